@@ -1,0 +1,70 @@
+// VIVUDUZ.DAT while the program runs: open and count, read and write records by number, and the
+// list window's commands that move records (swap, insert a slot, remove, sort) and the rewrite
+// at exit. Every change goes to the file at once and is on disk before the call returns; no
+// operation holds more than two records in memory.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "areafile/file_services.h"
+#include "areafile/record.h"
+
+namespace areafile {
+
+inline constexpr char kAreaFileName[] = "VIVUDUZ.DAT";
+inline constexpr char kScratchFileName[] = "TEMPTXT.DAT";
+// The area count is a signed 16-bit integer.
+inline constexpr std::int16_t kMaxAreas = 32767;
+
+class AreaFile {
+ public:
+  // Receives progress titles such as "Swapping 3 to 7".
+  using TitleCallback = std::function<void(const std::string& title)>;
+
+  // Finds VIVUDUZ.DAT as a regular file in the current directory and opens it for reading and
+  // writing (or for reading only when writing is refused, so that the first write fails).
+  // Returns null when there is no such file; any other trouble throws Failure.
+  static std::unique_ptr<AreaFile> OpenAreaFile(FileServices& services = SystemFileServices());
+  ~AreaFile();
+  AreaFile(const AreaFile&) = delete;
+  AreaFile& operator=(const AreaFile&) = delete;
+
+  // The number of areas in use.
+  std::int16_t AreaCount() const { return area_count_; }
+  void SetProgressTitle(TitleCallback callback) { progress_title_ = std::move(callback); }
+
+  // Record n (n >= 1); any part past the end of the file reads as zero bytes.
+  void ReadArea(std::int16_t n, FileAreaRecord& record);
+  // Overwrites record n (n >= 1); one past the end extends the file.
+  void WriteArea(std::int16_t n, const FileAreaRecord& record);
+
+  // Records a and b change places.
+  void SwapAreas(std::int16_t a, std::int16_t b);
+  // Shows "Swapping a to b", then writes b_record at a and a_record at b.
+  void ExchangeAreas(const FileAreaRecord& a_record, const FileAreaRecord& b_record,
+                     std::int16_t a, std::int16_t b);
+  // Opens a slot at area `current_area` by moving it and every later area up by one. Returns
+  // false and writes nothing when the file already holds kMaxAreas areas.
+  bool InsertAreaSlot(std::int16_t current_area);
+  // Moves every area after `current_area` down by one; the old last record stays in the file,
+  // past the area count, until the rewrite. Does nothing when there are no areas.
+  void RemoveArea(std::int16_t current_area);
+  // Selection sort on the file by Description, byte by byte; a sorted file is not written.
+  void SortAreas();
+  // Replaces VIVUDUZ.DAT with a file of exactly AreaCount records, through TEMPTXT.DAT, and
+  // closes the file. VIVUDUZ.DAT holds the old or the new contents at every moment.
+  void RewriteAreaFile();
+
+ private:
+  AreaFile(FileServices& services, int fd, std::int16_t area_count, mode_t mode);
+  FileServices& services_;
+  int fd_;
+  std::int16_t area_count_;
+  mode_t mode_;
+  TitleCallback progress_title_;
+};
+
+}  // namespace areafile

@@ -1,0 +1,38 @@
+// Conversions between record fields and the texts the windows show and take.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "areafile/record.h"
+
+namespace areafile {
+
+// Decimal digits, a minus sign before a negative value and one blank before zero or a
+// positive one: 10 gives " 10", -5 gives "-5".
+std::string NumberToText(std::int16_t value);
+
+// The reading of a number typed by the operator.
+struct ParsedNumber {
+  std::int16_t value = 0;     // the rounded number; 0 when out of range
+  bool out_of_range = false;  // the number lies outside -32768 ... 32767
+};
+
+// Reads the longest leading decimal number (sign, digits, fraction, exponent; "&H" hexadecimal
+// and "&O" octal), skipping blanks, tabs and line feeds, within the first 128 characters after
+// leading blanks; rounds halves to even. Text without a number reads as 0. A number outside the
+// int16 range is reported, never wrapped or clipped.
+ParsedNumber TextToNumber(std::string_view text);
+
+// The first L characters of the field, L being its length byte limited to the capacity.
+std::string StringValue(PascalString field);
+std::string StringValue(std::span<const std::uint8_t> field);
+
+// Trims blanks at both ends, keeps at most the capacity, writes the length byte, the characters
+// and blank padding.
+void StringStore(std::string_view text, PascalString field);
+
+}  // namespace areafile

@@ -1,0 +1,47 @@
+// The small set of operating-system file services the area file works through.
+//
+// Every call is one system call and returns 0 or the errno value, so that tests can put a
+// failing or short-changing implementation in place (fail the Nth call with "no space") without
+// touching the real disk code. Loops over short and interrupted transfers sit above this seam.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace areafile {
+
+struct FileInfo {
+  bool regular = false;  // a regular file (not a directory, link or device)
+  off_t size = 0;
+  mode_t mode = 0;       // permission bits
+};
+
+class FileServices {
+ public:
+  virtual ~FileServices() = default;
+
+  // lstat of a name in the current directory: a link is not followed.
+  virtual int LookUp(const char* name, FileInfo& info) = 0;
+  virtual int Open(const char* name, int flags, mode_t mode, int& fd) = 0;
+  virtual int Stat(int fd, FileInfo& info) = 0;
+  // One pread/pwrite: `done` receives the bytes moved, which may be fewer than asked.
+  virtual int ReadAt(int fd, void* buffer, std::size_t count, off_t offset, std::size_t& done) = 0;
+  virtual int WriteAt(int fd, const void* buffer, std::size_t count, off_t offset,
+                      std::size_t& done) = 0;
+  virtual int Sync(int fd) = 0;
+  virtual int ChangeMode(int fd, mode_t mode) = 0;
+  virtual int Close(int fd) = 0;
+  virtual int Remove(const char* name) = 0;
+  virtual int Rename(const char* from, const char* to) = 0;
+  // Flushes the current directory itself, so that a rename is on disk.
+  virtual int SyncDirectory() = 0;
+  // A shared read-only mapping of the first `length` bytes of the file.
+  virtual int Map(int fd, std::size_t length, const void*& address) = 0;
+  virtual void Unmap(const void* address, std::size_t length) = 0;
+};
+
+// The real services of the operating system.
+FileServices& SystemFileServices();
+
+}  // namespace areafile

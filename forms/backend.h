@@ -1,0 +1,23 @@
+// What the toolkit needs from a display: events in, the cell screen out.
+#pragma once
+
+#include <chrono>
+
+#include "forms/input.h"
+#include "forms/screen.h"
+
+namespace forms {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Blocks until the next event.
+  virtual InputEvent WaitEvent() = 0;
+  // Shows the screen (cells and caret) to the operator.
+  virtual void Present(const Screen& screen) = 0;
+  virtual void Beep() = 0;
+  // A monotonic clock; drawing while long work runs is throttled on it.
+  virtual std::chrono::milliseconds Now() = 0;
+};
+
+}  // namespace forms

@@ -1,0 +1,68 @@
+// The 80 x 25 text screen the toolkit draws on: cells of a code-page byte, a text colour and a
+// background colour from the 16-colour palette.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace forms {
+
+// The 16-colour text palette, in its own order (not the terminal's ANSI order).
+enum class Color : std::uint8_t {
+  kBlack = 0,
+  kBlue = 1,
+  kGreen = 2,
+  kCyan = 3,
+  kRed = 4,
+  kMagenta = 5,
+  kBrown = 6,
+  kLightGrey = 7,
+  kDarkGrey = 8,
+  kLightBlue = 9,
+  kLightGreen = 10,
+  kLightCyan = 11,
+  kLightRed = 12,
+  kLightMagenta = 13,
+  kYellow = 14,
+  kWhite = 15,
+};
+
+struct Cell {
+  std::uint8_t ch = ' ';  // a byte of code page 437
+  Color fore = Color::kLightGrey;
+  Color back = Color::kBlack;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct Caret {
+  int row = 0;
+  int col = 0;
+  bool visible = false;
+};
+
+class Screen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kCols = 80;
+
+  const Cell& At(int row, int col) const { return cells_[Index(row, col)]; }
+  // Cells outside the screen are ignored, so callers may clip by drawing.
+  void Put(int row, int col, std::uint8_t ch, Color fore, Color back);
+  // Code-page bytes from (row, col) to the right, clipped at the edge.
+  void Text(int row, int col, std::string_view bytes, Color fore, Color back);
+  void Fill(int top, int left, int height, int width, std::uint8_t ch, Color fore, Color back);
+  void Clear();
+
+  // The code-page bytes of one row.
+  std::string RowBytes(int row) const;
+
+  Caret caret;
+
+ private:
+  static int Index(int row, int col) { return row * kCols + col; }
+  std::array<Cell, static_cast<std::size_t>(kRows * kCols)> cells_{};
+};
+
+}  // namespace forms

@@ -1,0 +1,66 @@
+// Drives a program on the scripted backend, one line a step:
+//
+//   forms::testing::Driver p([&](forms::Backend& b) { return RunProgram(b, ...); });
+//   p.Key("Enter").Key("Down").Key("A-e");
+//   EXPECT_EQ(p.Row(0).substr(0, 10), "...");
+//
+// The program runs on a thread of its own. Each step hands one event to it and returns once the
+// program waits for input again (or has ended); the screen read back is the one the program
+// last drew.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "forms/backend.h"
+#include "forms/screen.h"
+
+namespace forms::testing {
+
+class Driver {
+ public:
+  explicit Driver(std::function<int(Backend&)> program);
+  // Ends a program that still runs by ending its input, and waits for it.
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // A key by name: "Enter", "Esc", "Tab", "S-Tab", "Up", "Down", "Left", "Right", "Home",
+  // "End", "PgUp", "PgDn", "Backspace", "Delete", "F4", "Space"; "A-x" is Alt+x, "A-F4" Alt+F4,
+  // "C-x" Ctrl+x; a single character is that character typed.
+  Driver& Key(std::string_view name);
+  // Each character of the UTF-8 text typed in turn.
+  Driver& Type(std::string_view utf8);
+  Driver& Click(int row, int col);
+  Driver& DoubleClick(int row, int col);
+  Driver& Wheel(int row, int col, bool down);
+  // Ends the input, as a terminal that has gone away.
+  Driver& EndInput();
+
+  // The screen the program last drew.
+  const Screen& Cells() const;
+  Cell At(int row, int col) const;
+  // One row as UTF-8 text (80 characters), and every row joined by newlines.
+  std::string Row(int row) const;
+  std::string Text() const;
+  bool Shows(std::string_view utf8) const;
+  // Row and column of the first place the text is shown; none when it is not.
+  std::optional<std::pair<int, int>> Find(std::string_view utf8) const;
+
+  bool Finished() const;
+  // The value the program returned; only once Finished().
+  int ExitStatus() const;
+  // How many times the program drew the screen so far.
+  int Presents() const;
+
+  class Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace forms::testing

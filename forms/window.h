@@ -1,0 +1,52 @@
+// A window of the desktop: title, border with window menu, minimize and maximize buttons,
+// state, colours, and the controls built from its layout.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/controls.h"
+#include "forms/layout.h"
+
+namespace forms {
+
+class Desktop;
+
+class Window {
+ public:
+  Window(Desktop& desktop, const FormDefinition& definition);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  const std::string& Name() const;
+  const std::string& Title() const;
+  // Setting the title while long work runs draws it, throttled, so progress is visible.
+  void SetTitle(std::string title);
+
+  WindowState State() const;
+  void SetState(WindowState state);
+  bool Visible() const;
+
+  // Controls by design name and array index (-1 for a single control). Asking for a control
+  // the layout does not have is a programming error and throws std::logic_error.
+  Label& GetLabel(std::string_view name, int index = -1);
+  Frame& GetFrame(std::string_view name, int index = -1);
+  CommandButton& GetButton(std::string_view name, int index = -1);
+  ListBox& GetListBox(std::string_view name, int index = -1);
+  TextBox& GetTextBox(std::string_view name, int index = -1);
+  OptionButton& GetOption(std::string_view name, int index = -1);
+
+  void SetFocus(Control& control);
+  Control* Focused() const;
+
+  class Impl;
+  Impl& GetImpl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace forms

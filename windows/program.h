@@ -1,0 +1,41 @@
+// The program-wide state and the entry points that the frame uses.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "areafile/area_file.h"
+#include "areafile/file_services.h"
+#include "areafile/record.h"
+#include "forms/desktop.h"
+
+namespace windows {
+
+// The state that lives for the whole run; everything else is owned by the windows' controls.
+struct ProgramState {
+  ProgramState(forms::Desktop& d, areafile::FileServices& s) : desktop(d), services(s) {}
+
+  forms::Desktop& desktop;
+  areafile::FileServices& services;
+  std::unique_ptr<areafile::AreaFile> file;  // open from the list window's load to the rewrite
+  std::int16_t CurrentArea = 0;
+  areafile::FileAreaRecord EditorRecord{};    // the editor's buffer; zero bytes at start
+  areafile::FileAreaRecord ListLoadRecord{};  // the buffer of the list window's load
+
+  std::int16_t AreaCount() const { return file ? file->AreaCount() : 0; }
+};
+
+// The window the program starts with.
+inline constexpr char kStartUpForm[] = "About";
+
+// Defines the three windows, with their layouts and event tables, on state.desktop.
+void DefineWindows(ProgramState& state);
+
+// Thrown by EndProgram; only the top level catches it.
+struct ProgramEnd {};
+
+// Ends the program normally from any depth of modal windows: every loop unwinds, the owners
+// close the file and hand the screen back, and the process ends with status 0.
+[[noreturn]] void EndProgram();
+
+}  // namespace windows
