@@ -1,0 +1,92 @@
+#include "app/failure_report.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <new>
+#include <ostream>
+
+namespace app {
+namespace {
+
+std::string Hex4(std::uint32_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value & 0xFFFFU));
+  return text;
+}
+
+std::string_view BaseName(std::string_view path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string Padded(std::string_view name, std::size_t width) {
+  std::string text(name);
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+// Waits for one key typed after the prompt: earlier type-ahead is thrown away, nothing echoes.
+void WaitForFreshKey() {
+  termios saved{};
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  termios raw = saved;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  char key = 0;
+  while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+}  // namespace
+
+std::string FailureReport::Line() const {
+  return text + " in line 0 of module " + Padded(areafile::ModuleName(module), 8) +
+         " at address " + position;
+}
+
+std::string FailurePosition(std::string_view file_name, std::uint_least32_t line) {
+  std::uint32_t hash = 2166136261U;
+  for (const char c : BaseName(file_name)) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
+  }
+  return Hex4((hash >> 16) ^ (hash & 0xFFFFU)) + ":" + Hex4(line);
+}
+
+FailureReport ReportCurrentException() {
+  const auto unwound = areafile::LastUnwoundProcedure();
+  FailureReport report;
+  report.module = unwound.module;
+  report.position = FailurePosition(unwound.where.file_name(), unwound.where.line());
+  try {
+    throw;
+  } catch (const areafile::Failure& failure) {
+    report.text = failure.Text();
+    if (failure.RaisedIn() != areafile::Module::kNone) report.module = failure.RaisedIn();
+    report.position = FailurePosition(failure.Where().file_name(), failure.Where().line());
+  } catch (const std::bad_alloc&) {
+    report.text = areafile::FailureText(areafile::FailureCode::kOutOfMemory);
+  } catch (const std::exception& error) {
+    report.text = error.what();
+  } catch (...) {
+  }
+  if (report.text.empty()) report.text = areafile::kUnprintableError;
+  return report;
+}
+
+void ShowFailureReport(const FailureReport& report, std::ostream& out, bool console) {
+  out << '\n' << report.Line() << '\n';
+  if (console) {
+    out << '\n' << "Press any key to return to system" << std::flush;
+    WaitForFreshKey();
+    out << '\n';
+  }
+  out << std::flush;
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+// The one-line report of a failure that the program does not handle, shown once the screen has
+// been handed back:
+//
+//   Disk full in line 0 of module LISTAREA at address 3F1C:00A7
+//
+// The code position after "at address" says where in this build the failure was raised: the
+// first group is a 16-bit hash (FNV-1a, folded) of the base name of the source file, the second
+// the line in that file, both in upper-case hexadecimal (README.md lists how to find the file).
+// For a failure raised outside our own code (out of memory, say) the position is that of the
+// innermost tagged procedure it passed through.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <iosfwd>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "areafile/failure.h"
+
+namespace app {
+
+struct FailureReport {
+  std::string text;  // "Disk full"
+  areafile::Module module = areafile::Module::kNone;
+  std::string position;  // "3F1C:00A7"
+
+  // The whole line, without a line break.
+  std::string Line() const;
+};
+
+// The two hexadecimal groups of a source position.
+std::string FailurePosition(std::string_view file_name, std::uint_least32_t line);
+
+// The report of the exception being handled (call inside a catch block).
+FailureReport ReportCurrentException();
+
+// Writes the report as the operator sees it: on a new line, then, when `console` is true, an
+// empty line, "Press any key to return to system" and a wait for one fresh key.
+void ShowFailureReport(const FailureReport& report, std::ostream& out, bool console);
+
+inline constexpr int kFailureStatus = 255;
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#include "app/program.h"
+
+#include "forms/desktop.h"
+#include "windows/program.h"
+
+namespace app {
+namespace {
+
+// Loads the start-up window (running its Load procedure), shows it if it is still loaded, and
+// runs the loop for as long as a window is loaded.
+void StartUp(forms::Desktop& desktop) {
+  forms::Window& first = desktop.Form(windows::kStartUpForm);
+  if (desktop.IsLoaded(windows::kStartUpForm)) desktop.Show(first);
+  desktop.Run();
+}
+
+}  // namespace
+
+Outcome RunProgram(forms::Backend& backend, areafile::FileServices& services) {
+  // The desktop and the program state are owned here, so every way out of the try block (the
+  // normal end, EndProgram, a failure) closes the area file and takes the windows down before
+  // the outcome is handed back.
+  try {
+    forms::Desktop desktop(backend);
+    windows::ProgramState state(desktop, services);
+    windows::DefineWindows(state);
+    StartUp(desktop);
+  } catch (const windows::ProgramEnd&) {
+  } catch (const forms::SessionEnded&) {
+  } catch (...) {
+    return {kFailureStatus, ReportCurrentException()};
+  }
+  return {};
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+// The whole program from the About window to its end, on any backend: the terminal in use, the
+// scripted one in tests.
+#pragma once
+
+#include <optional>
+
+#include "app/failure_report.h"
+#include "areafile/file_services.h"
+#include "forms/backend.h"
+
+namespace app {
+
+struct Outcome {
+  int status = 0;                         // 0 on a normal end, 255 after a failure
+  std::optional<FailureReport> failure;  // what to show once the screen is handed back
+};
+
+// Runs the start-up sequence and the event loop in the current directory. Returns once every
+// window is down and the area file is closed; never exits the process.
+Outcome RunProgram(forms::Backend& backend,
+                   areafile::FileServices& services = areafile::SystemFileServices());
+
+}  // namespace app

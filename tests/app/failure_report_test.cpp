@@ -1,0 +1,91 @@
+#include "app/failure_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <new>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+namespace app {
+namespace {
+
+using areafile::Failure;
+using areafile::FailureCode;
+using areafile::Module;
+using areafile::ModuleScope;
+
+TEST(FailureReport, LineHasTheFixedShapeWithTheModulePaddedToEight) {
+  const struct {
+    Module module;
+    const char* line;
+  } cases[] = {
+      {Module::kListarea, "Disk full in line 0 of module LISTAREA at address 1234:00AB"},
+      {Module::kMain, "Disk full in line 0 of module MAIN     at address 1234:00AB"},
+      {Module::kAll, "Disk full in line 0 of module ALL      at address 1234:00AB"},
+  };
+  for (const auto& c : cases) {
+    const FailureReport report{"Disk full", c.module, "1234:00AB"};
+    EXPECT_EQ(report.Line(), c.line);
+  }
+}
+
+TEST(FailureReport, PositionIsTwoGroupsOfFourUpperCaseHexDigits) {
+  const std::regex shape("[0-9A-F]{4}:[0-9A-F]{4}");
+  EXPECT_TRUE(std::regex_match(FailurePosition("/src/areafile/area_file.cpp", 171), shape));
+  // The second group is the line; the first depends only on the file's base name.
+  EXPECT_EQ(FailurePosition("a/area_file.cpp", 171).substr(5), "00AB");
+  EXPECT_EQ(FailurePosition("a/area_file.cpp", 1).substr(0, 4),
+            FailurePosition("b/c/area_file.cpp", 2).substr(0, 4));
+  EXPECT_NE(FailurePosition("area_file.cpp", 1).substr(0, 4),
+            FailurePosition("convert.cpp", 1).substr(0, 4));
+}
+
+FailureReport ReportOf(const std::function<void()>& raise) {
+  try {
+    raise();
+  } catch (...) {
+    return ReportCurrentException();
+  }
+  ADD_FAILURE() << "nothing was raised";
+  return {};
+}
+
+TEST(FailureReport, TextComesFromTheFailureOrTheExceptionOrStandsInAsUnprintable) {
+  EXPECT_EQ(ReportOf([] { throw Failure::FromErrno(ENOSPC); }).text, "Disk full");
+  EXPECT_EQ(ReportOf([] { throw std::bad_alloc(); }).text, "Out of memory");
+  EXPECT_EQ(ReportOf([] { throw std::runtime_error("Widget lost"); }).text, "Widget lost");
+  EXPECT_EQ(ReportOf([] { throw std::runtime_error(""); }).text, "Unprintable error");
+  EXPECT_EQ(ReportOf([] { throw 42; }).text, "Unprintable error");
+}
+
+TEST(FailureReport, ModuleIsTheInnermostTaggedProcedure) {
+  const auto failure_in_all = [] {
+    ModuleScope outer(Module::kMain);
+    [] {
+      ModuleScope inner(Module::kAll);
+      throw Failure(FailureCode::kDiskFull);
+    }();
+  };
+  EXPECT_EQ(ReportOf(failure_in_all).module, Module::kAll);
+
+  // A failure from outside our code is put down to the procedure it unwound through first.
+  const auto foreign_in_main = [] {
+    ModuleScope outer(Module::kListarea);
+    [] {
+      ModuleScope inner(Module::kMain);
+      throw std::bad_alloc();
+    }();
+  };
+  EXPECT_EQ(ReportOf(foreign_in_main).module, Module::kMain);
+}
+
+TEST(FailureReport, WithoutAConsoleOnlyTheLineIsWritten) {
+  std::ostringstream out;
+  ShowFailureReport({"Disk full", Module::kListarea, "0001:0002"}, out, /*console=*/false);
+  EXPECT_EQ(out.str(), "\nDisk full in line 0 of module LISTAREA at address 0001:0002\n");
+}
+
+}  // namespace
+}  // namespace app
