@@ -1,0 +1,154 @@
+#include "forms/codepage.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace forms {
+namespace {
+
+// Every byte of the code page with its Unicode character. Byte 0 has no glyph of its own and
+// shows as a blank; 0x01-0x1F and 0x7F are the pictures the text screen shows for them.
+constexpr std::array<char32_t, 256> kToUnicode = {
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
+    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
+    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
+    U' ',      U'!',      U'"',      U'#',      U'$',      U'%',      U'&',      U'\'',
+    U'(',      U')',      U'*',      U'+',      U',',      U'-',      U'.',      U'/',
+    U'0',      U'1',      U'2',      U'3',      U'4',      U'5',      U'6',      U'7',
+    U'8',      U'9',      U':',      U';',      U'<',      U'=',      U'>',      U'?',
+    U'@',      U'A',      U'B',      U'C',      U'D',      U'E',      U'F',      U'G',
+    U'H',      U'I',      U'J',      U'K',      U'L',      U'M',      U'N',      U'O',
+    U'P',      U'Q',      U'R',      U'S',      U'T',      U'U',      U'V',      U'W',
+    U'X',      U'Y',      U'Z',      U'[',      U'\\',     U']',      U'^',      U'_',
+    U'`',      U'a',      U'b',      U'c',      U'd',      U'e',      U'f',      U'g',
+    U'h',      U'i',      U'j',      U'k',      U'l',      U'm',      U'n',      U'o',
+    U'p',      U'q',      U'r',      U's',      U't',      U'u',      U'v',      U'w',
+    U'x',      U'y',      U'z',      U'{',      U'|',      U'}',      U'~',      U'\u2302',
+    U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',
+    U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',
+    U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',
+    U'\u00FF', U'\u00D6', U'\u00DC', U'\u00A2', U'\u00A3', U'\u00A5', U'\u20A7', U'\u0192',
+    U'\u00E1', U'\u00ED', U'\u00F3', U'\u00FA', U'\u00F1', U'\u00D1', U'\u00AA', U'\u00BA',
+    U'\u00BF', U'\u2310', U'\u00AC', U'\u00BD', U'\u00BC', U'\u00A1', U'\u00AB', U'\u00BB',
+    U'\u2591', U'\u2592', U'\u2593', U'\u2502', U'\u2524', U'\u2561', U'\u2562', U'\u2556',
+    U'\u2555', U'\u2563', U'\u2551', U'\u2557', U'\u255D', U'\u255C', U'\u255B', U'\u2510',
+    U'\u2514', U'\u2534', U'\u252C', U'\u251C', U'\u2500', U'\u253C', U'\u255E', U'\u255F',
+    U'\u255A', U'\u2554', U'\u2569', U'\u2566', U'\u2560', U'\u2550', U'\u256C', U'\u2567',
+    U'\u2568', U'\u2564', U'\u2565', U'\u2559', U'\u2558', U'\u2552', U'\u2553', U'\u256B',
+    U'\u256A', U'\u2518', U'\u250C', U'\u2588', U'\u2584', U'\u258C', U'\u2590', U'\u2580',
+    U'\u03B1', U'\u00DF', U'\u0393', U'\u03C0', U'\u03A3', U'\u03C3', U'\u00B5', U'\u03C4',
+    U'\u03A6', U'\u0398', U'\u03A9', U'\u03B4', U'\u221E', U'\u03C6', U'\u03B5', U'\u2229',
+    U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
+    U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
+};
+
+// Characters that are commonly typed for a code-page glyph drawn from a neighbouring block of
+// Unicode (Greek beta for the sharp s, the micro sign's Greek letter, the ohm sign).
+constexpr std::array<std::pair<char32_t, std::uint8_t>, 3> kAliases = {{
+    {U'\u03B2', 0xE1},
+    {U'\u03BC', 0xE6},
+    {U'\u2126', 0xEA},
+}};
+
+struct ReverseEntry {
+  char32_t ch;
+  std::uint8_t byte;
+};
+
+// Sorted by character, for the characters above ASCII: 0x01-0x1F, 0x7F and 0x80-0xFF.
+const std::array<ReverseEntry, 160 + kAliases.size()>& ReverseTable() {
+  static const auto table = [] {
+    std::array<ReverseEntry, 160 + kAliases.size()> entries{};
+    std::size_t n = 0;
+    for (unsigned b = 1; b < 256; ++b) {
+      if (b >= 0x20 && b < 0x7F) continue;
+      entries[n++] = {kToUnicode[b], static_cast<std::uint8_t>(b)};
+    }
+    for (const auto& [ch, byte] : kAliases)
+      entries[n++] = {ch, byte};
+    std::sort(entries.begin(), entries.end(),
+              [](const ReverseEntry& a, const ReverseEntry& b) { return a.ch < b.ch; });
+    return entries;
+  }();
+  return table;
+}
+
+void AppendUtf8(std::string& out, char32_t ch) {
+  auto put = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
+  const auto c = static_cast<unsigned>(ch);
+  if (c < 0x80) {
+    put(c);
+  } else if (c < 0x800) {
+    put(0xC0 | (c >> 6));
+    put(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    put(0xE0 | (c >> 12));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  } else {
+    put(0xF0 | (c >> 18));
+    put(0x80 | ((c >> 12) & 0x3F));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+char32_t CodePageToUnicode(std::uint8_t byte) {
+  return kToUnicode[byte];
+}
+
+std::optional<std::uint8_t> UnicodeToCodePage(char32_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);
+  const auto& table = ReverseTable();
+  const auto it = std::lower_bound(table.begin(), table.end(), ch,
+                                   [](const ReverseEntry& e, char32_t c) { return e.ch < c; });
+  if (it == table.end() || it->ch != ch) return std::nullopt;
+  return it->byte;
+}
+
+std::string CodePageToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char b : bytes)
+    AppendUtf8(out, CodePageToUnicode(static_cast<std::uint8_t>(b)));
+  return out;
+}
+
+std::string Utf8ToCodePage(std::string_view utf8) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    std::size_t length = 1;
+    char32_t ch = lead;
+    if (lead >= 0xF0) {
+      length = 4;
+      ch = lead & 0x07U;
+    } else if (lead >= 0xE0) {
+      length = 3;
+      ch = lead & 0x0FU;
+    } else if (lead >= 0xC0) {
+      length = 2;
+      ch = lead & 0x1FU;
+    } else if (lead >= 0x80) {
+      ++i;  // a stray continuation byte: not a character
+      continue;
+    }
+    bool valid = i + length <= utf8.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      valid = (next & 0xC0U) == 0x80U;
+      ch = (ch << 6) | (next & 0x3FU);
+    }
+    i += valid ? length : 1;
+    if (!valid) continue;
+    if (const auto byte = UnicodeToCodePage(ch)) out.push_back(static_cast<char>(*byte));
+  }
+  return out;
+}
+
+}  // namespace forms
