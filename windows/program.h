@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "areafile/area_file.h"
 #include "areafile/file_services.h"
@@ -21,6 +23,10 @@ struct ProgramState {
   std::int16_t CurrentArea = 0;
   areafile::FileAreaRecord EditorRecord{};    // the editor's buffer; zero bytes at start
   areafile::FileAreaRecord ListLoadRecord{};  // the buffer of the list window's load
+
+  // Told every title the list window is given, the countdown of a refresh and the progress of
+  // a swap included, which are drawn only now and then. Empty in the program; tests watch with it.
+  std::function<void(const std::string& title)> list_title_observer;
 
   std::int16_t AreaCount() const { return file ? file->AreaCount() : 0; }
 };

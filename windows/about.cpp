@@ -1,0 +1,98 @@
+#include "windows/about.h"
+
+#include <string>
+
+#include "areafile/failure.h"
+#include "forms/desktop.h"
+#include "windows/shared.h"
+
+namespace windows {
+namespace {
+
+using areafile::Module;
+using areafile::ModuleScope;
+using enum forms::Color;
+using enum forms::ControlKind;
+using forms::Align;
+
+// The designed title is replaced at load and never seen.
+const forms::WindowLayout kWindow{.name = kAboutForm,
+                                  .title = "About",
+                                  .rect = {.top = 3, .left = 8, .height = 17, .width = 63},
+                                  .state = forms::WindowState::kNormal,
+                                  .back = kLightGrey,
+                                  .fore = kBlack};
+
+// One row of the design table, in its column order.
+forms::ControlLayout Row(forms::ControlKind kind, std::string_view name, int index,
+                         std::string_view container, int top, int left, int height, int width,
+                         forms::Color back, std::optional<forms::Color> fore,
+                         std::string_view caption, Align align, int tab) {
+  return {.kind = kind,
+          .name = name,
+          .index = index,
+          .container = container,
+          .top = top,
+          .left = left,
+          .height = height,
+          .width = width,
+          .tab_index = tab,
+          .back = back,
+          .fore = fore,
+          .caption = caption,
+          .align = align};
+}
+
+std::vector<forms::ControlLayout> Controls() {
+  // clang-format off
+  return {
+    //  kind            name        index container top left h   w   back        fore          caption     align           tab
+    Row(kFrame,         "Frame1",   -1, "",       1,  2,   11, 57, kCyan,      kWhite,       "About...", Align::kLeft,   1),
+    Row(kLabel,         "Label1",   0,  "Frame1", 1,  1,   1,  53, kCyan,      kLightCyan,   "Label1",   Align::kCenter, 2),
+    Row(kLabel,         "Label1",   1,  "Frame1", 2,  1,   1,  53, kCyan,      kLightCyan,   "Label1",   Align::kCenter, 3),
+    Row(kLabel,         "Label1",   2,  "Frame1", 3,  1,   1,  53, kCyan,      kLightCyan,   "Label1",   Align::kCenter, 4),
+    Row(kLabel,         "Label1",   3,  "Frame1", 4,  1,   1,  53, kCyan,      kLightCyan,   "Label1",   Align::kCenter, 5),
+    Row(kLabel,         "Label1",   4,  "Frame1", 5,  1,   1,  53, kCyan,      kLightCyan,   "Label1",   Align::kCenter, 6),
+    Row(kCommandButton, "Command1", -1, "",       12, 24,  3,  12, kLightGrey, std::nullopt, "&OK",      Align::kLeft,   0),
+  };
+  // clang-format on
+}
+
+// Load: the title and the credit block. The designed captions "Label1" are all replaced.
+void AboutLoad(ProgramState& state) {
+  ModuleScope scope(Module::kAbout);
+  forms::Window& about = state.desktop.Form(kAboutForm);
+  about.SetTitle(std::string(kAboutTitle));
+  about.GetLabel("Label1", 0).SetCaption(std::string(kAboutProgramName));
+  forms::Label& credit = about.GetLabel("Label1", 1);
+  credit.SetForeColor(kWhite);  // the credit line stands out among the light cyan ones
+  credit.SetCaption(std::string(kAboutCredit));
+  about.GetLabel("Label1", 2).SetCaption(std::string(kAboutVersion));
+  about.GetLabel("Label1", 3).SetCaption(std::string(kAboutFirstNode));
+  about.GetLabel("Label1", 4).SetCaption(std::string(kAboutSecondNode));
+}
+
+// OK: the About window goes for good and the area list takes over, modally. The list window's
+// Exit and its missing-file path end the program inside the Show.
+void Command1Click(ProgramState& state) {
+  ModuleScope scope(Module::kAbout);
+  state.desktop.Unload(state.desktop.Form(kAboutForm));
+  state.desktop.ShowModal(state.desktop.Form(kListareaForm));
+  // The Show returns only when the list window was closed through its window menu. An editor
+  // left with its Exit button is still loaded, hidden, and nothing could reach it any more:
+  // it goes too, so that no window is left loaded and the program ends without the rewrite.
+  if (state.desktop.IsLoaded(kMainForm)) state.desktop.Unload(state.desktop.Form(kMainForm));
+}
+
+}  // namespace
+
+forms::FormDefinition AboutForm(ProgramState& state) {
+  return {.window = kWindow,
+          .controls = Controls(),
+          .events = {
+              {"", forms::Event::kLoad, [&state](int) { AboutLoad(state); }},
+              {"Command1", forms::Event::kClick, [&state](int) { Command1Click(state); }},
+          }};
+}
+
+}  // namespace windows

@@ -1,0 +1,263 @@
+#include "windows/listarea.h"
+
+#include <string>
+
+#include "areafile/area_file.h"
+#include "areafile/failure.h"
+#include "forms/desktop.h"
+#include "windows/area_list_line.h"
+#include "windows/shared.h"
+
+namespace windows {
+namespace {
+
+using areafile::Module;
+using areafile::ModuleScope;
+using enum forms::Color;
+using enum forms::ControlKind;
+using forms::MessageAnswer;
+using forms::MessageBox;
+using forms::MessageButtons;
+
+// Opens maximized; the rectangle is where it goes when restored.
+const forms::WindowLayout kWindow{.name = kListareaForm,
+                                  .title = "Zare Devi File Areas",
+                                  .rect = {.top = 0, .left = 9, .height = 24, .width = 62},
+                                  .state = forms::WindowState::kMaximized,
+                                  .back = kRed,
+                                  .fore = kBlack};
+
+// One row of the design table, in its column order. Labels are left-aligned.
+forms::ControlLayout Row(forms::ControlKind kind, std::string_view name, int index, int top,
+                         int left, int height, int width, int tab, forms::Color back,
+                         std::optional<forms::Color> fore, std::string_view caption) {
+  return {.kind = kind,
+          .name = name,
+          .index = index,
+          .top = top,
+          .left = left,
+          .height = height,
+          .width = width,
+          .tab_index = tab,
+          .back = back,
+          .fore = fore,
+          .caption = caption};
+}
+
+constexpr std::nullopt_t kNone = std::nullopt;
+
+std::vector<forms::ControlLayout> Controls() {
+  // clang-format off
+  return {
+    //  kind            name            index row col h   w   tab back        fore         caption
+    Row(kListBox,       "FILEAREA",     -1,   2,  1,  14, 76, 0,  kCyan,      kYellow,     ""),
+    Row(kCommandButton, "LIST_COMMAND", 0,    20, 37, 3,  12, 1,  kRed,       kNone,       "&Edit"),
+    Row(kCommandButton, "LIST_COMMAND", 1,    20, 1,  3,  12, 2,  kRed,       kNone,       "&Alpha"),
+    Row(kCommandButton, "LIST_COMMAND", 2,    20, 65, 3,  12, 3,  kRed,       kNone,       "E&xit"),
+    Row(kCommandButton, "LIST_COMMAND", 3,    20, 25, 3,  12, 8,  kRed,       kNone,       "&Swap"),
+    Row(kCommandButton, "LIST_COMMAND", 4,    20, 13, 3,  12, 9,  kRed,       kNone,       "A&dd Area"),
+    Row(kCommandButton, "LIST_COMMAND", 5,    20, 49, 3,  12, 10, kRed,       kNone,       "&Remove "),
+    Row(kLabel,         "Label1",       0,    17, 2,  1,  5,  -1, kRed,       kLightCyan,  "SOUR:"),
+    Row(kLabel,         "Label1",       1,    18, 2,  1,  5,  -1, kRed,       kLightCyan,  "DEST:"),
+    Row(kLabel,         "SOURCE",       -1,   17, 7,  1,  26, -1, kRed,       kLightGreen, kNoSource),
+    Row(kLabel,         "DESTINATION",  -1,   18, 7,  1,  26, -1, kRed,       kLightGreen, kNoDestination),
+    Row(kLabel,         "Label2",       0,    1,  2,  1,  12, -1, kRed,       kYellow,     "Description:"),
+    Row(kLabel,         "Label2",       1,    1,  47, 1,  2,  -1, kRed,       kYellow,     "SA"),
+    Row(kLabel,         "Label2",       2,    1,  51, 1,  2,  -1, kRed,       kYellow,     "AC"),
+    Row(kLabel,         "Label2",       3,    1,  55, 1,  2,  -1, kRed,       kYellow,     "CD"),
+    Row(kLabel,         "Label2",       4,    1,  59, 1,  2,  -1, kRed,       kYellow,     "SR"),
+    Row(kLabel,         "Label2",       5,    1,  63, 1,  2,  -1, kRed,       kYellow,     "FR"),
+    Row(kLabel,         "Label2",       6,    1,  69, 1,  3,  -1, kRed,       kYellow,     "SEC"),
+    Row(kLabel,         "Label2",       7,    17, 34, 1,  15, -1, kLightBlue, kWhite,      "SA=Show All"),
+    Row(kLabel,         "Label2",       8,    18, 34, 1,  15, -1, kLightBlue, kWhite,      "AC=Access"),
+    Row(kLabel,         "Label2",       9,    17, 49, 1,  16, -1, kLightBlue, kWhite,      "CD=CD ROM"),
+    Row(kLabel,         "Label2",       10,   18, 49, 1,  16, -1, kLightBlue, kWhite,      "SR=Searchable"),
+    Row(kLabel,         "Label2",       11,   17, 65, 1,  12, -1, kLightBlue, kWhite,      "FR=Free"),
+    Row(kLabel,         "Label2",       12,   18, 65, 1,  12, -1, kLightBlue, kWhite,      "SEC=Security"),
+  };
+  // clang-format on
+}
+
+// The buttons of LIST_COMMAND by index.
+enum Command : int { kEdit = 0, kAlpha, kExit, kSwap, kAddArea, kRemove };
+
+forms::Window& List(ProgramState& state) {
+  return state.desktop.Form(kListareaForm);
+}
+forms::ListBox& Lines(ProgramState& state) {
+  return List(state).GetListBox("FILEAREA");
+}
+
+void Tell(ProgramState& state, std::string_view text, std::string_view title = {}) {
+  MessageBox(state.desktop, text, MessageButtons::kOk, title);
+}
+
+bool Confirmed(ProgramState& state, const std::string& text, std::string_view title) {
+  return MessageBox(state.desktop, text, MessageButtons::kYesNo, title) == MessageAnswer::kYes;
+}
+
+// The first step of every command: CurrentArea becomes the selected line's area, the first
+// line's when none is selected. With an empty list there is no line to choose: CurrentArea
+// becomes 1 (where Add Area puts the first area) and the answer is false.
+bool ChooseCurrentArea(ProgramState& state) {
+  forms::ListBox& lines = Lines(state);
+  if (lines.ListIndex() < 0) {
+    if (lines.ListCount() == 0) {
+      state.CurrentArea = 1;
+      return false;
+    }
+    lines.SetListIndex(0);
+  }
+  state.CurrentArea = static_cast<std::int16_t>(lines.ListIndex() + 1);
+  return true;
+}
+
+void FocusTheList(ProgramState& state) {
+  List(state).SetFocus(Lines(state));
+}
+
+// Load: opens the area file, or tells the operator it is missing and ends the program, then
+// lists every area. The title keeps its designed text until the first refresh.
+void ListareaLoad(ProgramState& state) {
+  ModuleScope scope(Module::kListarea);
+  state.file = areafile::AreaFile::OpenAreaFile(state.services);
+  if (!state.file) {
+    Tell(state, kMissingFileText, kMissingFileTitle);
+    EndProgram();
+  }
+  // The file's long work (the exchanges of Swap and Alpha) shows its progress in the title.
+  state.file->SetProgressTitle([&state](const std::string& title) { SetListTitle(state, title); });
+  forms::ListBox& lines = Lines(state);
+  const std::int16_t count = state.AreaCount();
+  for (int n = 1; n <= count; ++n) {
+    const auto area = static_cast<std::int16_t>(n);
+    state.file->ReadArea(area, state.ListLoadRecord);
+    lines.AddItem(AreaListLine(area, state.ListLoadRecord));
+  }
+}
+
+// Edit: the selected area goes into the editor, which is shown modally. Its Exit button
+// refreshes the list.
+void Edit(ProgramState& state) {
+  if (!ChooseCurrentArea(state)) return Tell(state, kNoAreaText);
+  state.file->ReadArea(state.CurrentArea, state.EditorRecord);
+  FillEditor(state, state.CurrentArea);
+  state.desktop.ShowModal(state.desktop.Form(kMainForm));
+}
+
+// Alpha: every area in order of its description. Nothing to sort in an empty file.
+void Alpha(ProgramState& state) {
+  ChooseCurrentArea(state);
+  if (state.AreaCount() == 0) return;
+  state.file->SortAreas();
+  RefreshAreaList(state);
+}
+
+// Exit: the file is rewritten to hold exactly the areas in use, and the program ends.
+void Exit(ProgramState& state) {
+  ChooseCurrentArea(state);
+  state.file->RewriteAreaFile();
+  state.file.reset();
+  EndProgram();
+}
+
+// Swap, in two presses: the first chooses the source, the second the destination, then asks.
+// The captions of SOURCE and DESTINATION are the whole state of the choice.
+void Swap(ProgramState& state) {
+  if (!ChooseCurrentArea(state)) return Tell(state, kNoAreaText);
+  forms::Window& list = List(state);
+  forms::Label& source = list.GetLabel("SOURCE");
+  forms::Label& destination = list.GetLabel("DESTINATION");
+  const auto clear_choice = [&] {
+    source.SetCaption(std::string(kNoSource));
+    destination.SetCaption(std::string(kNoDestination));
+  };
+
+  if (source.Caption() == kNoSource) {
+    source.SetCaption(Lines(state).Text());
+    return FocusTheList(state);
+  }
+  destination.SetCaption(Lines(state).Text());
+  if (destination.Caption() == source.Caption()) {
+    Tell(state, kSameAreaText);
+    destination.SetCaption(std::string(kNoDestination));
+    return FocusTheList(state);
+  }
+  // A source chosen before a Remove may name an area that is no longer there.
+  const std::int16_t a = AreaNumberOfLine(source.Caption());
+  const std::int16_t b = AreaNumberOfLine(destination.Caption());
+  if (a < 1 || a > state.AreaCount() || b < 1 || b > state.AreaCount()) {
+    Tell(state, kStaleSourceText);
+    clear_choice();
+    return FocusTheList(state);
+  }
+  const std::string question = "Are you sure to want to SWAP \r" + source.Caption() + " with\r" +
+                               destination.Caption() + "?";
+  if (!Confirmed(state, question, kSwapTitle)) return clear_choice();
+  // A source chosen before the lines moved can carry the destination's own number; exchanging
+  // a record with itself would change nothing, so it is not written.
+  if (a != b) state.file->SwapAreas(a, b);
+  clear_choice();
+  RefreshAreaList(state);
+  FocusTheList(state);
+}
+
+// Add Area: a slot opens before the selected area (at area 1 in an empty file) and the editor
+// shows it with the defaults. Only the editor's Save writes the new area.
+void AddArea(ProgramState& state) {
+  ChooseCurrentArea(state);
+  if (state.AreaCount() >= areafile::kMaxAreas) return Tell(state, kFileFullText);
+  Tell(state, kAddAreaText, kAddAreaTitle);
+  if (!state.file->InsertAreaSlot(state.CurrentArea)) return Tell(state, kFileFullText);
+  PresetEditor(state);
+  state.desktop.ShowModal(state.desktop.Form(kMainForm));
+}
+
+// Remove: asks, and refuses to take away the only area.
+void Remove(ProgramState& state) {
+  if (!ChooseCurrentArea(state)) return Tell(state, kNoAreaText);
+  const std::string question = std::string(kRemoveText) + "\r" + Lines(state).Text();
+  if (!Confirmed(state, question, kRemoveTitle)) return;
+  if (state.AreaCount() <= 1) return Tell(state, kOnlyAreaText);
+  state.file->RemoveArea(state.CurrentArea);
+  RefreshAreaList(state);
+  FocusTheList(state);
+}
+
+// The Click of the button array LIST_COMMAND, by the button's index.
+void ListCommandClick(ProgramState& state, int index) {
+  ModuleScope scope(Module::kListarea);
+  switch (index) {
+    case kEdit:
+      return Edit(state);
+    case kAlpha:
+      return Alpha(state);
+    case kExit:
+      return Exit(state);
+    case kSwap:
+      return Swap(state);
+    case kAddArea:
+      return AddArea(state);
+    case kRemove:
+      return Remove(state);
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+forms::FormDefinition ListareaForm(ProgramState& state) {
+  return {.window = kWindow,
+          .controls = Controls(),
+          .events = {
+              {"", forms::Event::kLoad, [&state](int) { ListareaLoad(state); }},
+              {"LIST_COMMAND", forms::Event::kClick,
+               [&state](int index) { ListCommandClick(state, index); }},
+              // A double click on a line is a press of Swap.
+              {"FILEAREA", forms::Event::kDoubleClick,
+               [&state](int) { ListCommandClick(state, kSwap); }},
+          }};
+}
+
+}  // namespace windows

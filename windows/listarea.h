@@ -1,0 +1,41 @@
+// The area list window (module LISTAREA): every area of VIVUDUZ.DAT as one line, and the six
+// commands Edit, Alpha, Exit, Swap, Add Area and Remove.
+#pragma once
+
+#include <string_view>
+
+#include "forms/layout.h"
+#include "windows/program.h"
+
+namespace windows {
+
+// The captions of the two labels that hold the half-made choice of Swap: a label showing its
+// own name has nothing chosen.
+inline constexpr std::string_view kNoSource = "SOURCE";
+inline constexpr std::string_view kNoDestination = "DESTINATION";
+
+// The messages and questions of the window. Lines are joined by carriage returns.
+inline constexpr std::string_view kMissingFileTitle = "Can't locate system file.";
+inline constexpr std::string_view kMissingFileText =
+    "Cannot locate VIVUDUZ.DAT.\rPlease switch to the directory where VIVUDUZ.DAT\ris located "
+    "and run the program again.";
+inline constexpr std::string_view kSameAreaText = "Can't Swap then Same Message Conference!";
+inline constexpr std::string_view kSwapTitle = "Are You Really Sure?";
+inline constexpr std::string_view kAddAreaTitle = "WARNING!";
+inline constexpr std::string_view kAddAreaText =
+    "Ensure you click on the SAVE Button after adding the new info.";
+inline constexpr std::string_view kRemoveTitle = "Are you Sure?";
+inline constexpr std::string_view kRemoveText = "Are you sure you want to Delete this area?";
+inline constexpr std::string_view kOnlyAreaText = "This is the last Item in the File.";
+// Our own: an empty file, a source that a Remove took away, and a file that cannot grow.
+inline constexpr std::string_view kNoAreaText =
+    "There is no File Area yet.\rUse Add Area to make the first one.";
+inline constexpr std::string_view kStaleSourceText =
+    "The SOURCE area is no longer in the File.\rChoose the areas to Swap again.";
+inline constexpr std::string_view kFileFullText =
+    "The File is full: it holds 32767 areas.\rNo area can be added.";
+
+// The window's layout and event table.
+forms::FormDefinition ListareaForm(ProgramState& state);
+
+}  // namespace windows

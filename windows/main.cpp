@@ -1,0 +1,182 @@
+#include "windows/main.h"
+
+#include <algorithm>
+#include <string>
+
+#include "areafile/failure.h"
+#include "forms/desktop.h"
+#include "windows/shared.h"
+
+namespace windows {
+namespace {
+
+using areafile::Module;
+using areafile::ModuleScope;
+using enum forms::Color;
+using enum forms::ControlKind;
+
+const forms::WindowLayout kWindow{.name = kMainForm,
+                                  .title = "SF File Areas EDITOR",
+                                  .rect = {.top = 2, .left = 6, .height = 20, .width = 69},
+                                  .state = forms::WindowState::kNormal,
+                                  .back = kCyan,
+                                  .fore = kBlack};
+
+// One row of the design table, in its column order. Controls inside a frame name it last.
+forms::ControlLayout Row(forms::ControlKind kind, std::string_view name, int index, int top,
+                         int left, int height, int width, int tab, std::string_view caption,
+                         std::optional<forms::Color> fore, forms::Color back,
+                         std::string_view container = {}, bool selected = false) {
+  return {.kind = kind,
+          .name = name,
+          .index = index,
+          .container = container,
+          .top = top,
+          .left = left,
+          .height = height,
+          .width = width,
+          .tab_index = tab,
+          .back = back,
+          .fore = fore,
+          .caption = caption,
+          .selected = selected};
+}
+
+constexpr std::nullopt_t kNone = std::nullopt;
+constexpr bool kSelected = true;
+
+std::vector<forms::ControlLayout> Controls() {
+  // clang-format off
+  return {
+    //  kind            name        index row col h  w   tab caption                 fore     back
+    Row(kLabel,         "Label1",   1,    1,  3,  1, 12, -1, "Description:",         kYellow, kCyan),
+    Row(kTextBox,       "SF_DATA",  1,    1,  16, 1, 49, 1,  "",                     kWhite,  kCyan),
+    Row(kLabel,         "Label1",   2,    2,  5,  1, 10, -1, "File Path:",           kYellow, kCyan),
+    Row(kTextBox,       "SF_DATA",  2,    2,  16, 1, 49, 2,  "",                     kWhite,  kCyan),
+    Row(kLabel,         "Label1",   3,    3,  3,  1, 12, -1, "Upload Path:",         kYellow, kCyan),
+    Row(kTextBox,       "SF_DATA",  3,    3,  16, 1, 49, 3,  "",                     kWhite,  kCyan),
+    Row(kLabel,         "Label1",   0,    4,  2,  1, 13, -1, "Access Level:",        kYellow, kCyan),
+    Row(kTextBox,       "SF_DATA",  0,    4,  16, 1, 7,  0,  "",                     kWhite,  kCyan),
+    Row(kLabel,         "Label1",   4,    4,  45, 1, 12, -1, "Area Number:",         kYellow, kCyan),
+    Row(kTextBox,       "SF_DATA",  4,    4,  58, 1, 7,  26, "",                     kWhite,  kCyan),
+    Row(kFrame,         "Preview",  -1,   6,  2,  3, 18, -1, "Preview",              kBlack,  kCyan),
+    Row(kFrame,         "Frame1",   -1,   6,  25, 3, 18, -1, "Security Level",       kBlack,  kCyan),
+    Row(kFrame,         "Frame2",   -1,   6,  46, 3, 18, -1, "CDROM",                kBlack,  kCyan),
+    Row(kFrame,         "Frame3",   -1,   9,  2,  3, 18, -1, "Searchable",           kBlack,  kCyan),
+    Row(kFrame,         "Frame4",   -1,   9,  25, 3, 18, -1, "Free DownLoad",        kBlack,  kCyan),
+    Row(kLabel,         "Label1",   5,    13, 3,  1, 20, -1, "Privileged Security:", kYellow, kCyan),
+    Row(kTextBox,       "PRIV_SEC", 0,    13, 24, 1, 7,  30, "",                     kWhite,  kCyan),
+    Row(kTextBox,       "PRIV_SEC", 1,    13, 32, 1, 7,  31, "",                     kWhite,  kCyan),
+    Row(kTextBox,       "PRIV_SEC", 2,    13, 40, 1, 7,  32, "",                     kWhite,  kCyan),
+    Row(kTextBox,       "PRIV_SEC", 3,    13, 48, 1, 7,  33, "",                     kWhite,  kCyan),
+    Row(kTextBox,       "PRIV_SEC", 4,    13, 56, 1, 7,  34, "",                     kWhite,  kCyan),
+    Row(kCommandButton, "Command",  0,    15, 1,  3, 12, 4,  "&Back",                kNone,   kCyan),
+    Row(kCommandButton, "Command",  1,    15, 13, 3, 12, 5,  "&Next",                kNone,   kCyan),
+    Row(kCommandButton, "Command",  3,    15, 40, 3, 12, 28, "&Save",                kNone,   kCyan),
+    Row(kCommandButton, "Command",  2,    15, 53, 3, 12, 6,  "E&xit",                kNone,   kCyan),
+    // The option pairs, on the single interior line of their frames. As designed, element 1
+    // ("NO", "=>") of every pair is selected; the window is always filled before it is shown.
+    //  kind            name         index row col h  w  tab caption fore         back   frame      selected
+    Row(kOptionButton,  "O_PREVIEW", 0,    0,  0,  1, 9, 12, "YES",  kLightGreen, kCyan, "Preview"),
+    Row(kOptionButton,  "O_PREVIEW", 1,    0,  9,  1, 7, 13, "NO",   kRed,        kCyan, "Preview", kSelected),
+    Row(kOptionButton,  "O_FEQUAL",  0,    0,  0,  1, 9, 15, "=",    kLightGreen, kCyan, "Frame1"),
+    Row(kOptionButton,  "O_FEQUAL",  1,    0,  9,  1, 7, 16, "=>",   kRed,        kCyan, "Frame1",  kSelected),
+    Row(kOptionButton,  "O_CDROM",   0,    0,  0,  1, 9, 18, "YES",  kLightGreen, kCyan, "Frame2"),
+    Row(kOptionButton,  "O_CDROM",   1,    0,  9,  1, 7, 19, "NO",   kRed,        kCyan, "Frame2",  kSelected),
+    Row(kOptionButton,  "O_SEARCH",  0,    0,  0,  1, 9, 22, "YES",  kLightGreen, kCyan, "Frame3"),
+    Row(kOptionButton,  "O_SEARCH",  1,    0,  9,  1, 7, 21, "NO",   kRed,        kCyan, "Frame3",  kSelected),
+    Row(kOptionButton,  "O_FREE",    0,    0,  0,  1, 9, 25, "YES",  kLightGreen, kCyan, "Frame4"),
+    Row(kOptionButton,  "O_FREE",    1,    0,  9,  1, 7, 24, "NO",   kRed,        kCyan, "Frame4",  kSelected),
+  };
+  // clang-format on
+}
+
+// The buttons of Command by index.
+enum Command : int { kBack = 0, kNext, kExit, kSave };
+
+forms::Window& Editor(ProgramState& state) {
+  return state.desktop.Form(kMainForm);
+}
+
+// Showing area n reads it from the file every time, so whatever was typed and not saved gives
+// way to the stored values.
+void ShowArea(ProgramState& state, std::int16_t area) {
+  state.file->ReadArea(area, state.EditorRecord);
+  FillEditor(state, area);
+}
+
+void Tell(ProgramState& state, std::string_view text) {
+  forms::MessageBox(state.desktop, text, forms::MessageButtons::kOk);
+}
+
+// Back: the area before; on area 1 the operator is told and area 1 is shown again.
+void Back(ProgramState& state) {
+  if (state.CurrentArea <= 1) {
+    Tell(state, kFirstAreaText);
+    state.CurrentArea = 1;
+  } else {
+    --state.CurrentArea;
+  }
+  ShowArea(state, state.CurrentArea);
+}
+
+// Next: the area after; on the last area the operator is told and it is shown again. Record 0
+// names no area, so with no area in the file the editor stays on area 1.
+void Next(ProgramState& state) {
+  if (state.CurrentArea >= state.AreaCount()) {
+    Tell(state, kLastAreaText);
+    state.CurrentArea = std::max<std::int16_t>(state.AreaCount(), 1);
+  } else {
+    ++state.CurrentArea;
+  }
+  ShowArea(state, state.CurrentArea);
+}
+
+// Exit: the editor is hidden, keeping its contents, and the list is built again. Nothing is
+// written or asked.
+void Exit(ProgramState& state) {
+  state.desktop.Hide(Editor(state));
+  RefreshAreaList(state);
+}
+
+// Save: the shown area is written at CurrentArea, whatever the Area Number box says.
+void Save(ProgramState& state) {
+  if (!SaveEditor(state)) return;
+  state.file->WriteArea(state.CurrentArea, state.EditorRecord);
+}
+
+// The Click of the button array Command, by the button's index.
+void CommandClick(ProgramState& state, int index) {
+  ModuleScope scope(Module::kMain);
+  switch (index) {
+    case kBack:
+      return Back(state);
+    case kNext:
+      return Next(state);
+    case kExit:
+      return Exit(state);
+    case kSave:
+      return Save(state);
+    default:
+      return;
+  }
+}
+
+// Load: nothing to do; the window is always filled or preset before it is shown.
+void MainLoad() {
+  ModuleScope scope(Module::kMain);
+}
+
+}  // namespace
+
+forms::FormDefinition MainForm(ProgramState& state) {
+  return {
+      .window = kWindow,
+      .controls = Controls(),
+      .events = {
+          {"", forms::Event::kLoad, [](int) { MainLoad(); }},
+          {"Command", forms::Event::kClick, [&state](int index) { CommandClick(state, index); }},
+      }};
+}
+
+}  // namespace windows
