@@ -44,8 +44,8 @@ class AreaFile {
   // Records a and b change places.
   void SwapAreas(std::int16_t a, std::int16_t b);
   // Shows "Swapping a to b", then writes b_record at a and a_record at b.
-  void ExchangeAreas(const FileAreaRecord& a_record, const FileAreaRecord& b_record,
-                     std::int16_t a, std::int16_t b);
+  void ExchangeAreas(const FileAreaRecord& a_record, const FileAreaRecord& b_record, std::int16_t a,
+                     std::int16_t b);
   // Opens a slot at area `current_area` by moving it and every later area up by one. Returns
   // false and writes nothing when the file already holds kMaxAreas areas.
   bool InsertAreaSlot(std::int16_t current_area);
@@ -59,12 +59,30 @@ class AreaFile {
   void RewriteAreaFile();
 
  private:
-  AreaFile(FileServices& services, int fd, std::int16_t area_count, mode_t mode);
+  AreaFile(FileServices& services, int fd, std::int16_t area_count, mode_t mode, bool read_only);
+
+  // The moves of records inside the operations above, without their flush.
+  void ReadRecord(std::int16_t n, FileAreaRecord& record);
+  void WriteRecord(std::int16_t n, const FileAreaRecord& record);
+  void Exchange(const FileAreaRecord& a_record, const FileAreaRecord& b_record, std::int16_t a,
+                std::int16_t b);
+  // Puts every write so far on the disk.
+  void Flush();
+  // Writes records 1 ... AreaCount into the scratch file and gives it the original's mode.
+  void CopyAreasTo(int scratch_fd);
+
   FileServices& services_;
   int fd_;
   std::int16_t area_count_;
   mode_t mode_;
+  bool read_only_;
   TitleCallback progress_title_;
+  // The operations' own record buffers; none of them is the editor's.
+  FileAreaRecord list_load_record_;  // rewrite, insert shift
+  FileAreaRecord source_record_;     // swap, remove shift
+  FileAreaRecord destination_record_;
+  FileAreaRecord sort_a_;
+  FileAreaRecord sort_b_;
 };
 
 }  // namespace areafile

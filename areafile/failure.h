@@ -49,8 +49,7 @@ inline constexpr std::string_view kUnprintableError = "Unprintable error";
 
 class Failure : public std::exception {
  public:
-  explicit Failure(FailureCode code,
-                   std::source_location where = std::source_location::current());
+  explicit Failure(FailureCode code, std::source_location where = std::source_location::current());
   // An operating-system error: its nearest code's text, or the system's own text for the error.
   static Failure FromErrno(int error, std::source_location where = std::source_location::current());
 
@@ -75,8 +74,7 @@ class Failure : public std::exception {
 // failure raised outside our own code (out of memory, say) is still reported in its module.
 class ModuleScope {
  public:
-  explicit ModuleScope(Module module,
-                       std::source_location where = std::source_location::current());
+  explicit ModuleScope(Module module, std::source_location where = std::source_location::current());
   ~ModuleScope();
   ModuleScope(const ModuleScope&) = delete;
   ModuleScope& operator=(const ModuleScope&) = delete;

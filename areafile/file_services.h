@@ -14,7 +14,7 @@ namespace areafile {
 struct FileInfo {
   bool regular = false;  // a regular file (not a directory, link or device)
   off_t size = 0;
-  mode_t mode = 0;       // permission bits
+  mode_t mode = 0;  // permission bits
 };
 
 class FileServices {
@@ -29,7 +29,10 @@ class FileServices {
   virtual int ReadAt(int fd, void* buffer, std::size_t count, off_t offset, std::size_t& done) = 0;
   virtual int WriteAt(int fd, const void* buffer, std::size_t count, off_t offset,
                       std::size_t& done) = 0;
+  // fsync: the data and every attribute of the file.
   virtual int Sync(int fd) = 0;
+  // fdatasync: the data and what is needed to read it back (the length), not the times.
+  virtual int SyncData(int fd) { return Sync(fd); }
   virtual int ChangeMode(int fd, mode_t mode) = 0;
   virtual int Close(int fd) = 0;
   virtual int Remove(const char* name) = 0;

@@ -1,0 +1,350 @@
+#include "areafile/area_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "areafile/convert.h"
+#include "areafile/failure.h"
+
+namespace areafile {
+namespace {
+
+off_t RecordOffset(std::int16_t n) {
+  return static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize);
+}
+
+// Holds back a hang-up, a termination request and an interrupt while records move, so that
+// none of them ends the program between the two writes of an exchange or in the middle of a
+// shift. A signal that arrives meanwhile is acted on when the hold ends.
+class SignalHold {
+ public:
+  SignalHold() {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGHUP);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGINT);
+    sigprocmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~SignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalHold(const SignalHold&) = delete;
+  SignalHold& operator=(const SignalHold&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+int OpenContinuing(FileServices& services, const char* name, int flags, mode_t mode, int& fd) {
+  int rc = 0;
+  do {
+    rc = services.Open(name, flags, mode, fd);
+  } while (rc == EINTR);
+  return rc;
+}
+
+// Reads up to one record, continuing interrupted and short reads; what lies past the end of the
+// file reads as zero bytes.
+void ReadFully(FileServices& services, int fd, std::uint8_t* buffer, off_t offset) {
+  std::size_t total = 0;
+  while (total < kRecordSize) {
+    std::size_t done = 0;
+    const int rc = services.ReadAt(fd, buffer + total, kRecordSize - total,
+                                   offset + static_cast<off_t>(total), done);
+    if (rc == EINTR) continue;
+    if (rc != 0) throw Failure::FromErrno(rc);
+    if (done == 0) break;
+    total += done;
+  }
+  std::fill(buffer + total, buffer + kRecordSize, std::uint8_t{0});
+}
+
+// Writes one whole record, continuing interrupted and short writes.
+void WriteFully(FileServices& services, int fd, const std::uint8_t* buffer, off_t offset) {
+  std::size_t total = 0;
+  while (total < kRecordSize) {
+    std::size_t done = 0;
+    const int rc = services.WriteAt(fd, buffer + total, kRecordSize - total,
+                                    offset + static_cast<off_t>(total), done);
+    if (rc == EINTR) continue;
+    if (rc != 0) throw Failure::FromErrno(rc);
+    // A write that moves nothing and reports nothing would repeat for ever.
+    if (done == 0) throw Failure::FromErrno(EIO);
+    total += done;
+  }
+}
+
+// The sort key: the Description value, its length byte limited to the capacity, compared byte
+// by byte as unsigned codes; a prefix sorts first.
+bool KeyLess(const FileAreaRecord& a, const FileAreaRecord& b) {
+  constexpr std::size_t kLength = layout::kDescription;
+  const std::size_t la = std::min<std::size_t>(a.bytes[kLength], layout::kDescriptionCapacity);
+  const std::size_t lb = std::min<std::size_t>(b.bytes[kLength], layout::kDescriptionCapacity);
+  const int order =
+      std::memcmp(a.bytes.data() + kLength + 1, b.bytes.data() + kLength + 1, std::min(la, lb));
+  return order != 0 ? order < 0 : la < lb;
+}
+
+// A shared read-only mapping of the whole records 1 ... count that the file holds, through
+// which the sort reads its records without a system call each. The writes of the sort go
+// through the file and show in the mapping at once. Without a mapping (the services refused
+// one) every record is read from the file.
+class RecordMapping {
+ public:
+  RecordMapping(FileServices& services, int fd, std::int16_t count) : services_(services) {
+    FileInfo info;
+    if (services.Stat(fd, info) != 0 || info.size <= 0) return;
+    const auto whole = static_cast<std::size_t>(info.size) / kRecordSize;
+    length_ = std::min(whole, static_cast<std::size_t>(count)) * kRecordSize;
+    if (length_ == 0 || services.Map(fd, length_, address_) != 0) {
+      address_ = nullptr;
+      length_ = 0;
+    }
+  }
+  ~RecordMapping() {
+    if (address_ != nullptr) services_.Unmap(address_, length_);
+  }
+  RecordMapping(const RecordMapping&) = delete;
+  RecordMapping& operator=(const RecordMapping&) = delete;
+
+  // Copies record n into `record` when the mapping holds it.
+  bool Read(std::int16_t n, FileAreaRecord& record) const {
+    const auto end = static_cast<std::size_t>(n) * kRecordSize;
+    if (end > length_) return false;
+    std::memcpy(record.bytes.data(), static_cast<const std::uint8_t*>(address_) + end - kRecordSize,
+                kRecordSize);
+    return true;
+  }
+
+ private:
+  FileServices& services_;
+  const void* address_ = nullptr;
+  std::size_t length_ = 0;
+};
+
+}  // namespace
+
+AreaFile::AreaFile(FileServices& services, int fd, std::int16_t area_count, mode_t mode,
+                   bool read_only)
+    : services_(services), fd_(fd), area_count_(area_count), mode_(mode), read_only_(read_only) {}
+
+AreaFile::~AreaFile() {
+  // Every change was flushed when it was made; nothing is left to report here.
+  if (fd_ >= 0) services_.Close(fd_);
+}
+
+std::unique_ptr<AreaFile> AreaFile::OpenAreaFile(FileServices& services) {
+  ModuleScope scope(Module::kListarea);
+  FileInfo info;
+  int rc = services.LookUp(kAreaFileName, info);
+  if (rc == ENOENT) return nullptr;
+  if (rc != 0) throw Failure::FromErrno(rc);
+  // Only a regular file counts: a directory, a link or a device of that name is not the file.
+  if (!info.regular) return nullptr;
+
+  bool read_only = false;
+  int fd = -1;
+  rc = OpenContinuing(services, kAreaFileName, O_RDWR | O_NOFOLLOW, 0, fd);
+  if (rc == EACCES || rc == EPERM || rc == EROFS) {
+    // Writing is refused: the areas still load, and the first write reports it.
+    read_only = true;
+    rc = OpenContinuing(services, kAreaFileName, O_RDONLY | O_NOFOLLOW, 0, fd);
+  }
+  // Gone, or replaced by a link, since the look-up.
+  if (rc == ENOENT || rc == ELOOP) return nullptr;
+  if (rc != 0) throw Failure::FromErrno(rc);
+
+  rc = services.Stat(fd, info);
+  if (rc != 0 || !info.regular) {
+    services.Close(fd);
+    if (rc != 0) throw Failure::FromErrno(rc);
+    return nullptr;
+  }
+  // A trailing partial record is not an area.
+  const off_t count = info.size / static_cast<off_t>(kRecordSize);
+  if (count > kMaxAreas) {
+    // The area count would not fit; counting fewer would drop areas at the rewrite.
+    services.Close(fd);
+    throw Failure(FailureCode::kOverflow);
+  }
+  return std::unique_ptr<AreaFile>(
+      new AreaFile(services, fd, static_cast<std::int16_t>(count), info.mode, read_only));
+}
+
+void AreaFile::ReadRecord(std::int16_t n, FileAreaRecord& record) {
+  if (n < 1) throw Failure(FailureCode::kBadRecordNumber);
+  ReadFully(services_, fd_, record.bytes.data(), RecordOffset(n));
+}
+
+void AreaFile::WriteRecord(std::int16_t n, const FileAreaRecord& record) {
+  if (n < 1) throw Failure(FailureCode::kBadRecordNumber);
+  if (read_only_) throw Failure(FailureCode::kPermissionDenied);
+  WriteFully(services_, fd_, record.bytes.data(), RecordOffset(n));
+}
+
+void AreaFile::Flush() {
+  const int rc = services_.SyncData(fd_);
+  if (rc != 0) throw Failure::FromErrno(rc);
+}
+
+void AreaFile::ReadArea(std::int16_t n, FileAreaRecord& record) {
+  ModuleScope scope(Module::kListarea);
+  ReadRecord(n, record);
+}
+
+void AreaFile::WriteArea(std::int16_t n, const FileAreaRecord& record) {
+  ModuleScope scope(Module::kListarea);
+  SignalHold hold;
+  WriteRecord(n, record);
+  Flush();
+}
+
+void AreaFile::Exchange(const FileAreaRecord& a_record, const FileAreaRecord& b_record,
+                        std::int16_t a, std::int16_t b) {
+  if (progress_title_) progress_title_("Swapping" + NumberToText(a) + " to " + NumberToText(b));
+  WriteRecord(a, b_record);
+  WriteRecord(b, a_record);
+}
+
+void AreaFile::ExchangeAreas(const FileAreaRecord& a_record, const FileAreaRecord& b_record,
+                             std::int16_t a, std::int16_t b) {
+  ModuleScope scope(Module::kAll);
+  SignalHold hold;
+  Exchange(a_record, b_record, a, b);
+  Flush();
+}
+
+void AreaFile::SwapAreas(std::int16_t a, std::int16_t b) {
+  ModuleScope scope(Module::kAll);
+  // Moving a record past the areas in use would lose it at the rewrite.
+  if (a < 1 || b < 1 || a > area_count_ || b > area_count_) {
+    throw Failure(FailureCode::kBadRecordNumber);
+  }
+  SignalHold hold;
+  ReadRecord(a, source_record_);
+  ReadRecord(b, destination_record_);
+  Exchange(source_record_, destination_record_, a, b);
+  Flush();
+}
+
+bool AreaFile::InsertAreaSlot(std::int16_t current_area) {
+  ModuleScope scope(Module::kListarea);
+  if (area_count_ >= kMaxAreas) return false;
+  if (current_area < 1 || current_area > area_count_ + 1) {
+    throw Failure(FailureCode::kBadRecordNumber);
+  }
+  SignalHold hold;
+  // From the top down, so that every area exists somewhere at every moment.
+  for (int n = area_count_; n >= current_area; --n) {
+    ReadRecord(static_cast<std::int16_t>(n), list_load_record_);
+    WriteRecord(static_cast<std::int16_t>(n + 1), list_load_record_);
+  }
+  Flush();
+  ++area_count_;
+  return true;
+}
+
+void AreaFile::RemoveArea(std::int16_t current_area) {
+  ModuleScope scope(Module::kListarea);
+  if (area_count_ == 0) return;
+  if (current_area < 1 || current_area > area_count_) {
+    throw Failure(FailureCode::kBadRecordNumber);
+  }
+  SignalHold hold;
+  for (int n = current_area; n < area_count_; ++n) {
+    ReadRecord(static_cast<std::int16_t>(n + 1), source_record_);
+    WriteRecord(static_cast<std::int16_t>(n), source_record_);
+  }
+  Flush();
+  --area_count_;
+}
+
+void AreaFile::SortAreas() {
+  ModuleScope scope(Module::kAll);
+  const int count = area_count_;
+  if (count < 2) return;
+  SignalHold hold;
+  const RecordMapping mapping(services_, fd_, area_count_);
+  auto load = [&](int n, FileAreaRecord& record) {
+    const auto number = static_cast<std::int16_t>(n);
+    if (!mapping.Read(number, record)) ReadRecord(number, record);
+  };
+  bool written = false;
+  for (int i = 1; i <= count; ++i) {
+    int m = i;
+    for (int j = i + 1; j <= count; ++j) {
+      // Both records are read again for every comparison; nothing of them is kept.
+      load(j, sort_a_);
+      load(m, sort_b_);
+      if (KeyLess(sort_a_, sort_b_)) m = j;
+    }
+    if (m > i) {
+      load(i, sort_a_);
+      load(m, sort_b_);
+      Exchange(sort_a_, sort_b_, static_cast<std::int16_t>(i), static_cast<std::int16_t>(m));
+      written = true;
+    }
+  }
+  if (written) Flush();
+}
+
+void AreaFile::CopyAreasTo(int scratch_fd) {
+  for (int n = 1; n <= area_count_; ++n) {
+    const auto number = static_cast<std::int16_t>(n);
+    ReadRecord(number, list_load_record_);
+    WriteFully(services_, scratch_fd, list_load_record_.bytes.data(), RecordOffset(number));
+  }
+  int rc = services_.ChangeMode(scratch_fd, mode_);
+  if (rc != 0) throw Failure::FromErrno(rc);
+  rc = services_.Sync(scratch_fd);
+  if (rc != 0) throw Failure::FromErrno(rc);
+}
+
+void AreaFile::RewriteAreaFile() {
+  ModuleScope scope(Module::kListarea);
+  if (fd_ < 0) throw Failure(FailureCode::kIllegalFunctionCall);
+  // A file we may not write is not replaced behind its owner's back.
+  if (read_only_) throw Failure(FailureCode::kPermissionDenied);
+  SignalHold hold;
+
+  // A scratch file left by an earlier run is replaced; anything else of that name (a link, a
+  // directory) is not touched, and the exclusive create below reports it.
+  FileInfo info;
+  int rc = services_.LookUp(kScratchFileName, info);
+  if (rc == 0 && info.regular) {
+    rc = services_.Remove(kScratchFileName);
+    if (rc != 0 && rc != ENOENT) throw Failure::FromErrno(rc);
+  } else if (rc != 0 && rc != ENOENT) {
+    throw Failure::FromErrno(rc);
+  }
+
+  int scratch = -1;
+  rc = OpenContinuing(services_, kScratchFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600,
+                      scratch);
+  if (rc != 0) throw Failure::FromErrno(rc);
+  try {
+    CopyAreasTo(scratch);
+    const int fd = scratch;
+    scratch = -1;
+    rc = services_.Close(fd);
+    if (rc != 0) throw Failure::FromErrno(rc);
+    // The one step that replaces the file: VIVUDUZ.DAT holds the old areas or the new ones.
+    rc = services_.Rename(kScratchFileName, kAreaFileName);
+    if (rc != 0) throw Failure::FromErrno(rc);
+  } catch (...) {
+    if (scratch >= 0) services_.Close(scratch);
+    services_.Remove(kScratchFileName);
+    throw;
+  }
+  rc = services_.SyncDirectory();
+  if (rc != 0) throw Failure::FromErrno(rc);
+  const int old_fd = fd_;
+  fd_ = -1;
+  rc = services_.Close(old_fd);
+  if (rc != 0) throw Failure::FromErrno(rc);
+}
+
+}  // namespace areafile

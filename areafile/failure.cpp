@@ -1,0 +1,187 @@
+#include "areafile/failure.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace areafile {
+namespace {
+
+// The innermost tagged procedure that is running now.
+struct ActiveProcedure {
+  Module module = Module::kNone;
+  std::source_location where;
+  int depth = 0;
+};
+thread_local ActiveProcedure active;
+
+// What the innermost tagged procedure left while an exception unwound through it. `open` stays
+// set while that exception is still on its way out, so that the outer procedures it passes do
+// not overwrite the innermost one; any procedure that starts or ends normally closes it.
+struct UnwindRecord {
+  UnwoundProcedure procedure;
+  int depth = 0;
+  bool open = false;
+};
+thread_local UnwindRecord unwound;
+
+}  // namespace
+
+std::string_view ModuleName(Module module) {
+  switch (module) {
+    case Module::kAbout:
+      return "ABOUT";
+    case Module::kListarea:
+      return "LISTAREA";
+    case Module::kMain:
+      return "MAIN";
+    case Module::kAll:
+      return "ALL";
+    case Module::kNone:
+      break;
+  }
+  return "";
+}
+
+std::string_view FailureText(FailureCode code) {
+  switch (code) {
+    case FailureCode::kIllegalFunctionCall:
+      return "Illegal function call";
+    case FailureCode::kOverflow:
+      return "Overflow";
+    case FailureCode::kOutOfMemory:
+      return "Out of memory";
+    case FailureCode::kOutOfStringSpace:
+      return "Out of string space";
+    case FailureCode::kFileNotFound:
+      return "File not found";
+    case FailureCode::kDeviceIoError:
+      return "Device I/O error";
+    case FailureCode::kFileAlreadyExists:
+      return "File already exists";
+    case FailureCode::kDiskFull:
+      return "Disk full";
+    case FailureCode::kBadRecordNumber:
+      return "Bad record number";
+    case FailureCode::kTooManyFiles:
+      return "Too many files";
+    case FailureCode::kPermissionDenied:
+      return "Permission denied";
+    case FailureCode::kDiskNotReady:
+      return "Disk not ready";
+    case FailureCode::kDiskMediaError:
+      return "Disk-media error";
+    case FailureCode::kPathFileAccessError:
+      return "Path/File access error";
+    case FailureCode::kPathNotFound:
+      return "Path not found";
+    case FailureCode::kOwnText:
+      break;
+  }
+  return "";
+}
+
+FailureCode FailureCodeForErrno(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:  // the file cannot grow any further
+      return FailureCode::kDiskFull;
+    case EIO:
+      return FailureCode::kDeviceIoError;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+      return FailureCode::kPermissionDenied;
+    case ENOENT:
+      return FailureCode::kFileNotFound;
+    case EEXIST:
+    case ENOTEMPTY:
+      return FailureCode::kFileAlreadyExists;
+    case EMFILE:
+    case ENFILE:
+      return FailureCode::kTooManyFiles;
+    case ENOMEM:
+      return FailureCode::kOutOfMemory;
+    case ENOTDIR:
+      return FailureCode::kPathNotFound;
+    case EISDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+    case EXDEV:
+      return FailureCode::kPathFileAccessError;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      return FailureCode::kDiskNotReady;
+    case EMEDIUMTYPE:
+      return FailureCode::kDiskMediaError;
+    case EOVERFLOW:
+    case ERANGE:
+      return FailureCode::kOverflow;
+    case EBADF:  // an operation on a file that is not open (for this use)
+    case EINVAL:
+      return FailureCode::kIllegalFunctionCall;
+    default:
+      return FailureCode::kOwnText;
+  }
+}
+
+Failure::Failure(FailureCode code, std::source_location where)
+    : Failure(code, std::string(FailureText(code)), where) {}
+
+Failure Failure::FromErrno(int error, std::source_location where) {
+  const FailureCode code = FailureCodeForErrno(error);
+  if (code != FailureCode::kOwnText) return Failure(code, where);
+  const char* text = std::strerror(error);
+  return Failure(code, text != nullptr ? std::string(text) : std::string(), where);
+}
+
+Failure::Failure(FailureCode code, std::string text, std::source_location where)
+    : code_(code),
+      text_(text.empty() ? std::string(kUnprintableError) : std::move(text)),
+      where_(where),
+      module_(active.module) {}
+
+ModuleScope::ModuleScope(Module module, std::source_location where)
+    : previous_(active.module),
+      previous_where_(active.where),
+      module_(module),
+      where_(where),
+      uncaught_at_entry_(std::uncaught_exceptions()) {
+  unwound.open = false;
+  active.module = module;
+  active.where = where;
+  ++active.depth;
+}
+
+ModuleScope::~ModuleScope() {
+  const int depth = active.depth--;
+  active.module = previous_;
+  active.where = previous_where_;
+  if (std::uncaught_exceptions() > uncaught_at_entry_) {
+    // Unwinding: the innermost procedure of this exception records itself. A record made at
+    // this depth or deeper can only belong to an exception that has since been caught.
+    if (!unwound.open || unwound.depth <= depth) {
+      unwound.procedure = UnwoundProcedure{module_, where_};
+      unwound.depth = depth;
+      unwound.open = true;
+    }
+  } else {
+    unwound.open = false;
+  }
+}
+
+Module CurrentModule() {
+  return active.module;
+}
+std::source_location CurrentProcedure() {
+  return active.where;
+}
+
+UnwoundProcedure LastUnwoundProcedure() {
+  return unwound.procedure;
+}
+
+}  // namespace areafile
