@@ -1,0 +1,628 @@
+#include "forms/terminal_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "forms/codepage.h"
+#include "forms/terminal_probe.h"
+
+// Only the w-prefixed functions are used, so the function-like macros of curses (clear, erase,
+// move, timeout) stay out of the way of the standard library.
+#define NCURSES_NOMACROS 1
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+namespace forms {
+namespace {
+
+// What signal handlers touch: sig_atomic_t flags, the self-pipe and bytes prepared before any
+// handler can use them.
+volatile std::sig_atomic_t g_quit_requested = 0;
+volatile std::sig_atomic_t g_resize_pending = 0;
+volatile std::sig_atomic_t g_active = 0;
+volatile std::sig_atomic_t g_wake_fd = -1;  // write end of the self-pipe
+termios g_saved_mode{};
+std::array<char, 512> g_restore_bytes{};
+std::size_t g_restore_length = 0;
+
+// Wakes a WaitEvent blocked in poll(2).
+void Wake() noexcept {
+  const int fd = g_wake_fd;
+  if (fd < 0) return;
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t written = write(fd, &byte, 1);
+}
+
+void OnWindowChange(int) {
+  const int saved_errno = errno;
+  g_resize_pending = 1;
+  Wake();
+  errno = saved_errno;
+}
+
+constexpr int kMinRows = 24;
+constexpr int kMinCols = Screen::kCols;
+constexpr int kEscape = 27;
+constexpr int kCtrlZ = 26;
+
+// The palette's eight dim colours in the terminal's (ANSI) numbering.
+constexpr std::array<short, 8> kAnsiOfPalette = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                 COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                 COLOR_YELLOW, COLOR_WHITE};
+
+// Rough brightness of a palette colour, to choose reverse video on a terminal without colours.
+int Brightness(int color) {
+  constexpr std::array<int, 8> kDim = {0, 1, 4, 5, 2, 3, 4, 6};
+  return kDim[static_cast<std::size_t>(color & 7)] + ((color & 8) != 0 ? 4 : 0);
+}
+
+InputEvent KeyPress(Key key, bool shift = false, bool ctrl = false, bool alt = false) {
+  InputEvent event;
+  event.type = InputEvent::Type::kKey;
+  event.key.key = key;
+  event.key.shift = shift;
+  event.key.ctrl = ctrl;
+  event.key.alt = alt;
+  return event;
+}
+
+InputEvent OfType(InputEvent::Type type) {
+  InputEvent event;
+  event.type = type;
+  return event;
+}
+
+// A typed character or a control character from raw mode. Esc and Ctrl+Z are the caller's.
+std::optional<InputEvent> TranslateChar(wint_t ch) {
+  switch (ch) {
+    case '\r':
+    case '\n':
+      return KeyPress(Key::kEnter);
+    case '\t':
+      return KeyPress(Key::kTab);
+    case '\b':
+    case 0x7F:
+      return KeyPress(Key::kBackspace);
+    default:
+      break;
+  }
+  if (ch == 0 || (ch >= 0x80 && ch < 0xA0)) return std::nullopt;
+  InputEvent event = KeyPress(Key::kChar);
+  if (ch < 0x20) {
+    // Ctrl+A .. Ctrl+Z arrive as 1 .. 26, Ctrl+\ ] ^ _ as 28 .. 31.
+    event.key.ctrl = true;
+    event.key.ch = static_cast<char32_t>(ch <= 26 ? ch + 'a' - 1 : ch + '@');
+  } else {
+    event.key.ch = static_cast<char32_t>(ch);
+  }
+  return event;
+}
+
+// Function keys with modifiers come as curses' higher numbers: each further block of twelve
+// adds Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift.
+std::optional<InputEvent> FunctionKey(int number) {
+  if (number < 1 || number > 72) return std::nullopt;
+  const int block = (number - 1) / 12;
+  const auto key = static_cast<Key>(static_cast<int>(Key::kF1) + (number - 1) % 12);
+  const bool shift = block == 1 || block == 3 || block == 5;
+  const bool ctrl = block == 2 || block == 3;
+  const bool alt = block == 4 || block == 5;
+  return KeyPress(key, shift, ctrl, alt);
+}
+
+// Cursor keys with modifiers have no fixed curses numbers; their names tell them apart:
+// "kUP5" is Ctrl+Up, the digit being one more than the sum of Shift 1, Alt 2 and Ctrl 4.
+std::optional<InputEvent> NamedModifiedKey(int code) {
+  const char* name = keyname(code);
+  if (name == nullptr) return std::nullopt;
+  const std::string_view text(name);
+  struct Named {
+    std::string_view prefix;
+    Key key;
+  };
+  static constexpr std::array<Named, 10> kNamed = {{{"kUP", Key::kUp},
+                                                    {"kDN", Key::kDown},
+                                                    {"kLFT", Key::kLeft},
+                                                    {"kRIT", Key::kRight},
+                                                    {"kHOM", Key::kHome},
+                                                    {"kEND", Key::kEnd},
+                                                    {"kPRV", Key::kPageUp},
+                                                    {"kNXT", Key::kPageDown},
+                                                    {"kDC", Key::kDelete},
+                                                    {"kIC", Key::kInsert}}};
+  for (const Named& named : kNamed) {
+    if (text.size() != named.prefix.size() + 1 || !text.starts_with(named.prefix)) continue;
+    const char digit = text.back();
+    if (digit < '2' || digit > '8') return std::nullopt;
+    const int mods = digit - '1';
+    return KeyPress(named.key, (mods & 1) != 0, (mods & 4) != 0, (mods & 2) != 0);
+  }
+  return std::nullopt;
+}
+
+std::optional<InputEvent> TranslateMouse() {
+  MEVENT mouse{};
+  if (getmouse(&mouse) != OK) return std::nullopt;
+  InputEvent event = OfType(InputEvent::Type::kMouse);
+  event.mouse.row = mouse.y;
+  event.mouse.col = mouse.x;
+  const mmask_t state = mouse.bstate;
+  struct Button {
+    mmask_t pressed;
+    mmask_t released;
+    int number;
+  };
+  const std::array<Button, 3> buttons = {{{BUTTON1_PRESSED, BUTTON1_RELEASED, 1},
+                                          {BUTTON2_PRESSED, BUTTON2_RELEASED, 2},
+                                          {BUTTON3_PRESSED, BUTTON3_RELEASED, 3}}};
+  if ((state & BUTTON4_PRESSED) != 0) {
+    event.mouse.action = MouseAction::kWheelUp;
+    return event;
+  }
+  if ((state & BUTTON5_PRESSED) != 0) {
+    event.mouse.action = MouseAction::kWheelDown;
+    return event;
+  }
+  for (const Button& button : buttons) {
+    event.mouse.button = button.number;
+    if ((state & button.pressed) != 0) {
+      event.mouse.action = MouseAction::kPress;
+      return event;
+    }
+    if ((state & button.released) != 0) {
+      event.mouse.action = MouseAction::kRelease;
+      return event;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<InputEvent> TranslateKeyCode(int code) {
+  if (code >= KEY_F(1) && code <= KEY_F(72)) return FunctionKey(code - KEY_F0);
+  switch (code) {
+    case KEY_UP:
+      return KeyPress(Key::kUp);
+    case KEY_DOWN:
+      return KeyPress(Key::kDown);
+    case KEY_LEFT:
+      return KeyPress(Key::kLeft);
+    case KEY_RIGHT:
+      return KeyPress(Key::kRight);
+    case KEY_HOME:
+    case KEY_A1:
+      return KeyPress(Key::kHome);
+    case KEY_END:
+    case KEY_C1:
+      return KeyPress(Key::kEnd);
+    case KEY_PPAGE:
+    case KEY_A3:
+      return KeyPress(Key::kPageUp);
+    case KEY_NPAGE:
+    case KEY_C3:
+      return KeyPress(Key::kPageDown);
+    case KEY_DC:
+      return KeyPress(Key::kDelete);
+    case KEY_IC:
+      return KeyPress(Key::kInsert);
+    case KEY_BACKSPACE:
+      return KeyPress(Key::kBackspace);
+    case KEY_ENTER:
+      return KeyPress(Key::kEnter);
+    case KEY_BTAB:
+      return KeyPress(Key::kTab, true);
+    case KEY_SR:
+      return KeyPress(Key::kUp, true);
+    case KEY_SF:
+      return KeyPress(Key::kDown, true);
+    case KEY_SLEFT:
+      return KeyPress(Key::kLeft, true);
+    case KEY_SRIGHT:
+      return KeyPress(Key::kRight, true);
+    case KEY_SHOME:
+      return KeyPress(Key::kHome, true);
+    case KEY_SEND:
+      return KeyPress(Key::kEnd, true);
+    case KEY_SPREVIOUS:
+      return KeyPress(Key::kPageUp, true);
+    case KEY_SNEXT:
+      return KeyPress(Key::kPageDown, true);
+    case KEY_SDC:
+      return KeyPress(Key::kDelete, true);
+    case KEY_SIC:
+      return KeyPress(Key::kInsert, true);
+    case KEY_MOUSE:
+      return TranslateMouse();
+    default:
+      return code > KEY_MAX ? NamedModifiedKey(code) : std::nullopt;
+  }
+}
+
+}  // namespace
+
+class TerminalBackend::Impl {
+ public:
+  Impl();
+  ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  InputEvent WaitEvent();
+  void Present(const Screen& screen);
+
+ private:
+  struct Style {
+    attr_t attr = A_NORMAL;
+    short pair = 0;
+  };
+
+  // One character or key from curses, or none when nothing is there (a blocking read that
+  // fails means the input has ended).
+  std::optional<InputEvent> Read(bool blocking);
+  std::optional<InputEvent> Translate(int status, wint_t ch);
+  std::optional<InputEvent> AfterEscape();
+  bool SkipSequence(wint_t introducer);
+  void DrainWake();
+  void TakeResize();
+  void Suspend();
+  void Draw();
+  void DrawNotice(int rows, int cols);
+  void DrawCells(int rows);
+  void ShowCaret(bool visible);
+  Style StyleFor(Color fore, Color back);
+  short PairFor(short fore, short back);
+
+  SCREEN* screen_ = nullptr;
+  int wake_read_ = -1;
+  int wake_write_ = -1;
+  struct sigaction old_winch_ {};
+  Screen last_;
+  bool have_screen_ = false;
+  bool clear_needed_ = true;
+  bool input_ended_ = false;
+  int caret_shown_ = -1;            // as last told to curses; -1 before the first drawing
+  int colors_ = 0;                  // 16, 8, or 0 for a terminal without colours
+  std::array<short, 256> pairs_{};  // colour pair of (ANSI fore * 16 + ANSI back); 0 unset
+  int next_pair_ = 1;
+};
+
+TerminalBackend::Impl::Impl() {
+  if (isatty(STDIN_FILENO) == 0) throw std::runtime_error("standard input is not a terminal");
+  if (isatty(STDOUT_FILENO) == 0) throw std::runtime_error("standard output is not a terminal");
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    throw std::runtime_error("the TERM variable is not set, so the terminal type is unknown");
+  }
+  std::setlocale(LC_ALL, "");
+  const terminal::Probe probe = terminal::ProbeTerminal(term);
+  if (!probe.error.empty()) throw std::runtime_error(probe.error);
+  if (tcgetattr(STDIN_FILENO, &g_saved_mode) != 0) {
+    throw std::runtime_error(std::string("cannot read the terminal mode: ") + std::strerror(errno));
+  }
+  g_restore_length = std::min(probe.restore.size(), g_restore_bytes.size());
+  std::copy_n(probe.restore.begin(), g_restore_length, g_restore_bytes.begin());
+
+  std::array<int, 2> pipe_ends{};
+  if (pipe2(pipe_ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
+  }
+  wake_read_ = pipe_ends[0];
+  wake_write_ = pipe_ends[1];
+  g_wake_fd = wake_write_;
+  g_quit_requested = 0;
+  g_resize_pending = 0;
+
+  // Our own resize handler, installed before curses starts so that curses keeps out of it:
+  // it only wakes WaitEvent, which then asks the terminal for its size.
+  struct sigaction winch {};
+  winch.sa_handler = OnWindowChange;
+  sigemptyset(&winch.sa_mask);
+  sigaction(SIGWINCH, &winch, &old_winch_);
+
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    sigaction(SIGWINCH, &old_winch_, nullptr);
+    g_wake_fd = -1;
+    close(wake_read_);
+    close(wake_write_);
+    throw std::runtime_error(std::string("cannot start full-screen mode on terminal type '") +
+                             term + "'");
+  }
+  set_term(screen_);
+  raw();  // Ctrl+C, Ctrl+S, Ctrl+Z and Ctrl+Q arrive as keys
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+  if (has_colors() && start_color() == OK) colors_ = COLORS >= 16 ? 16 : 8;
+  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
+                BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED,
+            nullptr);
+  mouseinterval(0);  // the toolkit composes double clicks from the press times
+  g_active = 1;
+}
+
+TerminalBackend::Impl::~Impl() {
+  g_active = 0;
+  endwin();
+  delscreen(screen_);
+  sigaction(SIGWINCH, &old_winch_, nullptr);
+  g_wake_fd = -1;
+  close(wake_read_);
+  close(wake_write_);
+}
+
+void TerminalBackend::Impl::DrainWake() {
+  std::array<char, 64> bytes{};
+  while (read(wake_read_, bytes.data(), bytes.size()) > 0) {
+  }
+}
+
+InputEvent TerminalBackend::Impl::WaitEvent() {
+  for (;;) {
+    // The pipe is emptied before the flags are looked at, so that a signal arriving after the
+    // look leaves a byte behind and poll below returns at once.
+    DrainWake();
+    if (g_quit_requested != 0) return OfType(InputEvent::Type::kQuit);
+    if (input_ended_) return OfType(InputEvent::Type::kInputEnded);
+    if (g_resize_pending != 0) {
+      g_resize_pending = 0;
+      TakeResize();
+      return OfType(InputEvent::Type::kResize);
+    }
+    // Curses may already hold input it has read (the rest of an escape sequence).
+    if (std::optional<InputEvent> event = Read(false)) return *event;
+
+    std::array<pollfd, 2> fds = {{{STDIN_FILENO, POLLIN, 0}, {wake_read_, POLLIN, 0}}};
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      input_ended_ = true;
+      continue;
+    }
+    if ((fds[0].revents & POLLIN) != 0) {
+      if (std::optional<InputEvent> event = Read(true)) return *event;
+    } else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      input_ended_ = true;
+    }
+  }
+}
+
+std::optional<InputEvent> TerminalBackend::Impl::Read(bool blocking) {
+  wtimeout(stdscr, blocking ? -1 : 0);
+  wint_t ch = 0;
+  errno = 0;
+  const int status = wget_wch(stdscr, &ch);
+  if (status == ERR) {
+    if (blocking && errno != EINTR) input_ended_ = true;
+    return std::nullopt;
+  }
+  return Translate(status, ch);
+}
+
+std::optional<InputEvent> TerminalBackend::Impl::Translate(int status, wint_t ch) {
+  if (status == KEY_CODE_YES) {
+    if (ch == KEY_RESIZE) {  // curses noticed the new size itself
+      clear_needed_ = true;
+      Draw();
+      return OfType(InputEvent::Type::kResize);
+    }
+    return TranslateKeyCode(static_cast<int>(ch));
+  }
+  if (ch == kEscape) return AfterEscape();
+  if (ch == kCtrlZ) {
+    Suspend();
+    return OfType(InputEvent::Type::kResize);
+  }
+  return TranslateChar(ch);
+}
+
+// Esc alone is the Esc key; Esc followed at once by a key is that key with Alt. An escape
+// sequence that curses did not recognise is dropped whole.
+std::optional<InputEvent> TerminalBackend::Impl::AfterEscape() {
+  wtimeout(stdscr, 0);
+  wint_t next = 0;
+  const int status = wget_wch(stdscr, &next);
+  if (status == ERR) return KeyPress(Key::kEscape);
+  std::optional<InputEvent> event;
+  if (status == KEY_CODE_YES) {
+    event = TranslateKeyCode(static_cast<int>(next));
+  } else if (next == kEscape) {
+    unget_wch(static_cast<wchar_t>(next));  // the start of the next key
+    return KeyPress(Key::kEscape);
+  } else if ((next == '[' || next == 'O') && SkipSequence(next)) {
+    return std::nullopt;
+  } else {
+    event = TranslateChar(next);
+  }
+  if (event && event->type == InputEvent::Type::kKey) event->key.alt = true;
+  return event;
+}
+
+// Reads the rest of a control sequence after Esc [ (up to its final byte) or Esc O (one
+// byte). False when nothing follows: then it was Alt+[ or Alt+O.
+bool TerminalBackend::Impl::SkipSequence(wint_t introducer) {
+  wtimeout(stdscr, 0);
+  for (int count = 0; count < 64; ++count) {
+    wint_t ch = 0;
+    if (wget_wch(stdscr, &ch) == ERR) return count > 0;
+    if (introducer == 'O' || (ch >= 0x40 && ch <= 0x7E)) return true;
+  }
+  return true;
+}
+
+void TerminalBackend::Impl::TakeResize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  clear_needed_ = true;
+  Draw();
+}
+
+// Ctrl+Z: hand the terminal back, stop as the shell expects, and take it again on continue.
+void TerminalBackend::Impl::Suspend() {
+  endwin();
+  struct sigaction stop {};
+  struct sigaction previous {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &previous);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &previous, nullptr);
+  TakeResize();  // the size may have changed meanwhile; drawing re-enters full-screen mode
+}
+
+void TerminalBackend::Impl::Present(const Screen& screen) {
+  last_ = screen;
+  have_screen_ = true;
+  Draw();
+}
+
+void TerminalBackend::Impl::Draw() {
+  const int rows = getmaxy(stdscr);
+  const int cols = getmaxx(stdscr);
+  if (clear_needed_) {
+    werase(stdscr);
+    clearok(curscr, TRUE);  // the terminal may show anything after a resize or a resume
+    clear_needed_ = false;
+  }
+  if (rows < kMinRows || cols < kMinCols) {
+    DrawNotice(rows, cols);
+  } else if (have_screen_) {
+    DrawCells(rows);
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalBackend::Impl::DrawNotice(int rows, int cols) {
+  werase(stdscr);
+  wattrset(stdscr, A_NORMAL);
+  const std::array<std::string, 3> lines = {
+      "The terminal is " + std::to_string(cols) + " x " + std::to_string(rows) + ".",
+      "At least " + std::to_string(kMinCols) + " x " + std::to_string(kMinRows) + " is needed:",
+      "please enlarge it."};
+  const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int width = static_cast<int>(lines[i].size());
+    const int left = std::max(0, (cols - width) / 2);
+    mvwaddnstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str(), cols - left);
+  }
+  ShowCaret(false);
+}
+
+void TerminalBackend::Impl::DrawCells(int rows) {
+  const int shown = std::min(rows, Screen::kRows);
+  std::array<cchar_t, Screen::kCols> line{};
+  for (int row = 0; row < shown; ++row) {
+    for (int col = 0; col < Screen::kCols; ++col) {
+      const Cell& cell = last_.At(row, col);
+      char32_t glyph = CodePageToUnicode(cell.ch);
+      if (glyph == 0) glyph = U' ';
+      const std::array<wchar_t, 2> text = {static_cast<wchar_t>(glyph), L'\0'};
+      const Style style = StyleFor(cell.fore, cell.back);
+      setcchar(&line[static_cast<std::size_t>(col)], text.data(), style.attr, style.pair, nullptr);
+    }
+    // Writes the row without moving the cursor, so the bottom-right cell cannot scroll.
+    mvwadd_wchnstr(stdscr, row, 0, line.data(), Screen::kCols);
+  }
+  const Caret& caret = last_.caret;
+  const bool caret_on_screen = caret.visible && caret.row >= 0 && caret.row < shown &&
+                               caret.col >= 0 && caret.col < Screen::kCols;
+  if (caret_on_screen) wmove(stdscr, caret.row, caret.col);
+  ShowCaret(caret_on_screen);
+}
+
+void TerminalBackend::Impl::ShowCaret(bool visible) {
+  const int wanted = visible ? 1 : 0;
+  if (wanted == caret_shown_) return;
+  curs_set(wanted);
+  caret_shown_ = wanted;
+}
+
+TerminalBackend::Impl::Style TerminalBackend::Impl::StyleFor(Color fore, Color back) {
+  const int f = static_cast<int>(fore);
+  const int b = static_cast<int>(back);
+  Style style;
+  if (colors_ == 0) {
+    if (Brightness(b) > Brightness(f)) style.attr = A_REVERSE;
+    return style;
+  }
+  auto ansi_fore = kAnsiOfPalette[static_cast<std::size_t>(f & 7)];
+  auto ansi_back = kAnsiOfPalette[static_cast<std::size_t>(b & 7)];
+  if (colors_ == 16) {
+    if ((f & 8) != 0) ansi_fore = static_cast<short>(ansi_fore + 8);
+    if ((b & 8) != 0) ansi_back = static_cast<short>(ansi_back + 8);
+  } else if ((f & 8) != 0) {
+    style.attr = A_BOLD;  // eight colours: a bright text colour is bold, a bright back is dim
+  }
+  style.pair = PairFor(ansi_fore, ansi_back);
+  return style;
+}
+
+short TerminalBackend::Impl::PairFor(short fore, short back) {
+  short& pair = pairs_[static_cast<std::size_t>(fore * 16 + back)];
+  if (pair == 0) {
+    // Pairs are made as colours are first used; a terminal with very few pairs shows the
+    // colours it has no pair left for in its default colours.
+    if (next_pair_ >= COLOR_PAIRS) return 0;
+    pair = static_cast<short>(next_pair_++);
+    init_pair(pair, fore, back);
+  }
+  return pair;
+}
+
+TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {}
+TerminalBackend::~TerminalBackend() = default;
+
+InputEvent TerminalBackend::WaitEvent() {
+  InputEvent event = impl_->WaitEvent();
+  event.time = Now();
+  return event;
+}
+void TerminalBackend::Present(const Screen& screen) {
+  impl_->Present(screen);
+}
+void TerminalBackend::Beep() {
+  beep();
+}
+
+std::chrono::milliseconds TerminalBackend::Now() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+}
+
+void TerminalBackend::RequestQuit() noexcept {
+  g_quit_requested = 1;
+  Wake();
+}
+
+void TerminalBackend::RestoreTerminal() noexcept {
+  if (g_active == 0) return;
+  g_active = 0;
+  std::size_t done = 0;
+  while (done < g_restore_length) {
+    const ssize_t written =
+        write(STDOUT_FILENO, g_restore_bytes.data() + done, g_restore_length - done);
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_mode);
+}
+
+}  // namespace forms

@@ -1,0 +1,45 @@
+#include "forms/terminal_probe.h"
+
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <term.h>
+
+namespace forms::terminal {
+namespace {
+
+// A string capability of the current terminal, empty when it has none.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  // tigetstr answers (char*)-1 for a name that is not a string capability.
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+}  // namespace
+
+Probe ProbeTerminal(const char* term) {
+  Probe probe;
+  int status = 0;
+  // Writes nothing to the terminal and does not exit, unlike initscr.
+  if (setupterm(term, 1, &status) != OK) {
+    if (status == -1) {
+      probe.error = "the terminal database (terminfo) cannot be found";
+    } else {
+      probe.error = std::string("the terminal type '") + term + "' (TERM) is not known";
+    }
+    return probe;
+  }
+  std::string mouse_off;
+  const std::string mouse_mode = Capability("XM");
+  if (!mouse_mode.empty()) {
+    if (const char* off = tiparm(mouse_mode.c_str(), 0)) mouse_off = off;
+  } else if (!Capability("kmous").empty()) {
+    mouse_off = "\033[?1000l";
+  }
+  probe.restore = mouse_off + Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
+                  Capability("rmcup");
+  del_curterm(cur_term);  // also clears cur_term
+  return probe;
+}
+
+}  // namespace forms::terminal
