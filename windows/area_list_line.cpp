@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::size_t kFirstPartWidth = 45;
 
-char FlagLetter(std::uint8_t byte) { return byte != 0 ? 'T' : 'F'; }
+char FlagLetter(std::uint8_t byte) {
+  return byte != 0 ? 'T' : 'F';
+}
 
 }  // namespace
 
@@ -33,7 +35,8 @@ std::string AreaListLine(std::int16_t area, const areafile::FileAreaRecord& reco
 std::int16_t AreaNumberOfLine(const std::string& line) {
   // Lines are built as " <digits>. ..."; a chosen caption is such a line.
   std::size_t pos = 0;
-  while (pos < line.size() && line[pos] == ' ') ++pos;
+  while (pos < line.size() && line[pos] == ' ')
+    ++pos;
   int number = 0;
   std::size_t digits = 0;
   for (; pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos])) != 0; ++pos) {

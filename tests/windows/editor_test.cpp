@@ -1,0 +1,276 @@
+// The area editor: filling it from a record, Save with its backslash and capacity rules, Back,
+// Next and Exit, and where a saved record's tail comes from.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/windows/session.h"
+#include "windows/main.h"
+
+namespace windows::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+enum Box { kAccess = 0, kDescription, kFilePath, kUploadPath, kAreaNumber, kPrivileged };
+
+class Editor : public ProgramTest {
+ protected:
+  // Opens the list and edits that area.
+  forms::testing::Driver& EditArea(int area) {
+    auto& p = OpenList();
+    SelectLine(area);
+    return p.Key("A-e");
+  }
+};
+
+TEST_F(Editor, ShowsEveryFieldOfTheAreaWithTheFocusInTheAccessLevel) {
+  WriteBoard({{.description = "First"},
+              {.description = "Games",
+               .access_level = -5,
+               .file_path = "D:\\GAMES\\",
+               .upload_path = "D:\\UP\\",
+               .flags = {1, 0, 1, 0, 1},
+               .privileged = {1, -2, 300, 0, 32767}}});
+  auto& p = EditArea(2);
+  EXPECT_TRUE(p.Shows("SF File Areas EDITOR"));
+  EXPECT_EQ(EditorBox(kAccess), "-5");
+  EXPECT_EQ(EditorBox(kDescription), "Games");
+  EXPECT_EQ(EditorBox(kFilePath), "D:\\GAMES\\");
+  EXPECT_EQ(EditorBox(kUploadPath), "D:\\UP\\");
+  EXPECT_EQ(EditorBox(kAreaNumber), " 2");
+  const char* levels[] = {" 1", "-2", " 300", " 0", " 32767"};
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(EditorBox(kPrivileged + k), levels[k]);
+  const bool yes[] = {true, false, true, false, true};
+  for (int pair = 0; pair < 5; ++pair)
+    EXPECT_EQ(EditorYes(pair), yes[pair]) << pair;
+  for (const char* text :
+       {"Description:", "File Path:", "Upload Path:", "Access Level:", "Area Number:", "Preview",
+        "Security Level", "CDROM", "Searchable", "Free DownLoad", "Privileged Security:", "Back",
+        "Next", "Save", "Exit", "YES", "NO", "=>"}) {
+    EXPECT_TRUE(p.Shows(text)) << text;
+  }
+  EXPECT_EQ(EditorFocus(), kAccess);
+}
+
+TEST_F(Editor, SaveWritesTheShownAreaKeepingItsTailAndExitShowsItInTheList) {
+  std::vector<Area> areas = NumberedAreas(3);
+  areas[1].flags = {0, 1, 0, 1, 0};
+  WriteBoard(areas);
+  auto& p = EditArea(2);
+  Retype(kDescription, "Modem games");
+  Retype(kAccess, "25");
+  Retype(kPrivileged + 2, "-7");
+  p.Key("A-s");
+  EXPECT_TRUE(p.Shows("SF File Areas EDITOR"));  // Save leaves the editor open, silently
+  Area saved = areas[1];
+  saved.description = "Modem games";
+  saved.access_level = 25;
+  saved.privileged[2] = -7;
+  EXPECT_EQ(Board(), BoardBytes({areas[0], saved, areas[2]}));
+  p.Key("A-x");
+  EXPECT_FALSE(p.Shows("SF File Areas EDITOR"));
+  EXPECT_THAT(Row(0), HasSubstr("Pimlo's FileArea Editor."));
+  EXPECT_EQ(ShownLine(2), " 2. Modem games" + std::string(30, ' ') + "F  =    F   T   F    25");
+}
+
+TEST_F(Editor, ExitWithoutSaveLeavesTheFileAndTheLine) {
+  WriteBoard(NumberedAreas(2));
+  const Bytes before = Board();
+  auto& p = EditArea(1);
+  Retype(kDescription, "Typed, not saved");
+  p.Key("A-x");
+  EXPECT_EQ(ShownLine(1).substr(0, 10), " 1. Area 1");
+  EXPECT_EQ(Board(), before);
+}
+
+TEST_F(Editor, BackOnTheFirstAreaTellsAndShowsItAgainFromTheFile) {
+  WriteBoard(NumberedAreas(2));
+  auto& p = EditArea(1);
+  Retype(kDescription, "Typed, not saved");
+  p.Key("A-b");
+  EXPECT_TRUE(ShowsMessage("", {std::string(kFirstAreaText)}));
+  p.Key("Enter");
+  EXPECT_EQ(EditorBox(kDescription), "Area 1");
+  EXPECT_EQ(EditorBox(kAreaNumber), " 1");
+}
+
+TEST_F(Editor, NextOnTheLastAreaTellsAndShowsItAgainFromTheFile) {
+  WriteBoard(NumberedAreas(3));
+  auto& p = EditArea(3);
+  Retype(kDescription, "Typed, not saved");
+  p.Key("A-n");
+  EXPECT_TRUE(ShowsMessage("", {std::string(kLastAreaText)}));
+  p.Key("Enter");
+  EXPECT_EQ(EditorBox(kDescription), "Area 3");
+  EXPECT_EQ(EditorBox(kAreaNumber), " 3");
+}
+
+TEST_F(Editor, BackAndNextStepThroughTheAreas) {
+  WriteBoard(NumberedAreas(3));
+  auto& p = EditArea(1);
+  p.Key("A-n").Key("A-n");
+  EXPECT_EQ(EditorBox(kDescription), "Area 3");
+  EXPECT_EQ(EditorBox(kAreaNumber), " 3");
+  p.Key("A-b");
+  EXPECT_EQ(EditorBox(kDescription), "Area 2");
+  EXPECT_EQ(EditorBox(kAreaNumber), " 2");
+  EXPECT_FALSE(p.Shows(std::string(kFirstAreaText)));
+}
+
+TEST_F(Editor, PathsGetAClosingBackslashAndEveryTextIsCutToItsCapacity) {
+  const std::string sixty(60, 'P');
+  const std::string fifty(50, 'D');
+  const struct {
+    int box;
+    std::string typed;
+    std::string shown;  // in the box after Save
+    std::size_t field;
+    std::string stored;
+  } cases[] = {
+      {kFilePath, "C:\\FILES", "C:\\FILES\\", kFilePathAt, "C:\\FILES\\"},
+      {kFilePath, "C:\\FILES\\", "C:\\FILES\\", kFilePathAt, "C:\\FILES\\"},
+      {kUploadPath, "C:\\FILES ", "C:\\FILES \\", kUploadPathAt, "C:\\FILES \\"},
+      {kUploadPath, "", "\\", kUploadPathAt, "\\"},
+      {kFilePath, "  C:\\UP", "  C:\\UP\\", kFilePathAt, "C:\\UP\\"},
+      {kFilePath, sixty, "", kFilePathAt, sixty},  // the backslash falls past the capacity
+      {kDescription, "  Games ", "  Games", kDescriptionAt, "Games"},
+      {kDescription, fifty, "", kDescriptionAt, fifty.substr(0, 40)},
+  };
+  WriteBoard(NumberedAreas(1));
+  auto& p = EditArea(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Retype(c.box, c.typed);
+    p.Key("A-s");
+    if (!c.shown.empty()) EXPECT_EQ(EditorBox(c.box), c.shown);
+    const Bytes record = RecordOf(Board(), 1);
+    EXPECT_EQ(StringField(record, c.field), c.stored);
+    // The padding after the value is blanks.
+    const std::size_t capacity = c.field == kDescriptionAt ? 40 : 60;
+    EXPECT_EQ(
+        std::string(record.begin() + static_cast<std::ptrdiff_t>(c.field + 1 + c.stored.size()),
+                    record.begin() + static_cast<std::ptrdiff_t>(c.field + 1 + capacity)),
+        std::string(capacity - c.stored.size(), ' '));
+  }
+  // Shown again from the file, the long path has no backslash.
+  p.Key("A-n").Key("Enter");
+  EXPECT_EQ(EditorBox(kFilePath), sixty.substr(0, 49));
+}
+
+TEST_F(Editor, SaveWritesAtTheCurrentAreaWhateverTheAreaNumberBoxSays) {
+  const std::vector<Area> areas = NumberedAreas(3);
+  WriteBoard(areas);
+  auto& p = EditArea(1);
+  Retype(kAreaNumber, "3");
+  Retype(kDescription, "Saved at one");
+  p.Key("A-s");
+  Area saved = areas[0];
+  saved.description = "Saved at one";
+  EXPECT_EQ(Board(), BoardBytes({saved, areas[1], areas[2]}));
+  p.Key("A-n");
+  EXPECT_EQ(EditorBox(kAreaNumber), " 2");
+}
+
+TEST_F(Editor, ALevelThatDoesNotFitIsRefusedWithTheFocusInItsBox) {
+  const struct {
+    int box;
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {kAccess, "40000", "Access Level must be between -32768 and 32767."},
+      {kAccess, "&H10000", "Access Level must be between -32768 and 32767."},
+      {kPrivileged + 3, "-32769", "Privileged Security 4 must be between -32768 and 32767."},
+  };
+  WriteBoard(NumberedAreas(2));
+  const Bytes before = Board();
+  auto& p = EditArea(2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Retype(kDescription, "Not saved");
+    Retype(kUploadPath, "C:\\NO");
+    Retype(c.box, c.typed);
+    p.Key("A-s");
+    EXPECT_TRUE(ShowsMessage("", {c.message, "The area was not saved."}));
+    p.Key("Enter");
+    EXPECT_EQ(Board(), before);
+    EXPECT_EQ(EditorFocus(), c.box);
+    EXPECT_EQ(EditorBox(c.box), c.typed);
+    EXPECT_EQ(EditorBox(kUploadPath), "C:\\NO");  // no backslash added either
+    Retype(c.box, "0");
+  }
+  // The limits themselves fit.
+  Retype(kAccess, "-32768");
+  Retype(kPrivileged + 3, "32767");
+  p.Key("A-s");
+  const Bytes record = RecordOf(Board(), 2);
+  EXPECT_EQ(Int16Field(record, 0), -32768);
+  EXPECT_EQ(Int16Field(record, kPrivilegedAt + 6), 32767);
+}
+
+TEST_F(Editor, AFlagByteOtherThanZeroOrOneKeepsThePairsSelection) {
+  std::vector<Area> areas = NumberedAreas(2);
+  areas[0].flags = {1, 1, 0, 0, 1};
+  areas[1].flags = {2, 0, 2, 1, 200};
+  WriteBoard(areas);
+  auto& p = EditArea(1);
+  p.Key("A-n");
+  const bool yes[] = {true, false, false, true, true};
+  for (int pair = 0; pair < 5; ++pair)
+    EXPECT_EQ(EditorYes(pair), yes[pair]) << pair;
+  p.Key("A-s");
+  Area saved = areas[1];
+  saved.flags = {1, 0, 0, 1, 1};
+  EXPECT_EQ(RecordOf(Board(), 2), RecordBytes(saved));
+}
+
+TEST_F(Editor, ANewAreaTakesTheTailOfTheLastAreaTheListRefreshRead) {
+  // Edit area 2, leave (the refresh reads every area, the last one last), then add an area.
+  const std::vector<Area> areas = NumberedAreas(4);
+  WriteBoard(areas);
+  auto& p = EditArea(2);
+  p.Key("A-x");
+  SelectLine(1);
+  p.Key("A-d").Key("Enter").Key("A-s");
+  const Bytes record = RecordOf(Board(), 1);
+  EXPECT_EQ(Bytes(record.begin() + kTailAt, record.end()),
+            Bytes(RecordBytes(areas[3]).begin() + kTailAt, RecordBytes(areas[3]).end()));
+  EXPECT_EQ(StringField(record, kDescriptionAt), "");
+}
+
+TEST_F(Editor, ANewAreaTakesTheTailOfTheAreaLastShownInTheEditor) {
+  // Add at area 3, step Back (area 2 is shown) and Next (the copy at area 3), then Save.
+  const std::vector<Area> areas = NumberedAreas(4);
+  WriteBoard(areas);
+  auto& p = OpenList();
+  SelectLine(3);
+  p.Key("A-d").Key("Enter").Key("A-n");
+  EXPECT_EQ(EditorBox(kDescription), "Area 3");  // the area that was area 3
+  EXPECT_EQ(EditorBox(kAreaNumber), " 4");
+  p.Key("A-b");
+  EXPECT_EQ(EditorBox(kDescription), "Area 3");  // its copy, still unsaved
+  EXPECT_EQ(EditorBox(kAreaNumber), " 3");
+  Retype(kDescription, "New");
+  p.Key("A-s");
+  Area saved = areas[2];
+  saved.description = "New";
+  EXPECT_EQ(Board(), BoardBytes({areas[0], areas[1], saved, areas[2], areas[3]}));
+}
+
+TEST_F(Editor, ClosedThroughItsWindowMenuTheListIsNotRefreshedAndTheNextEditFillsItAgain) {
+  WriteBoard(NumberedAreas(2));
+  auto& p = EditArea(2);
+  Retype(kDescription, "Typed, not saved");
+  p.Key("A-F4");
+  EXPECT_FALSE(p.Shows("SF File Areas EDITOR"));
+  EXPECT_THAT(Row(0), HasSubstr("Zare Devi File Areas"));
+  SelectLine(1);
+  p.Key("A-e");
+  EXPECT_EQ(EditorBox(kDescription), "Area 1");
+  EXPECT_EQ(EditorFocus(), kAccess);
+}
+
+}  // namespace
+}  // namespace windows::testing

@@ -1,0 +1,176 @@
+#include "tests/windows/session.h"
+
+#include <algorithm>
+
+#include "app/program.h"
+#include "areafile/file_services.h"
+#include "forms/desktop.h"
+#include "windows/program.h"
+
+namespace windows::testing {
+namespace {
+
+// The list box's lines: screen column 3 is position 0 of a line.
+constexpr int kListFirstRow = 3;
+constexpr int kListLastRow = 17;
+constexpr int kLineColumn = 3;
+constexpr int kListEndColumn = 78;
+
+// The editor's client area starts one cell inside its outer frame at row 2, column 6.
+constexpr int kEditorTop = 3;
+constexpr int kEditorLeft = 7;
+struct BoxPlace {
+  int row;
+  int col;
+  int width;
+};
+constexpr BoxPlace kEditorBoxes[] = {
+    {4, 16, 7},  {1, 16, 49}, {2, 16, 49}, {3, 16, 49}, {4, 58, 7},   // SF_DATA 0 ... 4
+    {13, 24, 7}, {13, 32, 7}, {13, 40, 7}, {13, 48, 7}, {13, 56, 7},  // PRIV_SEC 0 ... 4
+};
+// The frames of the option pairs, in editor order; their interiors start one cell inside.
+constexpr std::pair<int, int> kPairFrames[] = {{6, 2}, {6, 25}, {6, 46}, {9, 2}, {9, 25}};
+
+std::string TrimRight(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The start-up frame of the program with the list window's titles written down; otherwise as
+// the program's own.
+int RunWatchingTitles(forms::Backend& backend, std::function<void(const std::string&)> watch) {
+  try {
+    forms::Desktop desktop(backend);
+    ProgramState state(desktop, areafile::SystemFileServices());
+    state.list_title_observer = std::move(watch);
+    DefineWindows(state);
+    forms::Window& first = desktop.Form(kStartUpForm);
+    if (desktop.IsLoaded(kStartUpForm)) desktop.Show(first);
+    desktop.Run();
+  } catch (const ProgramEnd&) {
+  } catch (const forms::SessionEnded&) {
+  }
+  return 0;
+}
+
+}  // namespace
+
+forms::testing::Driver& ProgramTest::Start() {
+  driver_ = std::make_unique<forms::testing::Driver>([](forms::Backend& backend) {
+    const app::Outcome outcome = app::RunProgram(backend);
+    if (outcome.failure) ADD_FAILURE() << "the program failed: " << outcome.failure->Line();
+    return outcome.status;
+  });
+  return *driver_;
+}
+
+forms::testing::Driver& ProgramTest::StartWatchingTitles() {
+  std::shared_ptr<TitleLog> log = titles_;
+  driver_ = std::make_unique<forms::testing::Driver>([log](forms::Backend& backend) {
+    return RunWatchingTitles(backend, [log](const std::string& title) {
+      const std::lock_guard lock(log->mutex);
+      log->titles.push_back(title);
+    });
+  });
+  return *driver_;
+}
+
+forms::testing::Driver& ProgramTest::OpenList() {
+  return Start().Key("Enter");
+}
+
+std::vector<std::string> ProgramTest::Titles() const {
+  const std::lock_guard lock(titles_->mutex);
+  return titles_->titles;
+}
+
+std::string ProgramTest::ShownLine(int area) const {
+  const std::string start = " " + std::to_string(area) + ". ";
+  for (int row = kListFirstRow; row <= kListLastRow; ++row) {
+    const std::string text = driver_->Row(row).substr(kLineColumn, kListEndColumn - kLineColumn);
+    if (text.starts_with(start)) return TrimRight(text);
+  }
+  return {};
+}
+
+void ProgramTest::SelectLine(int area) {
+  const std::string start = " " + std::to_string(area) + ". ";
+  for (int row = kListFirstRow; row <= kListLastRow; ++row) {
+    if (driver_->Row(row).substr(kLineColumn).starts_with(start)) {
+      driver_->Click(row, kLineColumn + 1);
+      return;
+    }
+  }
+  ADD_FAILURE() << "the list shows no line of area " << area;
+}
+
+int ProgramTest::ColumnOf(std::string_view text) const {
+  const auto place = driver_->Find(text);
+  return place ? place->second : -1;
+}
+
+void ProgramTest::AnswerNo() {
+  driver_->Key("A-n");
+}
+
+bool ProgramTest::ShowsMessage(std::string_view title,
+                               const std::vector<std::string>& lines) const {
+  // The lines stand one under the other, the title on a row above them.
+  std::optional<std::pair<int, int>> above;
+  if (!title.empty()) {
+    above = driver_->Find(title);
+    if (!above) return false;
+  }
+  for (const std::string& line : lines) {
+    const auto place = driver_->Find(line);
+    if (!place || (above && place->first <= above->first)) return false;
+    above = place;
+  }
+  return true;
+}
+
+std::string ProgramTest::EditorBox(int box) const {
+  const BoxPlace place = kEditorBoxes[box];
+  return TrimRight(driver_->Row(kEditorTop + place.row)
+                       .substr(static_cast<std::size_t>(kEditorLeft + place.col),
+                               static_cast<std::size_t>(place.width)));
+}
+
+bool ProgramTest::EditorYes(int pair) const {
+  const auto [row, col] = kPairFrames[pair];
+  // Element 0 at interior column 0 shows its mark in its second cell, element 1 at column 9.
+  const int mark_row = kEditorTop + row + 1;
+  const int yes_mark = kEditorLeft + col + 1 + 1;
+  const int no_mark = kEditorLeft + col + 1 + 9 + 1;
+  const bool yes = driver_->At(mark_row, yes_mark).ch != ' ';
+  const bool no = driver_->At(mark_row, no_mark).ch != ' ';
+  EXPECT_NE(yes, no) << "pair " << pair << " shows both or neither selected";
+  return yes;
+}
+
+void ProgramTest::Retype(int box, std::string_view text) {
+  const BoxPlace place = kEditorBoxes[box];
+  driver_->Click(kEditorTop + place.row, kEditorLeft + place.col).Key("End");
+  for (int i = 0; i < 70; ++i)
+    driver_->Key("Backspace");
+  driver_->Type(text);
+}
+
+int ProgramTest::EditorFocus() const {
+  const forms::Caret& caret = driver_->Cells().caret;
+  if (!caret.visible) return -1;
+  for (int box = 0; box < 10; ++box) {
+    const BoxPlace place = kEditorBoxes[box];
+    if (caret.row == kEditorTop + place.row && caret.col >= kEditorLeft + place.col &&
+        caret.col < kEditorLeft + place.col + place.width) {
+      return box;
+    }
+  }
+  return -1;
+}
+
+std::string ProgramTest::FocusedButton() const {
+  return {};
+}
+
+}  // namespace windows::testing

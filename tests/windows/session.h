@@ -1,0 +1,70 @@
+// The whole program on the scripted backend, in a scratch directory holding the test's board.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "forms/testing/driver.h"
+#include "tests/windows/board.h"
+
+namespace windows::testing {
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  // Puts the board into the scratch directory as VIVUDUZ.DAT.
+  void WriteBoard(const std::vector<Area>& areas) { WriteFile("VIVUDUZ.DAT", BoardBytes(areas)); }
+  Bytes Board() const { return ReadFile("VIVUDUZ.DAT"); }
+
+  // Starts the program as the operator does.
+  forms::testing::Driver& Start();
+  // Starts it with every title the list window is given written down (see Titles).
+  forms::testing::Driver& StartWatchingTitles();
+  // Starts the program and presses OK in the About window.
+  forms::testing::Driver& OpenList();
+  forms::testing::Driver& Program() { return *driver_; }
+
+  // The list window's titles so far, oldest first.
+  std::vector<std::string> Titles() const;
+
+  // Clicks on the list line of that area, which must be shown.
+  void SelectLine(int area);
+  // The list line of that area as shown, from its number to the end of the list box.
+  std::string ShownLine(int area) const;
+  // The screen column of a text shown on the screen; -1 when it is not shown.
+  int ColumnOf(std::string_view text) const;
+
+  // Message boxes: the answer No, and whether a box shows these lines under this title.
+  void AnswerNo();
+  bool ShowsMessage(std::string_view title, const std::vector<std::string>& lines) const;
+  // The text of the editor's box: SF_DATA 0 ... 4, then PRIV_SEC 0 ... 4 as 5 ... 9.
+  std::string EditorBox(int box) const;
+  // Whether an option pair shows element 0 (YES, "=") selected; the pairs in editor order.
+  bool EditorYes(int pair) const;
+  // Replaces the text of an editor's box (numbered as for EditorBox) as the operator does.
+  void Retype(int box, std::string_view text);
+  // Which of the editor's boxes holds the caret; -1 for none.
+  int EditorFocus() const;
+  // The caption of the button that has the focus in the window on top, as shown.
+  std::string FocusedButton() const;
+
+  std::string Row(int row) const { return driver_->Row(row); }
+
+  ScratchDirectory directory_;
+
+ private:
+  struct TitleLog {
+    mutable std::mutex mutex;
+    std::vector<std::string> titles;
+  };
+  std::shared_ptr<TitleLog> titles_ = std::make_shared<TitleLog>();
+  std::unique_ptr<forms::testing::Driver> driver_;
+};
+
+}  // namespace windows::testing
