@@ -1,0 +1,83 @@
+// areaedit: the file-area editor. Takes no arguments but --help and --version.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string_view>
+
+#include "app/failure_report.h"
+#include "app/program.h"
+#include "forms/terminal_backend.h"
+
+namespace {
+
+constexpr std::string_view kUsage = "usage: areaedit [--help | --version]";
+
+void PrintHelp() {
+  std::cout << kUsage << "\n\n"
+            << "Edits VIVUDUZ.DAT, the file-area configuration of the board, in the current\n"
+               "directory. Start it in the board's directory; it takes no other arguments.\n";
+}
+
+// A hang-up (the operator's connection dropped), a termination request or an interrupt ends the
+// program as a window-menu Close would. The area file holds these signals back while it moves
+// records, so the request is only taken between two events.
+extern "C" void OnEndRequest(int) { forms::TerminalBackend::RequestQuit(); }
+
+// A crash must not leave the terminal in raw mode: restore it, then die of the same signal.
+extern "C" void OnCrash(int signal_number) {
+  forms::TerminalBackend::RestoreTerminal();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+void InstallSignalHandlers() {
+  struct sigaction end_request {};
+  end_request.sa_handler = OnEndRequest;
+  sigemptyset(&end_request.sa_mask);
+  end_request.sa_flags = SA_RESTART;
+  for (const int s : {SIGHUP, SIGTERM, SIGINT}) sigaction(s, &end_request, nullptr);
+
+  struct sigaction crash {};
+  crash.sa_handler = OnCrash;
+  sigemptyset(&crash.sa_mask);
+  crash.sa_flags = SA_RESETHAND;
+  for (const int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(s, &crash, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    PrintHelp();
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << "areaedit " << AREAEDIT_VERSION << '\n';
+    return 0;
+  }
+  if (argc > 1) {
+    std::cerr << "areaedit: unknown argument '" << argv[1] << "'; " << kUsage << '\n';
+    return 2;
+  }
+
+  app::Outcome outcome;
+  {
+    std::unique_ptr<forms::TerminalBackend> terminal;
+    try {
+      terminal = std::make_unique<forms::TerminalBackend>();
+    } catch (const std::exception& error) {
+      std::cerr << "areaedit: " << error.what() << '\n';
+      return 1;
+    }
+    InstallSignalHandlers();
+    outcome = app::RunProgram(*terminal);
+  }  // the terminal is handed back here, before any report is written
+  if (outcome.failure) {
+    app::ShowFailureReport(*outcome.failure, std::cout,
+                           isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0);
+  }
+  return outcome.status;
+}
