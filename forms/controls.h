@@ -4,66 +4,237 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "forms/input.h"
 #include "forms/layout.h"
 
 namespace forms {
 
+class Screen;
+class Window;
+
+// How a control came to have the focus; a text box entered by Tab selects its whole text.
+enum class FocusReason { kProgram, kTab, kMouse, kAccessLetter };
+
+// A mouse press or wheel turn at a cell of the control, counted from its top-left corner.
+struct ControlMouse {
+  MouseAction action = MouseAction::kPress;
+  int row = 0;
+  int col = 0;
+  bool double_click = false;
+};
+
 class Control {
  public:
   virtual ~Control() = default;
-  const std::string& Name() const;
-  int Index() const;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  const std::string& Name() const { return name_; }
+  int Index() const { return index_; }
+
+  // What the window needs of every control.
+  ControlKind Kind() const { return kind_; }
+  int TabIndex() const { return tab_index_; }
+  const std::string& ContainerName() const { return container_; }
+  // The control's cells within its window's client area, frames resolved.
+  Rect Bounds() const { return bounds_; }
+  void SetBounds(Rect bounds) { bounds_ = bounds; }
+
+  virtual bool CanFocus() const { return false; }
+  // Whether Tab stops here (an option button stops only when it is its pair's selected one).
+  virtual bool IsTabStop() const { return CanFocus() && tab_index_ >= 0; }
+  // Whether plain typed letters are the control's own (so they are no access letters).
+  virtual bool TakesLetters() const { return false; }
+  // The lower-case access letter marked by "&" in the caption; 0 when there is none.
+  virtual char AccessLetter() const { return 0; }
+  // What the access letter does: a button is pressed, an option selected.
+  virtual void Activate() {}
+
+  // Draws the control with its top-left cell at (top, left) of the screen.
+  virtual void Draw(Screen& screen, int top, int left, bool focused) const = 0;
+  virtual bool OnKey(const KeyEvent& key);
+  virtual void OnMouse(const ControlMouse& mouse);
+  virtual void OnFocus(FocusReason reason);
+  // Where the caret stands, from the control's top-left cell, while it has the focus.
+  virtual std::optional<std::pair<int, int>> CaretAt() const { return std::nullopt; }
 
  protected:
-  Control() = default;
+  Control(Window& window, const ControlLayout& layout, Color window_fore);
+
+  Window& Owner() const { return *window_; }
+  // Runs the procedure bound to this control's event, if any.
+  void Raise(Event event);
+  void Beep() const;
+  Color Back() const { return back_; }
+  Color Fore() const { return fore_; }
+
+ private:
+  Window* window_;
+  std::string name_;
+  int index_;
+  ControlKind kind_;
+  std::string container_;
+  int tab_index_;
+  Rect bounds_;
+  Color back_;
+  Color fore_;
+};
+
+// A caption as designed, "E&xit": the text shown, "Exit", and where its access letter stands.
+struct AccessCaption {
+  std::string text;
+  int letter_at = -1;  // -1: no access letter
+  static AccessCaption Parse(std::string_view designed);
+  char Letter() const;  // lower case; 0 when there is none
 };
 
 class Label : public Control {
  public:
-  const std::string& Caption() const;
-  void SetCaption(std::string caption);
-  void SetForeColor(Color color);
-  Color ForeColor() const;
+  Label(Window& window, const ControlLayout& layout, Color window_fore);
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption) { caption_ = std::move(caption); }
+  void SetForeColor(Color color) { text_color_ = color; }
+  Color ForeColor() const { return text_color_; }
+
+  void Draw(Screen& screen, int top, int left, bool focused) const override;
+
+ private:
+  std::string caption_;
+  Color text_color_;
+  Align align_;
 };
 
 class Frame : public Control {
  public:
-  const std::string& Caption() const;
+  Frame(Window& window, const ControlLayout& layout, Color window_fore);
+  const std::string& Caption() const { return caption_; }
+
+  void Draw(Screen& screen, int top, int left, bool focused) const override;
+
+ private:
+  std::string caption_;
 };
 
 class CommandButton : public Control {
  public:
+  CommandButton(Window& window, const ControlLayout& layout, Color window_fore);
   // The caption as designed, "&Edit"; the "&" is not shown.
-  const std::string& Caption() const;
+  const std::string& Caption() const { return caption_; }
+  // Presses the button: its Click procedure runs.
+  void Press() { Raise(Event::kClick); }
+
+  bool CanFocus() const override { return true; }
+  char AccessLetter() const override { return shown_.Letter(); }
+  void Activate() override { Press(); }
+  void Draw(Screen& screen, int top, int left, bool focused) const override;
+  bool OnKey(const KeyEvent& key) override;
+  void OnMouse(const ControlMouse& mouse) override;
+
+ private:
+  std::string caption_;
+  AccessCaption shown_;
 };
 
 class ListBox : public Control {
  public:
+  ListBox(Window& window, const ControlLayout& layout, Color window_fore);
   // -1 when no line is selected.
-  int ListIndex() const;
+  int ListIndex() const { return selected_; }
+  // -1 clears the selection; any other index outside the list throws std::out_of_range.
   void SetListIndex(int index);
-  int ListCount() const;
+  int ListCount() const { return static_cast<int>(items_.size()); }
   // The selected line's text; empty when nothing is selected.
   std::string Text() const;
+  // Throws std::out_of_range outside the list.
   std::string Item(int index) const;
   void AddItem(std::string item);
+  // Throws std::out_of_range on an empty list. A selection below the first line moves up with
+  // its line; a selected first line leaves nothing selected.
   void RemoveFirst();
+
+  // The first line shown, and how many lines the box shows at once.
+  int TopIndex() const { return top_; }
+  int VisibleRows() const;
+
+  bool CanFocus() const override { return true; }
+  void Draw(Screen& screen, int top, int left, bool focused) const override;
+  bool OnKey(const KeyEvent& key) override;
+  void OnMouse(const ControlMouse& mouse) override;
+
+ private:
+  bool HasBorder() const;
+  bool HasScrollBar() const;
+  int MaxTop() const;
+  void ScrollTo(int top);
+  void Select(int index);  // clamped into the list, then brought into view
+  void DrawScrollBar(Screen& screen, int top, int left) const;
+
+  std::deque<std::string> items_;
+  int selected_ = -1;
+  int top_ = 0;
 };
 
 class TextBox : public Control {
  public:
-  const std::string& Text() const;  // code-page bytes
+  TextBox(Window& window, const ControlLayout& layout, Color window_fore);
+  const std::string& Text() const { return text_; }  // code-page bytes
   void SetText(std::string text);
+
+  // Caret position in the text, the first byte shown, and whether the whole text is selected.
+  int CaretPosition() const { return caret_; }
+  int ScrollOffset() const { return scroll_; }
+  bool AllSelected() const { return all_selected_; }
+
+  bool CanFocus() const override { return true; }
+  bool TakesLetters() const override { return true; }
+  void Draw(Screen& screen, int top, int left, bool focused) const override;
+  bool OnKey(const KeyEvent& key) override;
+  void OnMouse(const ControlMouse& mouse) override;
+  void OnFocus(FocusReason reason) override;
+  std::optional<std::pair<int, int>> CaretAt() const override;
+
+ private:
+  void Type(std::uint8_t byte);
+  void MoveCaret(int position);
+  void ReplaceSelection();  // typing or deleting over the selected whole text
+  void KeepCaretVisible();
+  int Length() const { return static_cast<int>(text_.size()); }
+
+  std::string text_;
+  int caret_ = 0;
+  int scroll_ = 0;
+  bool all_selected_ = false;
 };
 
 class OptionButton : public Control {
  public:
-  bool Value() const;  // selected
+  OptionButton(Window& window, const ControlLayout& layout, Color window_fore);
+  bool Value() const { return value_; }  // selected
   // Selects this button and clears the other buttons of its frame.
   void Select();
+
+  bool CanFocus() const override { return true; }
+  bool IsTabStop() const override;
+  char AccessLetter() const override { return shown_.Letter(); }
+  void Activate() override { Choose(); }
+  void Draw(Screen& screen, int top, int left, bool focused) const override;
+  bool OnKey(const KeyEvent& key) override;
+  void OnMouse(const ControlMouse& mouse) override;
+  std::optional<std::pair<int, int>> CaretAt() const override { return std::pair{0, 1}; }
+
+  void SetValue(bool value) { value_ = value; }
+
+ private:
+  // Selects this button as the operator does: it takes the focus and its Click runs.
+  void Choose();
+
+  AccessCaption shown_;
+  bool value_;
 };
 
 }  // namespace forms

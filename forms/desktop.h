@@ -13,6 +13,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ class Desktop {
   Window& Form(std::string_view name);
   bool IsLoaded(std::string_view name) const;
   int LoadedCount() const;
+  // Loaded windows that are visible: a program whose windows are all hidden has nothing left
+  // the operator can reach.
+  int VisibleCount() const;
 
   // Makes the window visible and returns at once.
   void Show(Window& window);
@@ -53,6 +57,8 @@ class Desktop {
 
   // The top-level loop: runs while at least one window is loaded.
   void Run();
+  // The loop run until `done` holds (checked each time before waiting for input).
+  void RunUntil(const std::function<bool()>& done);
 
   Backend& GetBackend() { return backend_; }
 
@@ -61,6 +67,7 @@ class Desktop {
   void NoteProgress();
 
   class Impl;
+  Impl& GetImpl() { return *impl_; }
 
  private:
   Backend& backend_;

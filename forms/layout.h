@@ -47,7 +47,7 @@ struct ControlLayout {
   int width = 1;
   int tab_index = -1;  // place in the tab order; -1 for controls that never take the focus
   Color back = Color::kLightGrey;
-  std::optional<Color> fore;  // none: the toolkit's own (command buttons)
+  std::optional<Color> fore;   // none: the toolkit's own (command buttons)
   std::string_view caption{};  // "&Edit": the "&" marks E as the access letter
   Align align = Align::kLeft;
   bool selected = false;  // option buttons: the designed selection

@@ -58,11 +58,23 @@ class Screen {
   // The code-page bytes of one row.
   std::string RowBytes(int row) const;
 
+  // Limits drawing to a rectangle (a window's client area) until Unclip; Put, Text and Fill
+  // leave every cell outside it untouched.
+  void Clip(int top, int left, int height, int width);
+  void Unclip();
+
   Caret caret;
 
  private:
-  static int Index(int row, int col) { return row * kCols + col; }
-  std::array<Cell, static_cast<std::size_t>(kRows * kCols)> cells_{};
+  static std::size_t Index(int row, int col) { return static_cast<std::size_t>(row * kCols + col); }
+  bool Inside(int row, int col) const {
+    return row >= clip_top_ && row < clip_bottom_ && col >= clip_left_ && col < clip_right_;
+  }
+  int clip_top_ = 0;
+  int clip_left_ = 0;
+  int clip_bottom_ = kRows;
+  int clip_right_ = kCols;
+  std::array<Cell, static_cast<std::size_t>(kRows* kCols)> cells_{};
 };
 
 }  // namespace forms

@@ -52,10 +52,13 @@ class Driver {
   std::optional<std::pair<int, int>> Find(std::string_view utf8) const;
 
   bool Finished() const;
-  // The value the program returned; only once Finished().
+  // The value the program returned; only once Finished(). An exception that ended the program
+  // is thrown again here.
   int ExitStatus() const;
   // How many times the program drew the screen so far.
   int Presents() const;
+  // How many times the program refused input with a beep so far.
+  int Beeps() const;
 
   class Impl;
 

@@ -1,0 +1,290 @@
+#include "forms/desktop.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "forms/chrome.h"
+#include "forms/codepage.h"
+#include "forms/desktop_impl.h"
+#include "forms/window_impl.h"
+
+namespace forms {
+namespace {
+
+// Restores the modal stack however the nested loop is left.
+class ModalScope {
+ public:
+  ModalScope(std::vector<Window*>& stack, Window& window) : stack_(stack), pin_(window.GetImpl()) {
+    stack_.push_back(&window);
+  }
+  ~ModalScope() { stack_.pop_back(); }
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+
+ private:
+  std::vector<Window*>& stack_;
+  WindowPin pin_;
+};
+
+}  // namespace
+
+void Desktop::Impl::Define(FormDefinition definition) {
+  const std::string name(definition.window.name);
+  definitions_[name] = std::move(definition);
+}
+
+Window& Desktop::Impl::Form(std::string_view name) {
+  for (const auto& w : loaded_) {
+    if (!w->GetImpl().transient && w->Name() == name) return *w;
+  }
+  const auto found = definitions_.find(name);
+  if (found == definitions_.end()) {
+    throw std::logic_error("no window named " + std::string(name) + " is defined");
+  }
+  return Load(found->second, false);
+}
+
+Window& Desktop::Impl::LoadTransient(const FormDefinition& definition) {
+  return Load(definition, true);
+}
+
+// The window is counted as loaded before its Load procedure runs, so that the procedure can
+// reach the window and its controls by name.
+Window& Desktop::Impl::Load(const FormDefinition& definition, bool transient) {
+  loaded_.push_back(std::make_unique<Window>(desktop_, definition));
+  Window& window = *loaded_.back();
+  window.GetImpl().transient = transient;
+  z_order_.push_back(&window);
+  window.GetImpl().FireLoad();
+  return window;
+}
+
+bool Desktop::Impl::IsLoaded(std::string_view name) const {
+  return std::any_of(loaded_.begin(), loaded_.end(),
+                     [&](const auto& w) { return !w->GetImpl().transient && w->Name() == name; });
+}
+
+int Desktop::Impl::LoadedCount() const {
+  return static_cast<int>(std::count_if(loaded_.begin(), loaded_.end(),
+                                        [](const auto& w) { return !w->GetImpl().transient; }));
+}
+
+int Desktop::Impl::VisibleCount() const {
+  return static_cast<int>(std::count_if(loaded_.begin(), loaded_.end(), [](const auto& w) {
+    return !w->GetImpl().transient && w->GetImpl().visible;
+  }));
+}
+
+void Desktop::Impl::Raise(Window& window) {
+  const auto at = std::find(z_order_.begin(), z_order_.end(), &window);
+  if (at == z_order_.end()) return;
+  z_order_.erase(at);
+  z_order_.push_back(&window);
+}
+
+void Desktop::Impl::Show(Window& window) {
+  if (!window.GetImpl().loaded) return;
+  window.GetImpl().visible = true;
+  Raise(window);
+}
+
+void Desktop::Impl::ShowModal(Window& window) {
+  Window::Impl& w = window.GetImpl();
+  if (!w.loaded) return;
+  if (std::find(modal_.begin(), modal_.end(), &window) != modal_.end()) {
+    throw std::logic_error("window " + w.name + " is already shown modally");
+  }
+  Show(window);
+  ModalScope scope(modal_, window);
+  RunUntil([&w] { return !w.loaded || !w.visible; });
+}
+
+void Desktop::Impl::Hide(Window& window) {
+  window.GetImpl().visible = false;
+  window.GetImpl().menu_open = false;
+}
+
+// Takes the window out of the desktop at once; the object itself lives on until no procedure
+// of it and no modal loop showing it is on the stack (see CollectUnloaded).
+void Desktop::Impl::Unload(Window& window) {
+  Window::Impl& w = window.GetImpl();
+  if (!w.loaded) return;
+  w.loaded = false;
+  w.visible = false;
+  w.menu_open = false;
+  z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), &window), z_order_.end());
+  const auto at = std::find_if(loaded_.begin(), loaded_.end(),
+                               [&](const auto& p) { return p.get() == &window; });
+  if (at == loaded_.end()) return;
+  unloaded_.push_back(std::move(*at));
+  loaded_.erase(at);
+}
+
+void Desktop::Impl::CollectUnloaded() {
+  std::erase_if(unloaded_, [](const auto& w) { return w->GetImpl().busy == 0; });
+}
+
+void Desktop::Impl::RunUntil(const std::function<bool()>& done) {
+  while (!done())
+    Step();
+}
+
+void Desktop::Impl::Step() {
+  CollectUnloaded();
+  Draw();
+  Dispatch(backend_.WaitEvent());
+}
+
+void Desktop::Impl::Dispatch(const InputEvent& event) {
+  switch (event.type) {
+    case InputEvent::Type::kInputEnded:
+    case InputEvent::Type::kQuit:
+      throw SessionEnded{};
+    case InputEvent::Type::kResize:
+      return;
+    case InputEvent::Type::kKey:
+      DispatchKey(event.key);
+      return;
+    case InputEvent::Type::kMouse:
+      DispatchMouse(event.mouse, event.time);
+      return;
+  }
+}
+
+// Control characters are ignored; a typed character the code page cannot hold is refused.
+void Desktop::Impl::DispatchKey(const KeyEvent& key) {
+  if (key.key == Key::kNone) return;
+  if (key.key == Key::kChar && !key.ctrl) {
+    if (key.ch < 0x20 || key.ch == 0x7F) return;
+    if (!UnicodeToCodePage(key.ch)) {
+      backend_.Beep();
+      return;
+    }
+  }
+  Window* window = InputWindow();
+  if (window == nullptr) return;
+  WindowPin pin(window->GetImpl());
+  window->GetImpl().HandleKey(key);
+}
+
+bool Desktop::Impl::IsDoubleClick(const MouseEvent& mouse, std::chrono::milliseconds time) {
+  const bool twice = last_press_.valid && last_press_.row == mouse.row &&
+                     last_press_.col == mouse.col && last_press_.button == mouse.button &&
+                     time - last_press_.time <= kDoubleClickInterval;
+  // The press that completes a double click starts no new one.
+  last_press_ = Press{mouse.row, mouse.col, mouse.button, time, !twice};
+  return twice;
+}
+
+void Desktop::Impl::DispatchMouse(const MouseEvent& mouse, std::chrono::milliseconds time) {
+  if (mouse.action == MouseAction::kRelease) return;
+  if (mouse.action == MouseAction::kPress && mouse.button != 1) return;
+  const bool double_click = mouse.action == MouseAction::kPress && IsDoubleClick(mouse, time);
+  Window* window = InputWindow();
+  if (window == nullptr) return;
+  Window::Impl& w = window->GetImpl();
+  if (!w.Contains(mouse.row, mouse.col)) {
+    if (w.menu_open && mouse.action == MouseAction::kPress) {
+      w.menu_open = false;
+      return;
+    }
+    // Without a modal window a press on another window brings it to the top.
+    if (!modal_.empty() || mouse.action != MouseAction::kPress) return;
+    window = nullptr;
+    for (auto it = z_order_.rbegin(); it != z_order_.rend(); ++it) {
+      if ((*it)->GetImpl().visible && (*it)->GetImpl().Contains(mouse.row, mouse.col)) {
+        window = *it;
+        break;
+      }
+    }
+    if (window == nullptr) return;
+    Raise(*window);
+  }
+  WindowPin pin(window->GetImpl());
+  window->GetImpl().HandleMouse(mouse, double_click);
+}
+
+Window* Desktop::Impl::InputWindow() const {
+  if (!modal_.empty()) {
+    Window* top = modal_.back();
+    return top->GetImpl().loaded && top->GetImpl().visible ? top : nullptr;
+  }
+  for (auto it = z_order_.rbegin(); it != z_order_.rend(); ++it) {
+    if ((*it)->GetImpl().visible) return *it;
+  }
+  return nullptr;
+}
+
+// Minimized windows line up as strips from the bottom left, three to a row, above the last
+// screen row so that they stay on a 24-row terminal.
+Rect Desktop::Impl::StripRect(const Window::Impl& window) const {
+  constexpr int kWidth = Screen::kCols / 3;
+  int slot = 0;
+  for (const auto& w : loaded_) {
+    if (&w->GetImpl() == &window) break;
+    if (w->GetImpl().visible && w->GetImpl().state == WindowState::kMinimized) ++slot;
+  }
+  return Rect{Screen::kRows - 2 - slot / 3, (slot % 3) * kWidth, 1, kWidth};
+}
+
+void Desktop::Impl::Draw() {
+  screen_.Unclip();
+  screen_.Fill(0, 0, Screen::kRows, Screen::kCols, chrome::kLightShade, chrome::kDesktopFore,
+               chrome::kDesktopBack);
+  screen_.caret = Caret{};
+  Window* active = InputWindow();
+  for (Window* window : z_order_) {
+    if (window->GetImpl().visible) window->GetImpl().Draw(screen_, window == active);
+  }
+  if (active != nullptr) active->GetImpl().DrawMenu(screen_);
+  backend_.Present(screen_);
+  last_draw_ = backend_.Now();
+}
+
+void Desktop::Impl::NoteProgress() {
+  if (backend_.Now() - last_draw_ >= kProgressInterval) Draw();
+}
+
+Desktop::Desktop(Backend& backend)
+    : backend_(backend), impl_(std::make_unique<Impl>(*this, backend)) {}
+
+Desktop::~Desktop() = default;
+
+void Desktop::Define(FormDefinition definition) {
+  impl_->Define(std::move(definition));
+}
+Window& Desktop::Form(std::string_view name) {
+  return impl_->Form(name);
+}
+bool Desktop::IsLoaded(std::string_view name) const {
+  return impl_->IsLoaded(name);
+}
+int Desktop::LoadedCount() const {
+  return impl_->LoadedCount();
+}
+int Desktop::VisibleCount() const {
+  return impl_->VisibleCount();
+}
+void Desktop::Show(Window& window) {
+  impl_->Show(window);
+}
+void Desktop::ShowModal(Window& window) {
+  impl_->ShowModal(window);
+}
+void Desktop::Hide(Window& window) {
+  impl_->Hide(window);
+}
+void Desktop::Unload(Window& window) {
+  impl_->Unload(window);
+}
+void Desktop::Run() {
+  impl_->RunUntil([this] { return impl_->LoadedCount() == 0; });
+}
+void Desktop::RunUntil(const std::function<bool()>& done) {
+  impl_->RunUntil(done);
+}
+void Desktop::NoteProgress() {
+  impl_->NoteProgress();
+}
+
+}  // namespace forms

@@ -1,0 +1,91 @@
+// The inside of the desktop: the defined and loaded windows, z-order, the modal stack and the
+// event loop.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/backend.h"
+#include "forms/desktop.h"
+#include "forms/screen.h"
+#include "forms/window.h"
+
+namespace forms {
+
+class Desktop::Impl {
+ public:
+  Impl(Desktop& desktop, Backend& backend) : desktop_(desktop), backend_(backend) {}
+
+  void Define(FormDefinition definition);
+  Window& Form(std::string_view name);
+  // A toolkit window (a message box) made from a definition of its own; not reachable by name
+  // and not counted as loaded.
+  Window& LoadTransient(const FormDefinition& definition);
+  bool IsLoaded(std::string_view name) const;
+  int LoadedCount() const;
+  int VisibleCount() const;
+
+  void Show(Window& window);
+  void ShowModal(Window& window);
+  void Hide(Window& window);
+  void Unload(Window& window);
+
+  // Runs the event loop until `done` holds; checked before every wait for input.
+  void RunUntil(const std::function<bool()>& done);
+  // One turn of the loop: destroys unloaded windows no longer in use, draws, waits for one
+  // event and dispatches it.
+  void Step();
+  void Dispatch(const InputEvent& event);
+  // Composes the screen from the windows and hands it to the backend.
+  void Draw();
+  void NoteProgress();
+
+  // The window that takes the input: the innermost modal window, else the topmost visible one.
+  Window* InputWindow() const;
+  // Where a minimized window shows as a strip.
+  Rect StripRect(const Window::Impl& window) const;
+  // Brings the window to the top of the z-order.
+  void Raise(Window& window);
+
+  Backend& GetBackend() { return backend_; }
+  const Screen& LastScreen() const { return screen_; }
+
+ private:
+  void DispatchKey(const KeyEvent& key);
+  void DispatchMouse(const MouseEvent& mouse, std::chrono::milliseconds time);
+  bool IsDoubleClick(const MouseEvent& mouse, std::chrono::milliseconds time);
+  Window& Load(const FormDefinition& definition, bool transient);
+  void CollectUnloaded();
+
+  Desktop& desktop_;
+  Backend& backend_;
+  std::map<std::string, FormDefinition, std::less<>> definitions_;
+  std::vector<std::unique_ptr<Window>> loaded_;    // in load order
+  std::vector<std::unique_ptr<Window>> unloaded_;  // waiting until no code of theirs runs
+  std::vector<Window*> z_order_;                   // loaded windows, bottom first
+  std::vector<Window*> modal_;                     // the windows of the running modal loops
+  Screen screen_;
+  std::chrono::milliseconds last_draw_{-1000};
+  bool drawn_ = false;
+
+  // The last mouse press, for composing double clicks.
+  struct Press {
+    int row = -1;
+    int col = -1;
+    int button = 0;
+    std::chrono::milliseconds time{0};
+    bool valid = false;
+  } last_press_;
+};
+
+// Two presses on the same cell within this interval make a double click.
+inline constexpr std::chrono::milliseconds kDoubleClickInterval{400};
+// Long work that changes a title draws at most this often.
+inline constexpr std::chrono::milliseconds kProgressInterval{40};
+
+}  // namespace forms

@@ -1,0 +1,192 @@
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "forms/chrome.h"
+#include "forms/controls.h"
+#include "forms/screen.h"
+
+namespace forms {
+namespace {
+
+// The selected line stands out in the list's text colour as background.
+Color SelectedFore(Color list_fore) {
+  const auto value = static_cast<int>(list_fore);
+  return (value >= 7) ? Color::kBlack : Color::kWhite;
+}
+
+constexpr int kWheelLines = 3;
+
+}  // namespace
+
+ListBox::ListBox(Window& window, const ControlLayout& layout, Color window_fore)
+    : Control(window, layout, window_fore) {}
+
+bool ListBox::HasBorder() const {
+  return Bounds().height >= 3 && Bounds().width >= 3;
+}
+
+int ListBox::VisibleRows() const {
+  return std::max(1, HasBorder() ? Bounds().height - 2 : Bounds().height);
+}
+
+bool ListBox::HasScrollBar() const {
+  return HasBorder() && VisibleRows() >= 2 && ListCount() > VisibleRows();
+}
+
+int ListBox::MaxTop() const {
+  return std::max(0, ListCount() - VisibleRows());
+}
+
+void ListBox::ScrollTo(int top) {
+  top_ = std::clamp(top, 0, MaxTop());
+}
+
+void ListBox::Select(int index) {
+  if (items_.empty()) return;
+  selected_ = std::clamp(index, 0, ListCount() - 1);
+  if (selected_ < top_) top_ = selected_;
+  if (selected_ >= top_ + VisibleRows()) top_ = selected_ - VisibleRows() + 1;
+}
+
+void ListBox::SetListIndex(int index) {
+  if (index == -1) {
+    selected_ = -1;
+    return;
+  }
+  if (index < 0 || index >= ListCount()) {
+    throw std::out_of_range("list index " + std::to_string(index) + " outside a list of " +
+                            std::to_string(ListCount()));
+  }
+  Select(index);
+}
+
+std::string ListBox::Text() const {
+  return selected_ < 0 ? std::string() : items_[static_cast<std::size_t>(selected_)];
+}
+
+std::string ListBox::Item(int index) const {
+  if (index < 0 || index >= ListCount()) {
+    throw std::out_of_range("list item " + std::to_string(index) + " outside a list of " +
+                            std::to_string(ListCount()));
+  }
+  return items_[static_cast<std::size_t>(index)];
+}
+
+void ListBox::AddItem(std::string item) {
+  items_.push_back(std::move(item));
+}
+
+void ListBox::RemoveFirst() {
+  if (items_.empty()) throw std::out_of_range("removing the first item of an empty list");
+  items_.pop_front();
+  if (selected_ >= 0) --selected_;
+  if (top_ > 0) --top_;
+  top_ = std::min(top_, MaxTop());
+}
+
+bool ListBox::OnKey(const KeyEvent& key) {
+  if (key.alt || key.ctrl) return false;
+  const int page = VisibleRows();
+  const bool none = selected_ < 0;
+  switch (key.key) {
+    case Key::kUp:
+      Select(none ? 0 : selected_ - 1);
+      return true;
+    case Key::kDown:
+      Select(none ? 0 : selected_ + 1);
+      return true;
+    case Key::kPageUp:
+      Select(none ? 0 : selected_ - page);
+      return true;
+    case Key::kPageDown:
+      Select(none ? page - 1 : selected_ + page);
+      return true;
+    case Key::kHome:
+      Select(0);
+      return true;
+    case Key::kEnd:
+      Select(ListCount() - 1);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ListBox::OnMouse(const ControlMouse& mouse) {
+  switch (mouse.action) {
+    case MouseAction::kWheelUp:
+      ScrollTo(top_ - kWheelLines);
+      return;
+    case MouseAction::kWheelDown:
+      ScrollTo(top_ + kWheelLines);
+      return;
+    case MouseAction::kRelease:
+      return;
+    case MouseAction::kPress:
+      break;
+  }
+  const Rect b = Bounds();
+  const int border = HasBorder() ? 1 : 0;
+  if (HasScrollBar() && mouse.col == b.width - 1 && mouse.row >= 1 && mouse.row <= b.height - 2) {
+    const int track = b.height - 4;
+    const int thumb = track > 0 ? 2 + (track - 1) * top_ / std::max(1, MaxTop()) : -1;
+    if (mouse.row == 1) {
+      ScrollTo(top_ - 1);
+    } else if (mouse.row == b.height - 2) {
+      ScrollTo(top_ + 1);
+    } else if (mouse.row < thumb) {
+      ScrollTo(top_ - VisibleRows());
+    } else if (mouse.row > thumb) {
+      ScrollTo(top_ + VisibleRows());
+    }
+    return;
+  }
+  if (mouse.row < border || mouse.row >= b.height - border || mouse.col < border ||
+      mouse.col >= b.width - border) {
+    return;
+  }
+  const int line = top_ + mouse.row - border;
+  if (line >= ListCount()) return;
+  Select(line);
+  if (mouse.double_click) Raise(Event::kDoubleClick);
+}
+
+// Only the rows in view are drawn, so the cost does not grow with the list.
+void ListBox::Draw(Screen& screen, int top, int left, bool focused) const {
+  const Rect b = Bounds();
+  screen.Fill(top, left, b.height, b.width, ' ', Fore(), Back());
+  const int border = HasBorder() ? 1 : 0;
+  if (border != 0)
+    chrome::DrawBox(screen, Rect{top, left, b.height, b.width}, focused, Fore(), Back());
+  const int width = b.width - 2 * border;
+  for (int r = 0; r < VisibleRows(); ++r) {
+    const int i = top_ + r;
+    if (i >= ListCount()) break;
+    const std::string& item = items_[static_cast<std::size_t>(i)];
+    const std::string_view shown =
+        std::string_view(item).substr(0, static_cast<std::size_t>(std::max(0, width)));
+    const int row = top + border + r;
+    if (i == selected_) {
+      screen.Fill(row, left + border, 1, width, ' ', SelectedFore(Fore()), Fore());
+      screen.Text(row, left + border, shown, SelectedFore(Fore()), Fore());
+    } else {
+      screen.Text(row, left + border, shown, Fore(), Back());
+    }
+  }
+  if (HasScrollBar()) DrawScrollBar(screen, top, left);
+}
+
+void ListBox::DrawScrollBar(Screen& screen, int top, int left) const {
+  const Rect b = Bounds();
+  const int col = left + b.width - 1;
+  screen.Put(top + 1, col, chrome::kUpArrow, Fore(), Back());
+  screen.Put(top + b.height - 2, col, chrome::kDownArrow, Fore(), Back());
+  const int track = b.height - 4;
+  if (track <= 0) return;
+  screen.Fill(top + 2, col, track, 1, chrome::kLightShade, Fore(), Back());
+  const int thumb = (track - 1) * top_ / std::max(1, MaxTop());
+  screen.Put(top + 2 + thumb, col, chrome::kBlock, Fore(), Back());
+}
+
+}  // namespace forms

@@ -1,0 +1,256 @@
+#include "forms/testing/driver.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "forms/codepage.h"
+#include "forms/testing/scripted_backend.h"
+
+namespace forms::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Steps are this far apart on the program's clock, so that two steps never make a double click
+// and long work after a step may draw its progress once.
+constexpr milliseconds kStepInterval{1000};
+// Events within one step (a click's press and release, the two clicks of a double click).
+constexpr milliseconds kEventInterval{50};
+
+InputEvent MouseAt(MouseAction action, int row, int col) {
+  InputEvent event;
+  event.type = InputEvent::Type::kMouse;
+  event.mouse = MouseEvent{action, row, col, 1};
+  return event;
+}
+
+}  // namespace
+
+class Driver::Impl : public Backend {
+ public:
+  explicit Impl(std::function<int(Backend&)> program) {
+    thread_ = std::thread([this, program = std::move(program)] { Main(program); });
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return finished_ || waiting_; });
+  }
+
+  ~Impl() override {
+    {
+      std::lock_guard lock(mutex_);
+      ended_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  // Hands the events to the program and waits until it has taken them all and waits again.
+  void Step(std::vector<InputEvent> events) {
+    std::unique_lock lock(mutex_);
+    if (finished_) return;
+    for (auto& event : events) {
+      event.time = now_;
+      now_ += kEventInterval;
+      queue_.push_back(event);
+    }
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return finished_ || (queue_.empty() && waiting_); });
+    now_ += kStepInterval;
+  }
+
+  void End() {
+    {
+      std::lock_guard lock(mutex_);
+      ended_ = true;
+    }
+    changed_.notify_all();
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return finished_ || (queue_.empty() && waiting_); });
+  }
+
+  // The backend side, on the program's thread.
+  InputEvent WaitEvent() override {
+    std::unique_lock lock(mutex_);
+    waiting_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !queue_.empty() || ended_; });
+    if (queue_.empty()) {
+      // Keeps waiting_ set: a program that goes on asking is waiting for input that never comes.
+      InputEvent ended;
+      ended.type = InputEvent::Type::kInputEnded;
+      return ended;
+    }
+    waiting_ = false;
+    InputEvent event = queue_.front();
+    queue_.pop_front();
+    return event;
+  }
+
+  void Present(const Screen& screen) override {
+    std::lock_guard lock(mutex_);
+    screen_ = screen;
+    ++presents_;
+  }
+
+  void Beep() override {
+    std::lock_guard lock(mutex_);
+    ++beeps_;
+  }
+
+  milliseconds Now() override {
+    std::lock_guard lock(mutex_);
+    return now_;
+  }
+
+  const Screen& Cells() const { return screen_; }
+  bool Finished() const {
+    std::lock_guard lock(mutex_);
+    return finished_;
+  }
+  int ExitStatus() const {
+    std::lock_guard lock(mutex_);
+    if (!finished_) throw std::logic_error("the program is still running");
+    if (error_) std::rethrow_exception(error_);
+    return status_;
+  }
+  int Presents() const {
+    std::lock_guard lock(mutex_);
+    return presents_;
+  }
+  int Beeps() const {
+    std::lock_guard lock(mutex_);
+    return beeps_;
+  }
+
+ private:
+  void Main(const std::function<int(Backend&)>& program) {
+    int status = 0;
+    std::exception_ptr error;
+    try {
+      status = program(*this);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    std::lock_guard lock(mutex_);
+    status_ = status;
+    error_ = error;
+    finished_ = true;
+    changed_.notify_all();
+  }
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<InputEvent> queue_;
+  bool waiting_ = false;
+  bool ended_ = false;
+  bool finished_ = false;
+  int status_ = 0;
+  std::exception_ptr error_;
+  Screen screen_;
+  int presents_ = 0;
+  int beeps_ = 0;
+  milliseconds now_{0};
+  std::thread thread_;
+};
+
+Driver::Driver(std::function<int(Backend&)> program)
+    : impl_(std::make_unique<Impl>(std::move(program))) {}
+
+Driver::~Driver() = default;
+
+Driver& Driver::Key(std::string_view name) {
+  const auto key = ParseKey(name);
+  if (!key) throw std::invalid_argument("unknown key name " + std::string(name));
+  InputEvent event;
+  event.type = InputEvent::Type::kKey;
+  event.key = *key;
+  impl_->Step({event});
+  return *this;
+}
+
+Driver& Driver::Type(std::string_view utf8) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    Key(utf8.substr(i, length));
+    i += length;
+  }
+  return *this;
+}
+
+Driver& Driver::Click(int row, int col) {
+  impl_->Step({MouseAt(MouseAction::kPress, row, col), MouseAt(MouseAction::kRelease, row, col)});
+  return *this;
+}
+
+Driver& Driver::DoubleClick(int row, int col) {
+  impl_->Step({MouseAt(MouseAction::kPress, row, col), MouseAt(MouseAction::kRelease, row, col),
+               MouseAt(MouseAction::kPress, row, col), MouseAt(MouseAction::kRelease, row, col)});
+  return *this;
+}
+
+Driver& Driver::Wheel(int row, int col, bool down) {
+  impl_->Step({MouseAt(down ? MouseAction::kWheelDown : MouseAction::kWheelUp, row, col)});
+  return *this;
+}
+
+Driver& Driver::EndInput() {
+  impl_->End();
+  return *this;
+}
+
+const Screen& Driver::Cells() const {
+  return impl_->Cells();
+}
+Cell Driver::At(int row, int col) const {
+  return impl_->Cells().At(row, col);
+}
+std::string Driver::Row(int row) const {
+  return RowText(impl_->Cells(), row);
+}
+
+std::string Driver::Text() const {
+  std::string text;
+  for (int row = 0; row < Screen::kRows; ++row) {
+    if (row > 0) text += '\n';
+    text += Row(row);
+  }
+  return text;
+}
+
+bool Driver::Shows(std::string_view utf8) const {
+  return Find(utf8).has_value();
+}
+
+std::optional<std::pair<int, int>> Driver::Find(std::string_view utf8) const {
+  const std::string bytes = Utf8ToCodePage(utf8);
+  if (bytes.empty()) return std::nullopt;
+  for (int row = 0; row < Screen::kRows; ++row) {
+    const auto at = impl_->Cells().RowBytes(row).find(bytes);
+    if (at != std::string::npos) return std::pair{row, static_cast<int>(at)};
+  }
+  return std::nullopt;
+}
+
+bool Driver::Finished() const {
+  return impl_->Finished();
+}
+int Driver::ExitStatus() const {
+  return impl_->ExitStatus();
+}
+int Driver::Presents() const {
+  return impl_->Presents();
+}
+int Driver::Beeps() const {
+  return impl_->Beeps();
+}
+
+}  // namespace forms::testing

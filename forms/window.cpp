@@ -1,0 +1,225 @@
+#include "forms/window.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "forms/desktop.h"
+#include "forms/desktop_impl.h"
+#include "forms/window_impl.h"
+
+namespace forms {
+namespace {
+
+std::unique_ptr<Control> MakeControl(Window& window, const ControlLayout& layout, Color fore) {
+  switch (layout.kind) {
+    case ControlKind::kLabel:
+      return std::make_unique<Label>(window, layout, fore);
+    case ControlKind::kFrame:
+      return std::make_unique<Frame>(window, layout, fore);
+    case ControlKind::kCommandButton:
+      return std::make_unique<CommandButton>(window, layout, fore);
+    case ControlKind::kListBox:
+      return std::make_unique<ListBox>(window, layout, fore);
+    case ControlKind::kTextBox:
+      return std::make_unique<TextBox>(window, layout, fore);
+    case ControlKind::kOptionButton:
+      return std::make_unique<OptionButton>(window, layout, fore);
+  }
+  throw std::logic_error("unknown control kind");
+}
+
+std::string Describe(std::string_view control, int index) {
+  std::string text(control);
+  if (index >= 0) text += "(" + std::to_string(index) + ")";
+  return text;
+}
+
+}  // namespace
+
+Window::Impl::Impl(Window& owner, Desktop& desk, const FormDefinition& definition)
+    : self(owner),
+      desktop(desk),
+      name(definition.window.name),
+      title(definition.window.title),
+      normal_rect(definition.window.rect),
+      state(definition.window.state),
+      back(definition.window.back),
+      fore(definition.window.fore) {
+  for (const auto& binding : definition.events) {
+    events_.push_back({std::string(binding.control), binding.event, binding.procedure});
+  }
+  BuildControls(definition);
+  const auto stops = TabStops();
+  if (!stops.empty()) focus = stops.front();
+}
+
+// Places every control in client-area cells (a frame's controls inside its border) and orders
+// them so that each frame is drawn before what it holds.
+void Window::Impl::BuildControls(const FormDefinition& definition) {
+  std::vector<std::unique_ptr<Control>> made;
+  for (const auto& layout : definition.controls)
+    made.push_back(MakeControl(self, layout, fore));
+
+  std::vector<int> depth(made.size(), -1);
+  auto resolve = [&](auto& self_ref, std::size_t i, int guard) -> void {
+    if (depth[i] >= 0) return;
+    if (guard > static_cast<int>(made.size())) throw std::logic_error("frames hold each other");
+    Control& control = *made[i];
+    const ControlLayout& layout = definition.controls[i];
+    Rect bounds{layout.top, layout.left, layout.height, layout.width};
+    if (layout.container.empty()) {
+      depth[i] = 0;
+    } else {
+      const auto frame = std::find_if(made.begin(), made.end(), [&](const auto& c) {
+        return c->Kind() == ControlKind::kFrame && c->Name() == layout.container;
+      });
+      if (frame == made.end()) {
+        throw std::logic_error("no frame " + std::string(layout.container) + " for " +
+                               Describe(layout.name, layout.index));
+      }
+      const auto f = static_cast<std::size_t>(frame - made.begin());
+      self_ref(self_ref, f, guard + 1);
+      const Rect outer = made[f]->Bounds();
+      bounds.top += outer.top + 1;
+      bounds.left += outer.left + 1;
+      depth[i] = depth[f] + 1;
+    }
+    control.SetBounds(bounds);
+  };
+  for (std::size_t i = 0; i < made.size(); ++i)
+    resolve(resolve, i, 0);
+
+  std::vector<std::size_t> order(made.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return depth[a] < depth[b]; });
+  for (const std::size_t i : order)
+    controls.push_back(std::move(made[i]));
+}
+
+Rect Window::Impl::Outer() const {
+  switch (state) {
+    case WindowState::kMaximized:
+      return Rect{0, 0, Screen::kRows, Screen::kCols};
+    case WindowState::kMinimized:
+      return desktop.GetImpl().StripRect(*this);
+    case WindowState::kNormal:
+      break;
+  }
+  return normal_rect;
+}
+
+Rect Window::Impl::Client() const {
+  const Rect outer = Outer();
+  return Rect{outer.top + 1, outer.left + 1, std::max(0, outer.height - 2),
+              std::max(0, outer.width - 2)};
+}
+
+bool Window::Impl::Contains(int row, int col) const {
+  auto inside = [&](Rect r) {
+    return row >= r.top && row < r.top + r.height && col >= r.left && col < r.left + r.width;
+  };
+  return inside(Outer()) || (menu_open && inside(MenuRect()));
+}
+
+void Window::Impl::Fire(const Control* control, Event event, int index) {
+  const std::string_view wanted = control != nullptr ? std::string_view(control->Name()) : "";
+  for (const auto& binding : events_) {
+    if (binding.event != event || binding.control != wanted || !binding.procedure) continue;
+    WindowPin pin(*this);
+    binding.procedure(index);
+    return;
+  }
+}
+
+Control* Window::Impl::Find(std::string_view control, int index) const {
+  for (const auto& c : controls) {
+    if (c->Name() == control && c->Index() == index) return c.get();
+  }
+  return nullptr;
+}
+
+template <typename T>
+T& Window::Impl::Get(std::string_view control, int index, ControlKind kind) const {
+  Control* found = Find(control, index);
+  if (found == nullptr || found->Kind() != kind) {
+    throw std::logic_error("window " + name + " has no such control " + Describe(control, index));
+  }
+  return static_cast<T&>(*found);
+}
+
+Window::Window(Desktop& desktop, const FormDefinition& definition)
+    : impl_(std::make_unique<Impl>(*this, desktop, definition)) {}
+
+Window::~Window() = default;
+
+const std::string& Window::Name() const {
+  return impl_->name;
+}
+const std::string& Window::Title() const {
+  return impl_->title;
+}
+
+void Window::SetTitle(std::string title) {
+  impl_->title = std::move(title);
+  if (impl_->visible && impl_->loaded) impl_->desktop.NoteProgress();
+}
+
+WindowState Window::State() const {
+  return impl_->state;
+}
+
+void Window::SetState(WindowState state) {
+  switch (state) {
+    case WindowState::kMinimized:
+      impl_->Run(WindowCommand::kMinimize);
+      break;
+    case WindowState::kMaximized:
+      impl_->Run(WindowCommand::kMaximize);
+      break;
+    case WindowState::kNormal:
+      impl_->state = WindowState::kNormal;
+      impl_->menu_open = false;
+      break;
+  }
+}
+
+bool Window::Visible() const {
+  return impl_->visible;
+}
+
+Label& Window::GetLabel(std::string_view name, int index) {
+  return impl_->Get<Label>(name, index, ControlKind::kLabel);
+}
+Frame& Window::GetFrame(std::string_view name, int index) {
+  return impl_->Get<Frame>(name, index, ControlKind::kFrame);
+}
+CommandButton& Window::GetButton(std::string_view name, int index) {
+  return impl_->Get<CommandButton>(name, index, ControlKind::kCommandButton);
+}
+ListBox& Window::GetListBox(std::string_view name, int index) {
+  return impl_->Get<ListBox>(name, index, ControlKind::kListBox);
+}
+TextBox& Window::GetTextBox(std::string_view name, int index) {
+  return impl_->Get<TextBox>(name, index, ControlKind::kTextBox);
+}
+OptionButton& Window::GetOption(std::string_view name, int index) {
+  return impl_->Get<OptionButton>(name, index, ControlKind::kOptionButton);
+}
+
+void Window::SetFocus(Control& control) {
+  const bool mine = std::any_of(impl_->controls.begin(), impl_->controls.end(),
+                                [&](const auto& c) { return c.get() == &control; });
+  if (!mine || !control.CanFocus()) {
+    throw std::logic_error("control " + Describe(control.Name(), control.Index()) +
+                           " cannot take the focus in window " + impl_->name);
+  }
+  impl_->Focus(control, FocusReason::kProgram);
+}
+
+Control* Window::Focused() const {
+  return impl_->focus;
+}
+
+}  // namespace forms

@@ -1,0 +1,199 @@
+// Focus, tab order and the routing of keys and clicks inside a window.
+#include <algorithm>
+
+#include "forms/window_impl.h"
+
+namespace forms {
+namespace {
+
+bool IsAccessCandidate(const KeyEvent& key) {
+  if (key.key != Key::kChar || key.ctrl || key.ch >= 0x80) return false;
+  const auto c = static_cast<char>(key.ch);
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+char Lower(char32_t ch) {
+  const auto c = static_cast<char>(ch);
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool InRect(Rect r, int row, int col) {
+  return row >= r.top && row < r.top + r.height && col >= r.left && col < r.left + r.width;
+}
+
+}  // namespace
+
+void Window::Impl::Focus(Control& control, FocusReason reason) {
+  focus = &control;
+  control.OnFocus(reason);
+}
+
+std::vector<Control*> Window::Impl::TabStops() const {
+  std::vector<Control*> stops;
+  for (const auto& c : controls) {
+    if (c->IsTabStop()) stops.push_back(c.get());
+  }
+  std::stable_sort(stops.begin(), stops.end(), [](const Control* a, const Control* b) {
+    return a->TabIndex() < b->TabIndex();
+  });
+  return stops;
+}
+
+void Window::Impl::MoveFocus(int step) {
+  const auto stops = TabStops();
+  if (stops.empty()) return;
+  const auto n = static_cast<int>(stops.size());
+  const auto at = std::find(stops.begin(), stops.end(), focus);
+  int next = 0;
+  if (at != stops.end()) {
+    next = (static_cast<int>(at - stops.begin()) + step + n) % n;
+  } else {
+    // The focus is on a control that is no tab stop (an option the arrows left unselected):
+    // continue from its place in the tab order.
+    const int current = focus != nullptr ? focus->TabIndex() : -1;
+    next = step > 0 ? 0 : n - 1;
+    for (int i = 0; i < n; ++i) {
+      const int k = step > 0 ? i : n - 1 - i;
+      const int tab = stops[static_cast<std::size_t>(k)]->TabIndex();
+      if (step > 0 ? tab > current : tab < current) {
+        next = k;
+        break;
+      }
+    }
+  }
+  Focus(*stops[static_cast<std::size_t>(next)], FocusReason::kTab);
+}
+
+std::vector<OptionButton*> Window::Impl::Group(const Control& option) const {
+  std::vector<OptionButton*> group;
+  for (const auto& c : controls) {
+    if (c->Kind() == ControlKind::kOptionButton && c->ContainerName() == option.ContainerName()) {
+      group.push_back(static_cast<OptionButton*>(c.get()));
+    }
+  }
+  return group;
+}
+
+// Keys in three phases: the focused control, then the access letters, then the window's own.
+void Window::Impl::HandleKey(const KeyEvent& key) {
+  if (menu_open) {
+    HandleMenuKey(key);
+    return;
+  }
+  if (state == WindowState::kMinimized) {
+    const bool plain = !key.alt && !key.ctrl;
+    if (plain && (key.key == Key::kEnter || (key.key == Key::kChar && key.ch == U' '))) {
+      Run(WindowCommand::kRestore);
+      return;
+    }
+    HandleWindowKey(key);
+    return;
+  }
+  if (focus != nullptr && focus->OnKey(key)) return;
+  if (HandleAccessLetter(key)) return;
+  HandleWindowKey(key);
+}
+
+bool Window::Impl::HandleAccessLetter(const KeyEvent& key) {
+  if (!IsAccessCandidate(key)) return false;
+  if (!key.alt && focus != nullptr && focus->TakesLetters()) return false;
+  const char letter = Lower(key.ch);
+  for (const auto& c : controls) {
+    if (c->AccessLetter() != letter) continue;
+    if (c->CanFocus()) Focus(*c, FocusReason::kAccessLetter);
+    c->Activate();
+    return true;
+  }
+  return false;
+}
+
+bool Window::Impl::HandleWindowKey(const KeyEvent& key) {
+  switch (key.key) {
+    case Key::kTab:
+      if (key.alt || key.ctrl || state == WindowState::kMinimized) return false;
+      MoveFocus(key.shift ? -1 : 1);
+      return true;
+    case Key::kEscape:
+      if (cancel == nullptr || state == WindowState::kMinimized) return false;
+      cancel->Press();
+      return true;
+    case Key::kF4:
+      if (!key.alt && !key.ctrl) return false;
+      Close();
+      return true;
+    case Key::kChar:
+      if (key.alt && (key.ch == U' ' || key.ch == U'-')) {
+        menu_open = true;
+        menu_item = 0;
+        MoveMenu(0);
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void Window::Impl::HandleMouse(const MouseEvent& mouse, bool double_click) {
+  if (menu_open) {
+    if (InRect(MenuRect(), mouse.row, mouse.col)) {
+      HandleMenuMouse(mouse);
+    } else if (mouse.action == MouseAction::kPress) {
+      menu_open = false;
+    }
+    return;
+  }
+  if (mouse.action != MouseAction::kPress && state == WindowState::kMinimized) return;
+  const Rect outer = Outer();
+  if (state == WindowState::kMinimized) {
+    if (mouse.col - outer.left < 3) {
+      menu_open = true;
+      menu_item = 0;
+      MoveMenu(0);
+    } else {
+      Run(WindowCommand::kRestore);
+    }
+    return;
+  }
+  if (mouse.row == outer.top) {
+    if (mouse.action == MouseAction::kPress) HandleTitleMouse(mouse, double_click);
+    return;
+  }
+  HandleClientMouse(mouse, double_click);
+}
+
+void Window::Impl::HandleTitleMouse(const MouseEvent& mouse, bool double_click) {
+  const Rect outer = Outer();
+  const int right = outer.left + outer.width - 1;
+  if (mouse.col - outer.left < 3) {
+    menu_open = true;
+    menu_item = 0;
+    MoveMenu(0);
+  } else if (has_min_max && mouse.col >= right - 5 && mouse.col <= right - 3) {
+    Run(WindowCommand::kMinimize);
+  } else if (has_min_max && mouse.col >= right - 2) {
+    Run(state == WindowState::kMaximized ? WindowCommand::kRestore : WindowCommand::kMaximize);
+  } else if (has_min_max && double_click) {
+    Run(state == WindowState::kMaximized ? WindowCommand::kRestore : WindowCommand::kMaximize);
+  }
+}
+
+// A press or wheel turn in the client area goes to the control under it; a press on a control
+// that can take the focus gives it the focus first. A click on nothing does nothing.
+void Window::Impl::HandleClientMouse(const MouseEvent& mouse, bool double_click) {
+  const Rect client = Client();
+  if (!InRect(client, mouse.row, mouse.col)) return;
+  const int row = mouse.row - client.top;
+  const int col = mouse.col - client.left;
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+    Control& control = **it;
+    const Rect b = control.Bounds();
+    if (!InRect(b, row, col)) continue;
+    if (!control.CanFocus()) return;  // a label or frame: nothing to do
+    if (mouse.action == MouseAction::kPress) Focus(control, FocusReason::kMouse);
+    control.OnMouse(ControlMouse{mouse.action, row - b.top, col - b.left, double_click});
+    return;
+  }
+}
+
+}  // namespace forms
