@@ -1,0 +1,538 @@
+#include "areafile/area_file.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "areafile/convert.h"
+#include "areafile/failure.h"
+#include "operations.h"
+#include "support.h"
+#include "tools/sample_board.h"
+
+namespace areafile::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+using AreaFileTest = InTempDir;
+
+std::unique_ptr<AreaFile> Open(FileServices& services = SystemFileServices()) {
+  std::unique_ptr<AreaFile> file = AreaFile::OpenAreaFile(services);
+  EXPECT_NE(file, nullptr);
+  return file;
+}
+
+// The failure text of running `action`, or "" when it does not fail.
+template <typename Action>
+std::string FailureOf(Action&& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.Text();
+  }
+  return "";
+}
+
+std::vector<FileAreaRecord> Pick(const std::vector<FileAreaRecord>& areas,
+                                 std::initializer_list<int> numbers) {
+  std::vector<FileAreaRecord> picked;
+  for (int n : numbers)
+    picked.push_back(areas[static_cast<std::size_t>(n - 1)]);
+  return picked;
+}
+
+TEST_F(AreaFileTest, OpenFindsOnlyARegularFileOfThatName) {
+  EXPECT_EQ(AreaFile::OpenAreaFile(), nullptr);
+  EXPECT_FALSE(Exists(kAreaFileName));  // nothing is created
+
+  fs::create_directory(kAreaFileName);
+  EXPECT_EQ(AreaFile::OpenAreaFile(), nullptr);
+  fs::remove(kAreaFileName);
+
+  WriteBoard(NumberedAreas(2), {}, "OTHER.DAT");
+  fs::create_symlink("OTHER.DAT", kAreaFileName);
+  EXPECT_EQ(AreaFile::OpenAreaFile(), nullptr);
+}
+
+TEST_F(AreaFileTest, AreaCountIsTheLengthInWholeRecords) {
+  const struct {
+    std::size_t bytes;
+    int areas;
+  } cases[] = {{0, 0}, {255, 0}, {256, 1}, {1000, 3}, {1024, 4}};
+  for (const auto& c : cases) {
+    WriteBytes(std::vector<std::uint8_t>(c.bytes, 0x41));
+    EXPECT_EQ(Open()->AreaCount(), c.areas) << c.bytes;
+  }
+}
+
+TEST_F(AreaFileTest, MoreAreasThanTheCountHoldsIsAnOverflow) {
+  WriteBytes({});
+  fs::resize_file(kAreaFileName, 32767 * kRecordSize + 255);
+  EXPECT_EQ(Open()->AreaCount(), 32767);
+  fs::resize_file(kAreaFileName, 32768 * kRecordSize);
+  EXPECT_EQ(FailureOf([] { AreaFile::OpenAreaFile(); }), "Overflow");
+}
+
+TEST_F(AreaFileTest, ReadGivesTheRecordAndZerosPastTheEnd) {
+  const std::vector<FileAreaRecord> areas = NumberedAreas(3);
+  WriteBoard(areas, std::string(232, 'p'));  // 1000 bytes
+  auto file = Open();
+  FileAreaRecord record;
+  for (int n = 1; n <= 3; ++n) {
+    file->ReadArea(static_cast<std::int16_t>(n), record);
+    EXPECT_EQ(record, areas[static_cast<std::size_t>(n - 1)]);
+  }
+  FileAreaRecord partial;
+  std::fill_n(partial.bytes.begin(), 232, 'p');
+  file->ReadArea(4, record);
+  EXPECT_EQ(record, partial);
+  record.bytes.fill(0xEE);
+  file->ReadArea(200, record);
+  EXPECT_EQ(record, FileAreaRecord{});
+  EXPECT_EQ(FailureOf([&] { file->ReadArea(0, record); }), "Bad record number");
+  EXPECT_EQ(FailureOf([&] { file->ReadArea(-3, record); }), "Bad record number");
+}
+
+TEST_F(AreaFileTest, WriteOverwritesOneRecordOrExtendsTheFile) {
+  const std::vector<FileAreaRecord> areas = NumberedAreas(3);
+  WriteBoard(areas, std::string(10, 'p'));
+  auto file = Open();
+  const FileAreaRecord changed = Area("Changed", 77);
+  file->WriteArea(2, changed);
+  file->WriteArea(4, Area("Fourth", 4));  // over the partial record, one past the end
+  EXPECT_EQ(FileBytes(), Bytes({areas[0], changed, areas[2], Area("Fourth", 4)}));
+  EXPECT_EQ(FailureOf([&] { file->WriteArea(0, changed); }), "Bad record number");
+  EXPECT_EQ(FileBytes().size(), 4 * kRecordSize);
+}
+
+TEST_F(AreaFileTest, AFileWeMayNotWriteLoadsAndItsFirstWriteIsRefused) {
+  const std::vector<FileAreaRecord> areas = NumberedAreas(3);
+  WriteBoard(areas);
+  // The system refuses to open the file for writing (we may run as a user whom permission bits
+  // do not stop, so the refusal comes through the services).
+  FailingServices refusing(2, EACCES);
+  auto file = Open(refusing);
+  ASSERT_EQ(refusing.Calls()[1], Call::kOpen);
+  EXPECT_EQ(file->AreaCount(), 3);
+  FileAreaRecord record;
+  file->ReadArea(3, record);
+  EXPECT_EQ(record, areas[2]);
+  EXPECT_EQ(FailureOf([&] { file->WriteArea(1, record); }), "Permission denied");
+  EXPECT_EQ(FailureOf([&] { file->SwapAreas(1, 2); }), "Permission denied");
+  EXPECT_EQ(FailureOf([&] { file->RewriteAreaFile(); }), "Permission denied");
+  EXPECT_EQ(FileBytes(), Bytes(areas));
+  EXPECT_FALSE(Exists(kScratchFileName));
+}
+
+TEST_F(AreaFileTest, SwapWritesTheFirstThenTheSecondAndShowsTheTitle) {
+  const std::vector<FileAreaRecord> areas = NumberedAreas(10);
+  WriteBoard(areas);
+  ForwardingServices services;
+  auto file = Open(services);
+  std::vector<std::string> titles;
+  file->SetProgressTitle([&](const std::string& title) { titles.push_back(title); });
+  file->SwapAreas(3, 7);
+  EXPECT_EQ(titles, std::vector<std::string>{"Swapping 3 to  7"});
+  ASSERT_EQ(services.Writes().size(), 2u);
+  EXPECT_EQ(services.Writes()[0].offset, 2 * 256);
+  EXPECT_EQ(services.Writes()[1].offset, 6 * 256);
+  EXPECT_EQ(FileBytes(), Bytes(Pick(areas, {1, 2, 7, 4, 5, 6, 3, 8, 9, 10})));
+}
+
+TEST_F(AreaFileTest, SwapOfFarAreasTouchesOnlyThose) {
+  std::vector<FileAreaRecord> areas = NumberedAreas(1200);
+  WriteBoard(areas);
+  auto file = Open();
+  std::string title;
+  file->SetProgressTitle([&](const std::string& t) { title = t; });
+  file->SwapAreas(1000, 1200);
+  EXPECT_EQ(title, "Swapping 1000 to  1200");
+  std::swap(areas[999], areas[1199]);
+  EXPECT_EQ(FileBytes(), Bytes(areas));
+  EXPECT_EQ(FailureOf([&] { file->SwapAreas(1, 1201); }), "Bad record number");
+  EXPECT_EQ(FailureOf([&] { file->SwapAreas(0, 2); }), "Bad record number");
+  EXPECT_EQ(FileBytes(), Bytes(areas));
+}
+
+TEST_F(AreaFileTest, ExchangeWritesTheGivenRecordsCrosswise) {
+  const std::vector<FileAreaRecord> areas = NumberedAreas(3);
+  WriteBoard(areas);
+  auto file = Open();
+  const FileAreaRecord a = Area("A", 40);
+  const FileAreaRecord b = Area("B", 41);
+  file->ExchangeAreas(a, b, 1, 3);
+  EXPECT_EQ(FileBytes(), Bytes({b, areas[1], a}));
+}
+
+TEST_F(AreaFileTest, InsertOpensASlotByMovingLaterAreasUp) {
+  const struct {
+    int count;
+    int at;
+    std::vector<int> expected;  // the old numbers of the records afterwards
+  } cases[] = {
+      {4, 1, {1, 1, 2, 3, 4}},
+      {4, 3, {1, 2, 3, 3, 4}},
+      {4, 4, {1, 2, 3, 4, 4}},
+      {4, 5, {1, 2, 3, 4}},  // at the end: nothing moves, the file grows when the editor saves
+  };
+  for (const auto& c : cases) {
+    const std::vector<FileAreaRecord> areas = NumberedAreas(c.count);
+    WriteBoard(areas);
+    auto file = Open();
+    EXPECT_TRUE(file->InsertAreaSlot(static_cast<std::int16_t>(c.at)));
+    EXPECT_EQ(file->AreaCount(), c.count + 1);
+    std::vector<FileAreaRecord> expected;
+    for (int n : c.expected)
+      expected.push_back(areas[static_cast<std::size_t>(n - 1)]);
+    EXPECT_EQ(FileBytes(), Bytes(expected)) << c.at;
+  }
+  auto file = Open();
+  EXPECT_EQ(FailureOf([&] { file->InsertAreaSlot(0); }), "Bad record number");
+  EXPECT_EQ(FailureOf([&] { file->InsertAreaSlot(7); }), "Bad record number");
+}
+
+TEST_F(AreaFileTest, InsertIntoAnEmptyFileAndSaveGivesOneArea) {
+  WriteBytes({});
+  auto file = Open();
+  EXPECT_TRUE(file->InsertAreaSlot(1));
+  EXPECT_EQ(file->AreaCount(), 1);
+  EXPECT_TRUE(FileBytes().empty());
+  const FileAreaRecord saved = Area("New", 1);
+  file->WriteArea(1, saved);
+  file->RewriteAreaFile();
+  EXPECT_EQ(FileBytes(), Bytes({saved}));
+}
+
+TEST_F(AreaFileTest, InsertIntoAnEmptyFileWithoutSaveRewritesOneZeroRecord) {
+  WriteBytes({});
+  auto file = Open();
+  EXPECT_TRUE(file->InsertAreaSlot(1));
+  FileAreaRecord record;
+  record.bytes.fill(1);
+  file->ReadArea(1, record);
+  EXPECT_EQ(record, FileAreaRecord{});
+  file->RewriteAreaFile();
+  EXPECT_EQ(FileBytes(), std::vector<std::uint8_t>(kRecordSize, 0));
+}
+
+TEST_F(AreaFileTest, InsertAtTheLimitWritesNothingAndSaysSo) {
+  WriteBytes({});
+  fs::resize_file(kAreaFileName, 32767 * kRecordSize);
+  ForwardingServices services;
+  auto file = Open(services);
+  ASSERT_EQ(file->AreaCount(), kMaxAreas);
+  EXPECT_FALSE(file->InsertAreaSlot(1));
+  EXPECT_EQ(file->AreaCount(), kMaxAreas);
+  EXPECT_TRUE(services.Writes().empty());
+  EXPECT_EQ(fs::file_size(kAreaFileName), 32767 * kRecordSize);
+}
+
+TEST_F(AreaFileTest, RemoveMovesLaterAreasDownAndLeavesTheLastRecord) {
+  const struct {
+    int count;
+    int at;
+    std::vector<int> expected;  // the old numbers of the records afterwards
+  } cases[] = {
+      {10, 3, {1, 2, 4, 5, 6, 7, 8, 9, 10, 10}},
+      {4, 1, {2, 3, 4, 4}},
+      {4, 4, {1, 2, 3, 4}},  // the last area: nothing moves
+  };
+  for (const auto& c : cases) {
+    const std::vector<FileAreaRecord> areas = NumberedAreas(c.count);
+    WriteBoard(areas);
+    auto file = Open();
+    file->RemoveArea(static_cast<std::int16_t>(c.at));
+    EXPECT_EQ(file->AreaCount(), c.count - 1);
+    std::vector<FileAreaRecord> expected;
+    for (int n : c.expected)
+      expected.push_back(areas[static_cast<std::size_t>(n - 1)]);
+    EXPECT_EQ(FileBytes(), Bytes(expected)) << c.at;
+    file->RewriteAreaFile();
+    expected.pop_back();
+    EXPECT_EQ(FileBytes(), Bytes(expected)) << c.at;
+  }
+}
+
+TEST_F(AreaFileTest, RemoveWithNoAreasChangesNothing) {
+  WriteBytes({'x'});
+  ForwardingServices services;
+  auto file = Open(services);
+  file->RemoveArea(1);
+  EXPECT_EQ(file->AreaCount(), 0);
+  EXPECT_TRUE(services.Writes().empty());
+  WriteBoard(NumberedAreas(2));
+  auto two = Open();
+  EXPECT_EQ(FailureOf([&] { two->RemoveArea(3); }), "Bad record number");
+  EXPECT_EQ(two->AreaCount(), 2);
+}
+
+TEST_F(AreaFileTest, InsertAfterRemoveOverwritesTheLeftRecord) {
+  const std::vector<FileAreaRecord> areas = NumberedAreas(3);
+  WriteBoard(areas);
+  auto file = Open();
+  file->RemoveArea(1);                   // 2 3 | 3
+  ASSERT_TRUE(file->InsertAreaSlot(2));  // 2 3 3: the third record written anew
+  EXPECT_EQ(FileBytes(), Bytes({areas[1], areas[2], areas[2]}));
+  EXPECT_EQ(file->AreaCount(), 3);
+}
+
+std::vector<std::string> Descriptions(const std::vector<FileAreaRecord>& records) {
+  std::vector<std::string> descriptions;
+  for (const FileAreaRecord& record : records)
+    descriptions.push_back(record.DescriptionValue());
+  return descriptions;
+}
+
+TEST_F(AreaFileTest, SortOrdersByDescriptionByteByByte) {
+  const struct {
+    std::vector<std::string> before, after;
+  } cases[] = {
+      {{"beta", "Alpha", "alpha", "Beta"}, {"Alpha", "Beta", "alpha", "beta"}},
+      {{"Games 2", "Games", ""}, {"", "Games", "Games 2"}},
+      {{"\x82t\xE9", "zzz", "\x81"}, {"zzz", "\x81", "\x82t\xE9"}},  // unsigned codes
+  };
+  for (const auto& c : cases) {
+    std::vector<FileAreaRecord> areas;
+    for (const std::string& d : c.before)
+      areas.push_back(Area(d, static_cast<int>(areas.size())));
+    WriteBoard(areas);
+    Open()->SortAreas();
+    EXPECT_EQ(Descriptions(FileRecords()), c.after);
+  }
+}
+
+TEST_F(AreaFileTest, SortMayCarryARecordPastAnEqualKey) {
+  const std::vector<FileAreaRecord> areas = Areas({"B", "B", "A"});
+  WriteBoard(areas);
+  Open()->SortAreas();
+  EXPECT_EQ(FileBytes(), Bytes(Pick(areas, {3, 2, 1})));
+}
+
+TEST_F(AreaFileTest, SortKeyIsTheStoredCharactersUpToTheCapacityUntrimmed) {
+  std::vector<FileAreaRecord> areas = Areas({"M", "Z", "AAAA"});
+  // Length byte 45: the key is all 40 characters, so "AAAB..." sorts after "AAAA".
+  std::span<std::uint8_t> field = areas[0].Description().Bytes();
+  std::fill(field.begin() + 1, field.end(), 'A');
+  field[4] = 'B';
+  field[0] = 45;
+  // A blank stored before the Z (by another program) is part of the key and sorts first.
+  std::span<std::uint8_t> blank = areas[1].Description().Bytes();
+  blank[0] = 2;
+  blank[1] = ' ';
+  blank[2] = 'Z';
+  WriteBoard(areas);
+  Open()->SortAreas();
+  EXPECT_EQ(FileBytes(), Bytes(Pick(areas, {2, 3, 1})));
+}
+
+TEST_F(AreaFileTest, SortedFileIsNotWritten) {
+  WriteBoard(Areas({"", "A", "A", "Games", "Games 2", "a"}));
+  const std::vector<std::uint8_t> before = FileBytes();
+  ForwardingServices services;
+  auto file = Open(services);
+  file->SortAreas();
+  EXPECT_TRUE(services.Writes().empty());
+  EXPECT_EQ(FileBytes(), before);
+}
+
+// The selection sort worked out on the keys alone: the exchanges (i, m) in order.
+std::vector<std::pair<int, int>> ModelExchanges(std::vector<std::string> keys,
+                                                std::vector<int>& order) {
+  std::vector<std::pair<int, int>> exchanges;
+  const int n = static_cast<int>(keys.size());
+  order.resize(keys.size());
+  for (int k = 0; k < n; ++k)
+    order[static_cast<std::size_t>(k)] = k + 1;
+  auto at = [](auto& v, int k) -> auto& {
+    return v[static_cast<std::size_t>(k - 1)];
+  };
+  for (int i = 1; i <= n; ++i) {
+    int m = i;
+    for (int j = i + 1; j <= n; ++j) {
+      if (at(keys, j) < at(keys, m)) m = j;
+    }
+    if (m > i) {
+      exchanges.emplace_back(i, m);
+      std::swap(at(keys, i), at(keys, m));
+      std::swap(at(order, i), at(order, m));
+    }
+  }
+  return exchanges;
+}
+
+class SortModelTest : public InTempDir, public ::testing::WithParamInterface<bool> {};
+
+// With the mapping and without it (every record read from the file), the sort makes the
+// exchanges of the selection sort in the same order, writing i before m each time.
+TEST_P(SortModelTest, ExchangesFollowTheSelectionSort) {
+  const bool mapped = GetParam();
+  const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 7, .count = 60});
+  WriteBytes(board);
+  const std::vector<FileAreaRecord> areas = FileRecords();
+  std::vector<std::string> keys;
+  for (const FileAreaRecord& area : areas)
+    keys.push_back(area.DescriptionValue());
+  std::vector<int> order;
+  const std::vector<std::pair<int, int>> exchanges = ModelExchanges(keys, order);
+  ASSERT_GT(exchanges.size(), 20u);
+
+  class Unmapped : public ForwardingServices {
+    int Before(Call call) override { return call == Call::kMap ? ENOMEM : 0; }
+  };
+  ForwardingServices with_map;
+  Unmapped without_map;
+  ForwardingServices& services = mapped ? with_map : without_map;
+  auto file = Open(services);
+  std::vector<std::string> titles;
+  file->SetProgressTitle([&](const std::string& t) { titles.push_back(t); });
+  file->SortAreas();
+
+  std::vector<std::string> expected_titles;
+  std::vector<off_t> expected_offsets;
+  for (auto [i, m] : exchanges) {
+    expected_titles.push_back("Swapping" + NumberToText(static_cast<std::int16_t>(i)) + " to " +
+                              NumberToText(static_cast<std::int16_t>(m)));
+    expected_offsets.push_back((i - 1) * 256);
+    expected_offsets.push_back((m - 1) * 256);
+  }
+  EXPECT_EQ(titles, expected_titles);
+  std::vector<off_t> offsets;
+  for (const auto& write : services.Writes())
+    offsets.push_back(write.offset);
+  EXPECT_EQ(offsets, expected_offsets);
+  std::vector<FileAreaRecord> expected;
+  for (int n : order)
+    expected.push_back(areas[static_cast<std::size_t>(n - 1)]);
+  EXPECT_EQ(FileBytes(), Bytes(expected));
+
+  const auto reads = std::count(services.Calls().begin(), services.Calls().end(), Call::kReadAt);
+  const long n = static_cast<long>(areas.size());
+  // Both records of every comparison and of every exchange are read again from the file.
+  EXPECT_EQ(reads, mapped ? 0 : n * (n - 1) + 2 * static_cast<long>(exchanges.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(MappedOrRead, SortModelTest, ::testing::Bool(),
+                         [](const auto& param_info) {
+                           return param_info.param ? "Mapped" : "Read";
+                         });
+
+TEST_F(AreaFileTest, RewriteKeepsExactlyTheAreasInUse) {
+  const std::vector<FileAreaRecord> areas = NumberedAreas(3);
+  WriteBoard(areas, std::string(232, 'p'));            // 1000 bytes
+  WriteBoard(NumberedAreas(8), {}, kScratchFileName);  // left by an earlier run
+  fs::permissions(kAreaFileName, fs::perms(0640));
+  auto file = Open();
+  file->RewriteAreaFile();
+  EXPECT_EQ(FileBytes(), Bytes(areas));
+  EXPECT_EQ(fs::file_size(kAreaFileName), 768u);
+  EXPECT_EQ(fs::status(kAreaFileName).permissions(), fs::perms(0640));
+  EXPECT_FALSE(Exists(kScratchFileName));
+}
+
+TEST_F(AreaFileTest, RewriteNeverFollowsOrRemovesAScratchNameThatIsNoFile) {
+  const std::vector<FileAreaRecord> areas = NumberedAreas(2);
+  WriteBoard(areas, "x");
+  WriteBoard(NumberedAreas(1), {}, "TARGET.DAT");
+  fs::create_symlink("TARGET.DAT", kScratchFileName);
+  std::vector<std::uint8_t> expected = Bytes(areas);
+  expected.push_back('x');
+  EXPECT_EQ(FailureOf([] { Open()->RewriteAreaFile(); }), "File already exists");
+  EXPECT_EQ(FileBytes("TARGET.DAT"), Bytes(NumberedAreas(1)));
+  EXPECT_TRUE(fs::is_symlink(kScratchFileName));
+  EXPECT_EQ(FileBytes(), expected);
+  fs::remove(kScratchFileName);
+
+  fs::create_directory(kScratchFileName);
+  EXPECT_EQ(FailureOf([] { Open()->RewriteAreaFile(); }), "File already exists");
+  EXPECT_TRUE(fs::is_directory(kScratchFileName));
+  EXPECT_EQ(FileBytes(), expected);
+}
+
+TEST_F(AreaFileTest, EveryChangeIsOnDiskBeforeTheOperationReturns) {
+  for (const Operation& op : ChangingOperations()) {
+    op.setup();
+    ForwardingServices services;
+    auto file = Open(services);
+    const std::size_t opened = services.Calls().size();
+    op.run(*file);
+    std::vector<Call> calls(services.Calls().begin() + static_cast<std::ptrdiff_t>(opened),
+                            services.Calls().end());
+    ASSERT_FALSE(calls.empty()) << op.name;
+    if (op.name == "RewriteAreaFile") {
+      // The scratch file reaches the disk before it takes the name, the name after.
+      const auto sync = std::find(calls.begin(), calls.end(), Call::kSync);
+      const auto rename = std::find(calls.begin(), calls.end(), Call::kRename);
+      const auto last_write = std::find(calls.rbegin(), calls.rend(), Call::kWriteAt).base();
+      EXPECT_TRUE(last_write <= sync && sync < rename) << op.name;
+      EXPECT_TRUE(std::find(rename, calls.end(), Call::kSyncDirectory) != calls.end());
+    } else {
+      EXPECT_EQ(calls.back(), Call::kSyncData) << op.name;
+      EXPECT_EQ(std::count(calls.begin(), calls.end(), Call::kSyncData), 1) << op.name;
+    }
+  }
+}
+
+// Checks at every write that the three signals are held.
+class SignalWatch : public ForwardingServices {
+ public:
+  int held_writes = 0;
+  int free_writes = 0;
+
+ protected:
+  int Before(Call call) override {
+    if (call != Call::kWriteAt) return 0;
+    sigset_t now;
+    sigprocmask(SIG_BLOCK, nullptr, &now);
+    const bool held = sigismember(&now, SIGHUP) == 1 && sigismember(&now, SIGTERM) == 1 &&
+                      sigismember(&now, SIGINT) == 1;
+    ++(held ? held_writes : free_writes);
+    return 0;
+  }
+};
+
+TEST_F(AreaFileTest, SignalsAreHeldWhileRecordsMoveAndReleasedAfter) {
+  for (const Operation& op : ChangingOperations()) {
+    op.setup();
+    SignalWatch watch;
+    auto file = Open(watch);
+    sigset_t before, after;
+    sigprocmask(SIG_BLOCK, nullptr, &before);
+    op.run(*file);
+    sigprocmask(SIG_BLOCK, nullptr, &after);
+    EXPECT_GT(watch.held_writes, 0) << op.name;
+    EXPECT_EQ(watch.free_writes, 0) << op.name;
+    for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+      EXPECT_EQ(sigismember(&after, signal), sigismember(&before, signal)) << op.name;
+    }
+  }
+}
+
+TEST_F(AreaFileTest, InterruptedAndShortTransfersAreContinued) {
+  for (const Operation& op : ChangingOperations()) {
+    op.setup();
+    {
+      auto file = Open();
+      op.run(*file);
+    }
+    const std::vector<std::uint8_t> expected = FileBytes();
+    op.setup();
+    ChoppingServices chopping;
+    {
+      auto file = Open(chopping);
+      op.run(*file);
+    }
+    EXPECT_EQ(FileBytes(), expected) << op.name;
+    EXPECT_FALSE(Exists(kScratchFileName)) << op.name;
+  }
+}
+
+}  // namespace
+}  // namespace areafile::testing

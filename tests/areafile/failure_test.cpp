@@ -1,0 +1,139 @@
+#include "areafile/failure.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace areafile {
+namespace {
+
+TEST(Failure, ModuleNames) {
+  EXPECT_EQ(ModuleName(Module::kAbout), "ABOUT");
+  EXPECT_EQ(ModuleName(Module::kListarea), "LISTAREA");
+  EXPECT_EQ(ModuleName(Module::kMain), "MAIN");
+  EXPECT_EQ(ModuleName(Module::kAll), "ALL");
+  EXPECT_EQ(ModuleName(Module::kNone), "");
+}
+
+TEST(Failure, TextOfEveryCode) {
+  const struct {
+    FailureCode code;
+    int number;
+    const char* text;
+  } cases[] = {
+      {FailureCode::kIllegalFunctionCall, 5, "Illegal function call"},
+      {FailureCode::kOverflow, 6, "Overflow"},
+      {FailureCode::kOutOfMemory, 7, "Out of memory"},
+      {FailureCode::kOutOfStringSpace, 14, "Out of string space"},
+      {FailureCode::kFileNotFound, 53, "File not found"},
+      {FailureCode::kDeviceIoError, 57, "Device I/O error"},
+      {FailureCode::kFileAlreadyExists, 58, "File already exists"},
+      {FailureCode::kDiskFull, 61, "Disk full"},
+      {FailureCode::kBadRecordNumber, 63, "Bad record number"},
+      {FailureCode::kTooManyFiles, 67, "Too many files"},
+      {FailureCode::kPermissionDenied, 70, "Permission denied"},
+      {FailureCode::kDiskNotReady, 71, "Disk not ready"},
+      {FailureCode::kDiskMediaError, 72, "Disk-media error"},
+      {FailureCode::kPathFileAccessError, 75, "Path/File access error"},
+      {FailureCode::kPathNotFound, 76, "Path not found"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(static_cast<int>(c.code), c.number);
+    EXPECT_EQ(FailureText(c.code), c.text);
+    EXPECT_EQ(Failure(c.code).Text(), c.text);
+    EXPECT_STREQ(Failure(c.code).what(), c.text);
+  }
+  EXPECT_EQ(FailureText(FailureCode::kOwnText), "");
+  EXPECT_EQ(Failure(FailureCode::kOwnText).Text(), "Unprintable error");
+}
+
+TEST(Failure, OperatingSystemErrorsTakeTheNearestText) {
+  const struct {
+    int error;
+    const char* text;
+  } cases[] = {
+      {ENOSPC, "Disk full"},
+      {EDQUOT, "Disk full"},
+      {EIO, "Device I/O error"},
+      {EACCES, "Permission denied"},
+      {EPERM, "Permission denied"},
+      {EROFS, "Permission denied"},
+      {ENOENT, "File not found"},
+      {EEXIST, "File already exists"},
+      {EMFILE, "Too many files"},
+      {ENFILE, "Too many files"},
+      {ENOMEM, "Out of memory"},
+      {ENOTDIR, "Path not found"},
+      {EBADF, "Illegal function call"},
+      {EINVAL, "Illegal function call"},
+      {EISDIR, "Path/File access error"},
+      {ELOOP, "Path/File access error"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Failure::FromErrno(c.error).Text(), c.text) << std::strerror(c.error);
+  }
+  // An error no text of the table is near shows the system's own text.
+  for (int error : {EAGAIN, ECONNRESET, EPIPE}) {
+    EXPECT_EQ(FailureCodeForErrno(error), FailureCode::kOwnText);
+    const Failure failure = Failure::FromErrno(error);
+    EXPECT_EQ(failure.Code(), FailureCode::kOwnText);
+    EXPECT_EQ(failure.Text(), std::strerror(error));
+  }
+}
+
+TEST(Failure, RemembersWhereItWasRaised) {
+  const int line = __LINE__ + 1;
+  const Failure failure(FailureCode::kDiskFull);
+  EXPECT_EQ(failure.Where().line(), static_cast<unsigned>(line));
+  EXPECT_NE(std::string(failure.Where().file_name()).find("failure_test.cpp"), std::string::npos);
+}
+
+Module ModuleOfFailureIn(Module outer, Module inner) {
+  ModuleScope outer_scope(outer);
+  ModuleScope inner_scope(inner);
+  return Failure(FailureCode::kDiskFull).RaisedIn();
+}
+
+TEST(ModuleScope, TagsTheProceduresItIsDeclaredInInnermostFirst) {
+  EXPECT_EQ(CurrentModule(), Module::kNone);
+  EXPECT_EQ(Failure(FailureCode::kDiskFull).RaisedIn(), Module::kNone);
+  {
+    ModuleScope scope(Module::kListarea);
+    EXPECT_EQ(CurrentModule(), Module::kListarea);
+    EXPECT_NE(std::string(CurrentProcedure().function_name()).find("TagsTheProcedures"),
+              std::string::npos);
+    EXPECT_EQ(ModuleOfFailureIn(Module::kMain, Module::kAll), Module::kAll);
+    EXPECT_EQ(CurrentModule(), Module::kListarea);
+  }
+  EXPECT_EQ(CurrentModule(), Module::kNone);
+}
+
+[[noreturn]] void RunOutOfMemoryIn(Module module) {
+  ModuleScope scope(module);
+  throw std::bad_alloc();
+}
+
+void CallInAll(Module inner) {
+  ModuleScope scope(Module::kAll);
+  RunOutOfMemoryIn(inner);
+}
+
+TEST(ModuleScope, TheInnermostProcedureAnExceptionLeavesRecordsItself) {
+  EXPECT_THROW(CallInAll(Module::kListarea), std::bad_alloc);
+  EXPECT_EQ(LastUnwoundProcedure().module, Module::kListarea);
+  EXPECT_NE(std::string(LastUnwoundProcedure().where.function_name()).find("RunOutOfMemoryIn"),
+            std::string::npos);
+
+  // A later exception records its own innermost procedure, not the earlier one's.
+  EXPECT_THROW(CallInAll(Module::kMain), std::bad_alloc);
+  EXPECT_EQ(LastUnwoundProcedure().module, Module::kMain);
+  EXPECT_THROW(RunOutOfMemoryIn(Module::kAbout), std::bad_alloc);
+  EXPECT_EQ(LastUnwoundProcedure().module, Module::kAbout);
+  EXPECT_EQ(CurrentModule(), Module::kNone);
+}
+
+}  // namespace
+}  // namespace areafile

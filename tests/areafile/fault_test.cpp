@@ -1,0 +1,128 @@
+// Every operation with the Nth call of the file services failing, for every N: the failure
+// surfaces with its text, the file holds exactly the writes made before it, nothing is retried
+// and no scratch file of ours remains.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "areafile/area_file.h"
+#include "areafile/failure.h"
+#include "operations.h"
+#include "support.h"
+
+namespace areafile::testing {
+namespace {
+
+struct FaultCase {
+  int error;
+  const char* text;
+};
+
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+  *out << fault.text;
+}
+
+class FaultTest : public InTempDir, public ::testing::WithParamInterface<FaultCase> {};
+
+bool SameWrite(const ForwardingServices::Write& a, const ForwardingServices::Write& b) {
+  return a.file == b.file && a.offset == b.offset && a.bytes == b.bytes;
+}
+
+TEST_P(FaultTest, EveryCallOfEveryOperationFailsCleanly) {
+  const FaultCase fault = GetParam();
+  for (const Operation& op : ChangingOperations()) {
+    SCOPED_TRACE(op.name);
+    // The run without failures: how many calls it makes, what it writes and what it leaves.
+    op.setup();
+    const std::vector<std::uint8_t> stale_scratch = FileBytes(kScratchFileName);
+    ForwardingServices clean;
+    {
+      auto file = AreaFile::OpenAreaFile(clean);
+      ASSERT_NE(file, nullptr);
+      op.run(*file);
+    }
+    const std::vector<std::uint8_t> finished = FileBytes();
+    const std::size_t total_calls = clean.Calls().size();
+
+    for (std::size_t n = 1; n <= total_calls; ++n) {
+      SCOPED_TRACE("failing call " + std::to_string(n) + " of " + std::to_string(total_calls));
+      op.setup();
+      const std::vector<std::uint8_t> initial = FileBytes();
+      FailingServices failing(n, fault.error);
+      bool opened = false;
+      bool failed = false;
+      std::string text;
+      Module module = Module::kNone;
+      try {
+        auto file = AreaFile::OpenAreaFile(failing);
+        ASSERT_NE(file, nullptr);
+        opened = true;
+        op.run(*file);
+      } catch (const Failure& failure) {
+        failed = true;
+        text = failure.Text();
+        module = failure.RaisedIn();
+      }
+      ASSERT_TRUE(failing.Failed());
+      const Call failed_call = failing.FailedCall();
+      SCOPED_TRACE(CallName(failed_call));
+
+      if (!failed) {
+        // Only the sort's mapping (which falls back to reading the file) and the close of a
+        // file whose every change is already on disk may fail without a report.
+        EXPECT_TRUE(failed_call == Call::kMap || failed_call == Call::kStat ||
+                    failed_call == Call::kClose);
+        EXPECT_EQ(FileBytes(), finished);
+        continue;
+      }
+      EXPECT_EQ(text, fault.text);
+      EXPECT_EQ(module, opened ? op.module : Module::kListarea);
+
+      // The writes made are the first writes of the clean run, and the file holds exactly them.
+      const auto& writes = failing.Writes();
+      ASSERT_LE(writes.size(), clean.Writes().size());
+      for (std::size_t k = 0; k < writes.size(); ++k) {
+        EXPECT_TRUE(SameWrite(writes[k], clean.Writes()[k])) << "write " << k;
+      }
+      const auto& calls = failing.Calls();
+      const bool renamed =
+          std::find(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(n - 1),
+                    Call::kRename) != calls.begin() + static_cast<std::ptrdiff_t>(n - 1);
+      EXPECT_EQ(FileBytes(), renamed ? finished : Apply(initial, writes, writes.size()));
+
+      // Nothing is tried again after a failure: only files are closed and the scratch removed.
+      // (A refused opening of the area file is no failure: it opens for reading only, and the
+      // first write reports the refusal.)
+      const bool read_only =
+          failed_call == Call::kOpen && n < calls.size() && calls[n] == Call::kOpen;
+      EXPECT_TRUE(!read_only || fault.error == EACCES);
+      for (std::size_t k = read_only ? calls.size() : n; k < calls.size(); ++k) {
+        EXPECT_TRUE(calls[k] == Call::kClose || calls[k] == Call::kRemove) << CallName(calls[k]);
+      }
+      // A scratch file of our own never remains; one left by an earlier run may, untouched.
+      if (Exists(kScratchFileName)) {
+        EXPECT_EQ(FileBytes(kScratchFileName), stale_scratch);
+        EXPECT_FALSE(stale_scratch.empty());
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, FaultTest,
+                         ::testing::Values(FaultCase{ENOSPC, "Disk full"},
+                                           FaultCase{EIO, "Device I/O error"},
+                                           FaultCase{EACCES, "Permission denied"}),
+                         [](const auto& param_info) {
+                           switch (param_info.param.error) {
+                             case ENOSPC:
+                               return std::string("NoSpace");
+                             case EIO:
+                               return std::string("IoError");
+                             default:
+                               return std::string("PermissionRefused");
+                           }
+                         });
+
+}  // namespace
+}  // namespace areafile::testing

@@ -1,0 +1,50 @@
+// The operations that change the area file, each with the small board it starts from: the
+// common cases of the fault, short-transfer and crash tests.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "areafile/area_file.h"
+#include "areafile/failure.h"
+#include "support.h"
+
+namespace areafile::testing {
+
+struct Operation {
+  std::string name;
+  std::function<void()> setup;         // writes the files the operation starts from
+  std::function<void(AreaFile&)> run;  // the operation on the opened file
+  Module module;                       // the module a failure inside `run` is reported in
+};
+
+inline std::vector<Operation> ChangingOperations() {
+  const std::vector<FileAreaRecord> four = NumberedAreas(4);
+  const std::vector<FileAreaRecord> unsorted =
+      Areas({"Utilities", "Games", "BBS Doors", "Text Files", "Arcade", "Games"});
+  return {
+      {"WriteArea", [four] { WriteBoard(four); },
+       [](AreaFile& f) { f.WriteArea(2, Area("Written", 50)); }, Module::kListarea},
+      {"WriteAreaExtends", [four] { WriteBoard(four); },
+       [](AreaFile& f) { f.WriteArea(5, Area("Added", 50)); }, Module::kListarea},
+      {"SwapAreas", [four] { WriteBoard(four); }, [](AreaFile& f) { f.SwapAreas(1, 4); },
+       Module::kAll},
+      {"ExchangeAreas", [four] { WriteBoard(four); },
+       [four](AreaFile& f) { f.ExchangeAreas(four[1], four[2], 2, 3); }, Module::kAll},
+      {"InsertAreaSlot", [four] { WriteBoard(four); },
+       [](AreaFile& f) { ASSERT_TRUE(f.InsertAreaSlot(1)); }, Module::kListarea},
+      {"RemoveArea", [four] { WriteBoard(four); }, [](AreaFile& f) { f.RemoveArea(1); },
+       Module::kListarea},
+      {"SortAreas", [unsorted] { WriteBoard(unsorted); }, [](AreaFile& f) { f.SortAreas(); },
+       Module::kAll},
+      {"RewriteAreaFile",
+       [four] {
+         WriteBoard(four, "partial");
+         WriteBoard(NumberedAreas(6), {}, kScratchFileName);
+       },
+       [](AreaFile& f) { f.RewriteAreaFile(); }, Module::kListarea},
+  };
+}
+
+}  // namespace areafile::testing
