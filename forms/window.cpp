@@ -49,8 +49,8 @@ Window::Impl::Impl(Window& owner, Desktop& desk, const FormDefinition& definitio
     events_.push_back({std::string(binding.control), binding.event, binding.procedure});
   }
   BuildControls(definition);
-  const auto stops = TabStops();
-  if (!stops.empty()) focus = stops.front();
+  // The first focus is chosen by Window's constructor: an option button asks the window for
+  // its partners, which it can only do once the window holds this Impl.
 }
 
 // Places every control in client-area cells (a frame's controls inside its border) and orders
@@ -150,7 +150,10 @@ T& Window::Impl::Get(std::string_view control, int index, ControlKind kind) cons
 }
 
 Window::Window(Desktop& desktop, const FormDefinition& definition)
-    : impl_(std::make_unique<Impl>(*this, desktop, definition)) {}
+    : impl_(std::make_unique<Impl>(*this, desktop, definition)) {
+  const auto stops = impl_->TabStops();
+  if (!stops.empty()) impl_->focus = stops.front();
+}
 
 Window::~Window() = default;
 
