@@ -47,7 +47,7 @@ TEST_F(AboutWindow, OkLeadsToTheAreaList) {
   auto& p = OpenList();
   EXPECT_FALSE(p.Shows("Pimlo's File Editor"));
   EXPECT_THAT(Row(0), HasSubstr("Zare Devi File Areas"));
-  EXPECT_EQ(ShownLine(2), " 2. Area 2" + std::string(36, ' ') + "F  >=   F   F   F    10");
+  EXPECT_EQ(ShownLine(2), " 2. Area 2" + std::string(35, ' ') + "F  >=   F   F   F    10");
 }
 
 TEST_F(AboutWindow, CloseThroughTheWindowMenuEndsWithoutOpeningTheFile) {

@@ -16,7 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // One area as the tests describe it. Strings are stored as given, blank-padded.
 struct Area {
-  std::string description;
+  std::string description{};
   std::int16_t access_level = 10;
   std::string file_path = "C:\\BBS\\FILES\\";
   std::string upload_path = "C:\\BBS\\UPLOAD\\";
@@ -26,7 +26,7 @@ struct Area {
   // Bytes 180 ... 255 hold tail, tail + 1, ... (wrapping); 0 leaves them zero.
   std::uint8_t tail = 0;
   // A length byte other than the description's length, as files written elsewhere may have.
-  std::optional<std::uint8_t> description_length;
+  std::optional<std::uint8_t> description_length{};
 };
 
 // Field offsets of the record, as the board program lays it out.

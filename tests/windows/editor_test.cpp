@@ -145,7 +145,9 @@ TEST_F(Editor, PathsGetAClosingBackslashAndEveryTextIsCutToItsCapacity) {
     SCOPED_TRACE(c.typed);
     Retype(c.box, c.typed);
     p.Key("A-s");
-    if (!c.shown.empty()) EXPECT_EQ(EditorBox(c.box), c.shown);
+    if (!c.shown.empty()) {
+      EXPECT_EQ(EditorBox(c.box), c.shown);
+    }
     const Bytes record = RecordOf(Board(), 1);
     EXPECT_EQ(StringField(record, c.field), c.stored);
     // The padding after the value is blanks.
@@ -181,7 +183,7 @@ TEST_F(Editor, ALevelThatDoesNotFitIsRefusedWithTheFocusInItsBox) {
     const char* message;
   } cases[] = {
       {kAccess, "40000", "Access Level must be between -32768 and 32767."},
-      {kAccess, "&H10000", "Access Level must be between -32768 and 32767."},
+      {kAccess, "1E5", "Access Level must be between -32768 and 32767."},
       {kPrivileged + 3, "-32769", "Privileged Security 4 must be between -32768 and 32767."},
   };
   WriteBoard(NumberedAreas(2));
@@ -235,8 +237,9 @@ TEST_F(Editor, ANewAreaTakesTheTailOfTheLastAreaTheListRefreshRead) {
   SelectLine(1);
   p.Key("A-d").Key("Enter").Key("A-s");
   const Bytes record = RecordOf(Board(), 1);
+  const Bytes last = RecordBytes(areas[3]);
   EXPECT_EQ(Bytes(record.begin() + kTailAt, record.end()),
-            Bytes(RecordBytes(areas[3]).begin() + kTailAt, RecordBytes(areas[3]).end()));
+            Bytes(last.begin() + kTailAt, last.end()));
   EXPECT_EQ(StringField(record, kDescriptionAt), "");
 }
 

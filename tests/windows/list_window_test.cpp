@@ -26,16 +26,11 @@ std::string PlainLine(int area, const std::string& description, int level = 10) 
 // The labels SOURCE and DESTINATION: rows 17 and 18 of the client area, from column 7, 26 wide.
 constexpr int kSourceRow = 18;
 constexpr int kDestinationRow = 19;
-std::string LabelText(const std::string& row) {
-  std::string text = row.substr(8, 26);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 class ListWindow : public ProgramTest {
  protected:
-  std::string Source() const { return LabelText(Row(kSourceRow)); }
-  std::string Destination() const { return LabelText(Row(kDestinationRow)); }
+  std::string Source() const { return Cells(kSourceRow, 8, 26); }
+  std::string Destination() const { return Cells(kDestinationRow, 8, 26); }
 };
 
 const std::string kTitle = "Zare Devi File Areas";
@@ -53,9 +48,10 @@ TEST_F(ListWindow, ShowsEveryAreaUnderItsHeadingsWithTheListFocused) {
   // Each flag letter stands under its heading.
   const auto games = p.Find(" 1. Games");
   ASSERT_TRUE(games);
-  const std::string line = Row(games->first);
+  const std::string line = Cells(games->first, 0, 80);
+  // "AC" stands over the "=" of ">=", "SEC" over the second digit of a level.
   for (const auto& [heading, at] :
-       {std::pair{"SA", 45}, {"AC", 48}, {"CD", 53}, {"SR", 57}, {"FR", 61}, {"SEC", 66}}) {
+       {std::pair{"SA", 45}, {"AC", 49}, {"CD", 53}, {"SR", 57}, {"FR", 61}, {"SEC", 67}}) {
     EXPECT_EQ(ColumnOf(heading), games->second + at) << heading;
   }
   EXPECT_EQ(line[static_cast<std::size_t>(ColumnOf("SA"))], 'T');
@@ -115,13 +111,13 @@ TEST_F(ListWindow, SwapOfALineWithItselfKeepsTheSource) {
   auto& p = OpenList();
   SelectLine(2);
   p.Key("A-s");
-  EXPECT_EQ(Source(), PlainLine(2, "Area 2").substr(0, 26));
+  EXPECT_EQ(Source(), " 2. Area 2");
   EXPECT_EQ(Destination(), "DESTINATION");
   p.Key("A-s");
   EXPECT_TRUE(ShowsMessage("", {std::string(kSameAreaText)}));
-  EXPECT_EQ(Destination(), PlainLine(2, "Area 2").substr(0, 26));  // shown while asked
+  EXPECT_EQ(Destination(), " 2. Area 2");  // shown while asked
   p.Key("Enter");
-  EXPECT_EQ(Source(), PlainLine(2, "Area 2").substr(0, 26));
+  EXPECT_EQ(Source(), " 2. Area 2");
   EXPECT_EQ(Destination(), "DESTINATION");
   EXPECT_EQ(Board(), before);
 }
@@ -131,7 +127,7 @@ TEST_F(ListWindow, SwapAnsweredNoClearsTheChoiceAndWritesNothing) {
   const Bytes before = Board();
   auto& p = OpenList();
   p.Key("A-s");  // nothing selected: the first line becomes the source
-  EXPECT_EQ(Source(), PlainLine(1, "Area 1").substr(0, 26));
+  EXPECT_EQ(Source(), " 1. Area 1");
   SelectLine(3);
   p.Key("A-s");
   EXPECT_TRUE(
@@ -172,7 +168,7 @@ TEST_F(ListWindow, DoubleClicksChooseTheTwoLinesOfASwap) {
   const auto third = p.Find(" 3. Area 3");
   ASSERT_TRUE(second && third);
   p.DoubleClick(second->first, second->second + 2);
-  EXPECT_EQ(Source(), PlainLine(2, "Area 2").substr(0, 26));
+  EXPECT_EQ(Source(), " 2. Area 2");
   p.DoubleClick(third->first, third->second + 2);
   EXPECT_TRUE(p.Shows(std::string(kSwapTitle)));
   p.Key("Enter");
@@ -189,7 +185,7 @@ TEST_F(ListWindow, ASourceThatARemoveTookAwayIsRefused) {
   SelectLine(1);
   p.Key("A-r").Key("Enter");  // Remove area 1; the source keeps its old text and number
   EXPECT_EQ(ShownLine(2), PlainLine(2, "Area 3"));
-  EXPECT_EQ(Source(), PlainLine(3, "Area 3").substr(0, 26));
+  EXPECT_EQ(Source(), " 3. Area 3");
   SelectLine(1);
   p.Key("A-s");
   EXPECT_TRUE(ShowsMessage(

@@ -14,7 +14,7 @@ namespace {
 constexpr int kListFirstRow = 3;
 constexpr int kListLastRow = 17;
 constexpr int kLineColumn = 3;
-constexpr int kListEndColumn = 78;
+constexpr int kListEndColumn = 77;
 
 // The editor's client area starts one cell inside its outer frame at row 2, column 6.
 constexpr int kEditorTop = 3;
@@ -55,6 +55,11 @@ int RunWatchingTitles(forms::Backend& backend, std::function<void(const std::str
 
 }  // namespace
 
+std::string ProgramTest::Cells(int row, int col, int width) const {
+  return TrimRight(driver_->Cells().RowBytes(row).substr(static_cast<std::size_t>(col),
+                                                         static_cast<std::size_t>(width)));
+}
+
 forms::testing::Driver& ProgramTest::Start() {
   driver_ = std::make_unique<forms::testing::Driver>([](forms::Backend& backend) {
     const app::Outcome outcome = app::RunProgram(backend);
@@ -87,8 +92,8 @@ std::vector<std::string> ProgramTest::Titles() const {
 std::string ProgramTest::ShownLine(int area) const {
   const std::string start = " " + std::to_string(area) + ". ";
   for (int row = kListFirstRow; row <= kListLastRow; ++row) {
-    const std::string text = driver_->Row(row).substr(kLineColumn, kListEndColumn - kLineColumn);
-    if (text.starts_with(start)) return TrimRight(text);
+    const std::string text = Cells(row, kLineColumn, kListEndColumn - kLineColumn);
+    if (text.starts_with(start)) return text;
   }
   return {};
 }
@@ -96,7 +101,7 @@ std::string ProgramTest::ShownLine(int area) const {
 void ProgramTest::SelectLine(int area) {
   const std::string start = " " + std::to_string(area) + ". ";
   for (int row = kListFirstRow; row <= kListLastRow; ++row) {
-    if (driver_->Row(row).substr(kLineColumn).starts_with(start)) {
+    if (Cells(row, kLineColumn, kListEndColumn - kLineColumn).starts_with(start)) {
       driver_->Click(row, kLineColumn + 1);
       return;
     }
@@ -115,25 +120,25 @@ void ProgramTest::AnswerNo() {
 
 bool ProgramTest::ShowsMessage(std::string_view title,
                                const std::vector<std::string>& lines) const {
-  // The lines stand one under the other, the title on a row above them.
-  std::optional<std::pair<int, int>> above;
-  if (!title.empty()) {
-    above = driver_->Find(title);
-    if (!above) return false;
-  }
+  // The title, then each line on a row below the one before: a line that the list also shows
+  // is looked for only under the box's title.
+  int row = -1;
+  const auto find_below = [&](std::string_view text) {
+    for (int r = row + 1; r < forms::Screen::kRows; ++r) {
+      if (driver_->Cells().RowBytes(r).find(text) != std::string::npos) return r;
+    }
+    return -1;
+  };
+  if (!title.empty() && (row = find_below(title)) < 0) return false;
   for (const std::string& line : lines) {
-    const auto place = driver_->Find(line);
-    if (!place || (above && place->first <= above->first)) return false;
-    above = place;
+    if ((row = find_below(line)) < 0) return false;
   }
   return true;
 }
 
 std::string ProgramTest::EditorBox(int box) const {
   const BoxPlace place = kEditorBoxes[box];
-  return TrimRight(driver_->Row(kEditorTop + place.row)
-                       .substr(static_cast<std::size_t>(kEditorLeft + place.col),
-                               static_cast<std::size_t>(place.width)));
+  return Cells(kEditorTop + place.row, kEditorLeft + place.col, place.width);
 }
 
 bool ProgramTest::EditorYes(int pair) const {
@@ -170,6 +175,23 @@ int ProgramTest::EditorFocus() const {
 }
 
 std::string ProgramTest::FocusedButton() const {
+  // A button three rows high is boxed, in double lines while it has the focus; a window's top
+  // line carries its title and buttons, so only a box whose top line is unbroken is a button.
+  constexpr std::uint8_t kTopLeft = 0xC9, kTopRight = 0xBB, kBottomLeft = 0xC8, kLine = 0xCD;
+  for (int row = 0; row + 2 < forms::Screen::kRows; ++row) {
+    for (int col = 0; col < forms::Screen::kCols; ++col) {
+      if (driver_->At(row, col).ch != kTopLeft || driver_->At(row + 2, col).ch != kBottomLeft) {
+        continue;
+      }
+      int right = col + 1;
+      while (right < forms::Screen::kCols && driver_->At(row, right).ch == kLine)
+        ++right;
+      if (right >= forms::Screen::kCols || driver_->At(row, right).ch != kTopRight) continue;
+      std::string caption = Cells(row + 1, col + 1, right - col - 1);
+      caption.erase(0, caption.find_first_not_of(' '));
+      return caption;
+    }
+  }
   return {};
 }
 

@@ -55,6 +55,8 @@ class ProgramTest : public ::testing::Test {
   std::string FocusedButton() const;
 
   std::string Row(int row) const { return driver_->Row(row); }
+  // The code-page bytes of `width` cells of a row from `col`, blanks at the end removed.
+  std::string Cells(int row, int col, int width) const;
 
   ScratchDirectory directory_;
 
