@@ -61,6 +61,7 @@ TEST_F(ListWindow, ShowsEveryAreaUnderItsHeadingsWithTheListFocused) {
     EXPECT_TRUE(p.Shows(text)) << text;
   }
   // The list holds the focus: a cursor key selects its first line, and Edit acts on it.
+  EXPECT_TRUE(ListFocused());
   p.Key("Down").Key("Down").Key("A-e");
   EXPECT_EQ(EditorBox(1), "Utilities");
 }
@@ -88,7 +89,10 @@ TEST_F(ListWindow, AlphaSortsByDescriptionCountingDownInTheTitle) {
   for (std::size_t i = 0; i < 4; ++i)
     areas[i].description = descriptions[i];
   WriteBoard(areas);
-  StartWatchingTitles().Key("Enter").Key("A-a");
+  auto& p = StartWatchingTitles().Key("Enter");
+  SelectLine(3);
+  p.Key("A-a");
+  EXPECT_EQ(FocusedButton(), "Alpha");  // the focus stays where the press put it
   EXPECT_EQ(ShownLine(1), PlainLine(1, "Alpha"));
   EXPECT_EQ(ShownLine(2), PlainLine(2, "Beta"));
   EXPECT_EQ(ShownLine(3), PlainLine(3, "alpha"));
@@ -103,6 +107,9 @@ TEST_F(ListWindow, AlphaSortsByDescriptionCountingDownInTheTitle) {
   EXPECT_EQ(RecordOf(board, 2), RecordBytes(areas[3]));
   EXPECT_EQ(RecordOf(board, 3), RecordBytes(areas[2]));
   EXPECT_EQ(RecordOf(board, 4), RecordBytes(areas[0]));
+  // The rebuilt list has no line selected: the next command acts on area 1.
+  p.Key("A-e");
+  EXPECT_EQ(EditorBox(1), "Alpha");
 }
 
 TEST_F(ListWindow, SwapOfALineWithItselfKeepsTheSource) {
@@ -113,12 +120,15 @@ TEST_F(ListWindow, SwapOfALineWithItselfKeepsTheSource) {
   p.Key("A-s");
   EXPECT_EQ(Source(), " 2. Area 2");
   EXPECT_EQ(Destination(), "DESTINATION");
+  EXPECT_TRUE(ListFocused());  // the press moved the focus back to the list
+  EXPECT_EQ(FocusedButton(), "");
   p.Key("A-s");
   EXPECT_TRUE(ShowsMessage("", {std::string(kSameAreaText)}));
   EXPECT_EQ(Destination(), " 2. Area 2");  // shown while asked
   p.Key("Enter");
   EXPECT_EQ(Source(), " 2. Area 2");
   EXPECT_EQ(Destination(), "DESTINATION");
+  EXPECT_TRUE(ListFocused());
   EXPECT_EQ(Board(), before);
 }
 
@@ -136,6 +146,7 @@ TEST_F(ListWindow, SwapAnsweredNoClearsTheChoiceAndWritesNothing) {
   AnswerNo();
   EXPECT_EQ(Source(), "SOURCE");
   EXPECT_EQ(Destination(), "DESTINATION");
+  EXPECT_EQ(FocusedButton(), "Swap");  // not moved
   EXPECT_THAT(Row(0), HasSubstr(kTitle));
   EXPECT_EQ(Board(), before);
 }
@@ -150,6 +161,7 @@ TEST_F(ListWindow, SwapAnsweredYesExchangesTheTwoAreas) {
   p.Key("A-s").Key("Enter");
   EXPECT_EQ(ShownLine(1), PlainLine(1, "Area 3"));
   EXPECT_EQ(ShownLine(3), PlainLine(3, "Area 1"));
+  EXPECT_TRUE(ListFocused());
   EXPECT_EQ(Source(), "SOURCE");
   EXPECT_EQ(Destination(), "DESTINATION");
   EXPECT_THAT(Titles(), ElementsAre("Swapping 1 to  3", "Removing Area = 3", "Removing Area = 2",
@@ -207,6 +219,7 @@ TEST_F(ListWindow, RemoveAnsweredYesMovesTheLaterAreasDown) {
   EXPECT_EQ(ShownLine(1), PlainLine(1, "Area 1"));
   EXPECT_EQ(ShownLine(2), PlainLine(2, "Area 3"));
   EXPECT_EQ(ShownLine(3), "");
+  EXPECT_TRUE(ListFocused());
   EXPECT_THAT(Titles(), ElementsAre("Removing Area = 3", "Removing Area = 2", "Removing Area = 1",
                                     kRefreshedTitle));
   // The old last record stays in the file until the rewrite at Exit.
@@ -224,6 +237,7 @@ TEST_F(ListWindow, RemoveAnsweredNoChangesNothing) {
   p.Key("A-r");  // nothing selected: asks about the first line
   EXPECT_TRUE(ShowsMessage("Are you Sure?", {std::string(kRemoveText), PlainLine(1, "Area 1")}));
   AnswerNo();
+  EXPECT_EQ(FocusedButton(), "Remove");
   EXPECT_EQ(ShownLine(2), PlainLine(2, "Area 2"));
   EXPECT_THAT(Row(0), HasSubstr(kTitle));
   EXPECT_EQ(Board(), before);

@@ -174,6 +174,10 @@ int ProgramTest::EditorFocus() const {
   return -1;
 }
 
+bool ProgramTest::ListFocused() const {
+  return driver_->At(kListFirstRow, kLineColumn - 1).ch == 0xC9;
+}
+
 std::string ProgramTest::FocusedButton() const {
   // A button three rows high is boxed, in double lines while it has the focus; a window's top
   // line carries its title and buttons, so only a box whose top line is unbroken is a button.

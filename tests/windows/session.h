@@ -51,6 +51,8 @@ class ProgramTest : public ::testing::Test {
   void Retype(int box, std::string_view text);
   // Which of the editor's boxes holds the caret; -1 for none.
   int EditorFocus() const;
+  // Whether the list box of the list window has the focus (it is boxed in double lines then).
+  bool ListFocused() const;
   // The caption of the button that has the focus in the window on top, as shown.
   std::string FocusedButton() const;
 
