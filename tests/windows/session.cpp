@@ -69,12 +69,30 @@ forms::testing::Driver& ProgramTest::Start() {
   return *driver_;
 }
 
+forms::testing::Driver& ProgramTest::StartWith(areafile::FileServices& services) {
+  std::shared_ptr<TextLog> log = failure_;
+  driver_ = std::make_unique<forms::testing::Driver>([log, &services](forms::Backend& backend) {
+    const app::Outcome outcome = app::RunProgram(backend, services);
+    if (outcome.failure) {
+      const std::lock_guard lock(log->mutex);
+      log->texts.push_back(outcome.failure->Line());
+    }
+    return outcome.status;
+  });
+  return *driver_;
+}
+
+std::string ProgramTest::FailureLine() const {
+  const std::lock_guard lock(failure_->mutex);
+  return failure_->texts.empty() ? std::string() : failure_->texts.back();
+}
+
 forms::testing::Driver& ProgramTest::StartWatchingTitles() {
-  std::shared_ptr<TitleLog> log = titles_;
+  std::shared_ptr<TextLog> log = titles_;
   driver_ = std::make_unique<forms::testing::Driver>([log](forms::Backend& backend) {
     return RunWatchingTitles(backend, [log](const std::string& title) {
       const std::lock_guard lock(log->mutex);
-      log->titles.push_back(title);
+      log->texts.push_back(title);
     });
   });
   return *driver_;
@@ -86,7 +104,7 @@ forms::testing::Driver& ProgramTest::OpenList() {
 
 std::vector<std::string> ProgramTest::Titles() const {
   const std::lock_guard lock(titles_->mutex);
-  return titles_->titles;
+  return titles_->texts;
 }
 
 std::string ProgramTest::ShownLine(int area) const {

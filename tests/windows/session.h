@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "areafile/file_services.h"
 #include "forms/testing/driver.h"
 #include "tests/windows/board.h"
 
@@ -24,6 +25,9 @@ class ProgramTest : public ::testing::Test {
 
   // Starts the program as the operator does.
   forms::testing::Driver& Start();
+  // Starts it on these file services; a failure's report line is kept (see FailureLine).
+  forms::testing::Driver& StartWith(areafile::FileServices& services);
+  std::string FailureLine() const;
   // Starts it with every title the list window is given written down (see Titles).
   forms::testing::Driver& StartWatchingTitles();
   // Starts the program and presses OK in the About window.
@@ -63,11 +67,12 @@ class ProgramTest : public ::testing::Test {
   ScratchDirectory directory_;
 
  private:
-  struct TitleLog {
+  struct TextLog {
     mutable std::mutex mutex;
-    std::vector<std::string> titles;
+    std::vector<std::string> texts;
   };
-  std::shared_ptr<TitleLog> titles_ = std::make_shared<TitleLog>();
+  std::shared_ptr<TextLog> titles_ = std::make_shared<TextLog>();
+  std::shared_ptr<TextLog> failure_ = std::make_shared<TextLog>();
   std::unique_ptr<forms::testing::Driver> driver_;
 };
 
