@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/windows/session.h"
@@ -206,6 +207,27 @@ TEST_F(ListWindow, ASourceThatARemoveTookAwayIsRefused) {
   EXPECT_EQ(Source(), "SOURCE");
   EXPECT_EQ(Destination(), "DESTINATION");
   EXPECT_EQ(Board(), BoardBytes({areas[1], areas[2], areas[2]}));
+}
+
+TEST_F(ListWindow, ASourceRenumberedOntoTheDestinationIsNotExchangedWithItself) {
+  std::vector<Area> areas = NumberedAreas(2);
+  areas[0].description = "beta";
+  areas[1].description = "Alpha";
+  WriteBoard(areas);
+  auto& p = StartWatchingTitles().Key("Enter");
+  p.Key("A-s").Key("A-a");  // source " 1. beta", then Alpha puts Alpha first
+  SelectLine(1);
+  p.Key("A-s");
+  EXPECT_TRUE(
+      ShowsMessage(kSwapTitle, {"Are you sure to want to SWAP", PlainLine(1, "beta") + " with",
+                                PlainLine(1, "Alpha") + "?"}));
+  p.Key("Enter");
+  EXPECT_EQ(Source(), "SOURCE");
+  EXPECT_EQ(ShownLine(1), PlainLine(1, "Alpha"));
+  const std::vector<std::string> titles = Titles();
+  EXPECT_EQ(titles.front(), "Swapping 1 to  2");  // the sort's one exchange
+  EXPECT_EQ(std::count(titles.begin(), titles.end(), "Swapping 1 to  1"), 0);
+  EXPECT_EQ(Board(), BoardBytes({areas[1], areas[0]}));
 }
 
 TEST_F(ListWindow, RemoveAnsweredYesMovesTheLaterAreasDown) {
