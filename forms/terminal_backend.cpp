@@ -13,10 +13,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/codepage.h"
 #include "forms/terminal_probe.h"
@@ -155,9 +157,11 @@ std::optional<InputEvent> NamedModifiedKey(int code) {
   return std::nullopt;
 }
 
-std::optional<InputEvent> TranslateMouse() {
-  MEVENT mouse{};
-  if (getmouse(&mouse) != OK) return std::nullopt;
+constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED |
+                                 BUTTON2_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED |
+                                 BUTTON4_PRESSED | BUTTON5_PRESSED;
+
+std::optional<InputEvent> TranslateMouse(const MEVENT& mouse) {
   InputEvent event = OfType(InputEvent::Type::kMouse);
   event.mouse.row = mouse.y;
   event.mouse.col = mouse.x;
@@ -245,8 +249,6 @@ std::optional<InputEvent> TranslateKeyCode(int code) {
       return KeyPress(Key::kDelete, true);
     case KEY_SIC:
       return KeyPress(Key::kInsert, true);
-    case KEY_MOUSE:
-      return TranslateMouse();
     default:
       return code > KEY_MAX ? NamedModifiedKey(code) : std::nullopt;
   }
@@ -274,6 +276,8 @@ class TerminalBackend::Impl {
   // fails means the input has ended).
   std::optional<InputEvent> Read(bool blocking);
   std::optional<InputEvent> Translate(int status, wint_t ch);
+  std::optional<InputEvent> TranslateCode(int code);
+  std::optional<InputEvent> TakeMouseEvents();
   std::optional<InputEvent> AfterEscape();
   bool SkipSequence(wint_t introducer);
   void DrainWake();
@@ -290,6 +294,7 @@ class TerminalBackend::Impl {
   int wake_read_ = -1;
   int wake_write_ = -1;
   struct sigaction old_winch_ {};
+  std::deque<InputEvent> pending_;  // mouse events that arrived together, oldest first
   Screen last_;
   bool have_screen_ = false;
   bool clear_needed_ = true;
@@ -350,9 +355,7 @@ TerminalBackend::Impl::Impl() {
   intrflush(stdscr, FALSE);
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
   if (has_colors() && start_color() == OK) colors_ = COLORS >= 16 ? 16 : 8;
-  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
-                BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED,
-            nullptr);
+  mousemask(kMouseEvents, nullptr);
   mouseinterval(0);  // the toolkit composes double clicks from the press times
   g_active = 1;
 }
@@ -385,6 +388,11 @@ InputEvent TerminalBackend::Impl::WaitEvent() {
       TakeResize();
       return OfType(InputEvent::Type::kResize);
     }
+    if (!pending_.empty()) {
+      const InputEvent event = pending_.front();
+      pending_.pop_front();
+      return event;
+    }
     // Curses may already hold input it has read (the rest of an escape sequence).
     if (std::optional<InputEvent> event = Read(false)) return *event;
 
@@ -415,20 +423,36 @@ std::optional<InputEvent> TerminalBackend::Impl::Read(bool blocking) {
 }
 
 std::optional<InputEvent> TerminalBackend::Impl::Translate(int status, wint_t ch) {
-  if (status == KEY_CODE_YES) {
-    if (ch == KEY_RESIZE) {  // curses noticed the new size itself
-      clear_needed_ = true;
-      Draw();
-      return OfType(InputEvent::Type::kResize);
-    }
-    return TranslateKeyCode(static_cast<int>(ch));
-  }
+  if (status == KEY_CODE_YES) return TranslateCode(static_cast<int>(ch));
   if (ch == kEscape) return AfterEscape();
   if (ch == kCtrlZ) {
     Suspend();
     return OfType(InputEvent::Type::kResize);
   }
   return TranslateChar(ch);
+}
+
+std::optional<InputEvent> TerminalBackend::Impl::TranslateCode(int code) {
+  if (code == KEY_RESIZE) {  // curses noticed the new size itself
+    clear_needed_ = true;
+    Draw();
+    return OfType(InputEvent::Type::kResize);
+  }
+  if (code == KEY_MOUSE) return TakeMouseEvents();
+  return TranslateKeyCode(code);
+}
+
+// Mouse reports that arrive together (a quick click: press and release) come with one
+// KEY_MOUSE; curses hands them out newest first, so they are all taken and put in order.
+std::optional<InputEvent> TerminalBackend::Impl::TakeMouseEvents() {
+  std::vector<InputEvent> newest_first;
+  MEVENT mouse{};
+  while (getmouse(&mouse) == OK) {
+    if (std::optional<InputEvent> event = TranslateMouse(mouse)) newest_first.push_back(*event);
+  }
+  if (newest_first.empty()) return std::nullopt;
+  pending_.insert(pending_.end(), newest_first.rbegin() + 1, newest_first.rend());
+  return newest_first.back();
 }
 
 // Esc alone is the Esc key; Esc followed at once by a key is that key with Alt. An escape
@@ -440,7 +464,7 @@ std::optional<InputEvent> TerminalBackend::Impl::AfterEscape() {
   if (status == ERR) return KeyPress(Key::kEscape);
   std::optional<InputEvent> event;
   if (status == KEY_CODE_YES) {
-    event = TranslateKeyCode(static_cast<int>(next));
+    event = TranslateCode(static_cast<int>(next));
   } else if (next == kEscape) {
     unget_wch(static_cast<wchar_t>(next));  // the start of the next key
     return KeyPress(Key::kEscape);
@@ -485,6 +509,9 @@ void TerminalBackend::Impl::Suspend() {
   raise(SIGTSTP);
   sigaction(SIGTSTP, &previous, nullptr);
   TakeResize();  // the size may have changed meanwhile; drawing re-enters full-screen mode
+  // Curses takes up the mouse again only when the mask changes.
+  mousemask(0, nullptr);
+  mousemask(kMouseEvents, nullptr);
 }
 
 void TerminalBackend::Impl::Present(const Screen& screen) {

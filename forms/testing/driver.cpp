@@ -65,14 +65,14 @@ class Driver::Impl : public Backend {
     now_ += kStepInterval;
   }
 
+  // Ends the input and waits until the program has ended, or has been told twice that the
+  // input is over and still asks for more.
   void End() {
-    {
-      std::lock_guard lock(mutex_);
-      ended_ = true;
-    }
-    changed_.notify_all();
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return finished_ || (queue_.empty() && waiting_); });
+    ended_ = true;
+    const int told = ends_told_;
+    changed_.notify_all();
+    changed_.wait(lock, [this, told] { return finished_ || ends_told_ >= told + 2; });
   }
 
   // The backend side, on the program's thread.
@@ -83,6 +83,8 @@ class Driver::Impl : public Backend {
     changed_.wait(lock, [this] { return !queue_.empty() || ended_; });
     if (queue_.empty()) {
       // Keeps waiting_ set: a program that goes on asking is waiting for input that never comes.
+      ++ends_told_;
+      changed_.notify_all();
       InputEvent ended;
       ended.type = InputEvent::Type::kInputEnded;
       return ended;
@@ -150,6 +152,7 @@ class Driver::Impl : public Backend {
   std::deque<InputEvent> queue_;
   bool waiting_ = false;
   bool ended_ = false;
+  int ends_told_ = 0;
   bool finished_ = false;
   int status_ = 0;
   std::exception_ptr error_;
@@ -215,6 +218,11 @@ Cell Driver::At(int row, int col) const {
 }
 std::string Driver::Row(int row) const {
   return RowText(impl_->Cells(), row);
+}
+
+std::string Driver::Row(int row, int col, int count) const {
+  return CodePageToUtf8(impl_->Cells().RowBytes(row).substr(static_cast<std::size_t>(col),
+                                                            static_cast<std::size_t>(count)));
 }
 
 std::string Driver::Text() const {

@@ -46,6 +46,8 @@ class Driver {
   Cell At(int row, int col) const;
   // One row as UTF-8 text (80 characters), and every row joined by newlines.
   std::string Row(int row) const;
+  // The text of `count` cells from (row, col), as UTF-8.
+  std::string Row(int row, int col, int count) const;
   std::string Text() const;
   bool Shows(std::string_view utf8) const;
   // Row and column of the first place the text is shown; none when it is not.

@@ -1,0 +1,135 @@
+// Focus, tab order and the three phases of a key: the focused control, the access letters,
+// the window's own keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "demo.h"
+#include "forms/controls.h"
+
+namespace {
+
+class FocusTest : public demo::DemoTest {
+ protected:
+  std::string FocusName() {
+    const forms::Control* c = window->Focused();
+    if (c == nullptr) return "none";
+    return c->Index() < 0 ? c->Name() : c->Name() + "(" + std::to_string(c->Index()) + ")";
+  }
+  std::string Keys(const std::vector<const char*>& keys) {
+    for (const char* key : keys)
+      backend.PushKey(key);
+    Play();
+    return FocusName();
+  }
+};
+
+TEST_F(FocusTest, FirstInTabOrderHasTheFocus) {
+  EXPECT_EQ(FocusName(), "LIST");
+}
+
+TEST_F(FocusTest, TabFollowsTheTabOrderBothWays) {
+  const char* forward[] = {"NAME", "OPT(1)", "CMD(0)", "CMD(1)", "CMD(2)", "LIST"};
+  for (const char* expected : forward)
+    EXPECT_EQ(Keys({"Tab"}), expected);
+  const char* backward[] = {"CMD(2)", "CMD(1)", "CMD(0)", "OPT(1)", "NAME", "LIST"};
+  for (const char* expected : backward)
+    EXPECT_EQ(Keys({"S-Tab"}), expected);
+}
+
+TEST_F(FocusTest, TabOrderIsTheDesignedOneNotTheLayoutOrder) {
+  forms::FormDefinition d;
+  d.window.name = "Order";
+  d.window.rect = forms::Rect{0, 0, 12, 50};
+  d.controls.push_back(demo::Button("B", 0, 1, 1, 2, "One"));
+  d.controls.push_back(demo::Button("B", 1, 1, 14, 0, "Two"));
+  d.controls.push_back(demo::Button("B", 2, 1, 27, 1, "Three"));
+  desktop.Define(d);
+  forms::Window& w = desktop.Form("Order");
+  desktop.Show(w);
+  EXPECT_EQ(w.Focused(), &w.GetButton("B", 1));
+  backend.PushKey("Tab");
+  Play();
+  EXPECT_EQ(w.Focused(), &w.GetButton("B", 2));
+}
+
+TEST_F(FocusTest, FocusedButtonIsDoubleLined) {
+  Keys({"Tab", "Tab", "Tab"});
+  ASSERT_EQ(FocusName(), "CMD(0)");
+  EXPECT_EQ(Cells(13, 7, 12),
+            "\u2554\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2557");
+  EXPECT_EQ(Cells(14, 7, 12), "\u2551   Add    \u2551");
+  EXPECT_EQ(Cells(13, 20, 12),
+            "\u250C\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2510");
+  EXPECT_EQ(Cells(14, 20, 12), "\u2502   Exit   \u2502") << "the & is not shown";
+}
+
+// Which key presses which button, by the control that has the focus.
+TEST_F(FocusTest, AccessLettersInThreePhases) {
+  const struct {
+    const char* focus;  // "LIST", "NAME" or "CMD"
+    const char* key;
+    const char* pressed;  // the log line, or "" for none
+  } cases[] = {
+      {"LIST", "A-x", "CMD(1) click"},  // Alt+letter always
+      {"NAME", "A-x", "CMD(1) click"},
+      {"CMD", "A-x", "CMD(1) click"},
+      {"LIST", "x", "CMD(1) click"},  // a list takes no letters
+      {"CMD", "X", "CMD(1) click"},   // nor does a button; either case
+      {"NAME", "x", ""},              // a text box does: the letter is typed
+      {"LIST", "q", ""},              // no such access letter
+      {"LIST", "A-q", ""},
+      {"LIST", "C-x", ""},  // Ctrl+letter is no access letter
+  };
+  for (const auto& c : cases) {
+    const std::string focus = c.focus;
+    if (focus == "LIST") window->SetFocus(window->GetListBox("LIST"));
+    if (focus == "NAME") window->SetFocus(window->GetTextBox("NAME"));
+    if (focus == "CMD") window->SetFocus(window->GetButton("CMD", 0));
+    window->GetTextBox("NAME").SetText("");
+    log.clear();
+    Keys({c.key});
+    EXPECT_EQ(log.empty() ? "" : log.back(), std::string(c.pressed)) << c.key << " on " << focus;
+    if (focus == "NAME" && std::string(c.key) == "x") {
+      EXPECT_EQ(window->GetTextBox("NAME").Text(), "x");
+    }
+  }
+}
+
+TEST_F(FocusTest, AccessLetterMovesTheFocusToTheButton) {
+  EXPECT_EQ(Keys({"A-a"}), "CMD(0)");
+  EXPECT_EQ(log.back(), "CMD(0) click");
+}
+
+TEST_F(FocusTest, EnterOrSpacePressesTheFocusedButton) {
+  window->SetFocus(window->GetButton("CMD", 2));
+  Keys({"Enter", "Space"});
+  EXPECT_EQ(log, (demo::Log{"load", "CMD(2) click", "CMD(2) click"}));
+}
+
+TEST_F(FocusTest, TheFocusedControlComesFirst) {
+  // Space is the text box's own; in the pair it selects; on a button it presses.
+  window->SetFocus(window->GetTextBox("NAME"));
+  Keys({"Space", "A-m"});
+  EXPECT_EQ(window->GetTextBox("NAME").Text(), " ");
+  EXPECT_EQ(log.back(), "CMD(2) click");
+}
+
+TEST_F(FocusTest, ClickGivesTheFocusButNotToALabelOrFrame) {
+  backend.PushClick(4, 40);
+  EXPECT_EQ(Keys({}), "NAME");
+  backend.PushClick(17, 8);   // the label
+  backend.PushClick(6, 39);   // the frame's border
+  backend.PushClick(20, 50);  // empty client area
+  EXPECT_EQ(Keys({}), "NAME");
+  EXPECT_EQ(log, (demo::Log{"load"}));
+}
+
+TEST_F(FocusTest, ClickPressesAButton) {
+  backend.PushClick(14, 25);
+  EXPECT_EQ(Keys({}), "CMD(1)");
+  EXPECT_EQ(log.back(), "CMD(1) click");
+}
+
+}  // namespace

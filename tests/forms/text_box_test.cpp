@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "demo.h"
+#include "forms/controls.h"
+
+namespace {
+
+class TextBoxTest : public demo::DemoTest {
+ protected:
+  TextBoxTest() { window->SetFocus(Box()); }
+  forms::TextBox& Box() { return window->GetTextBox("NAME"); }
+  void Keys(const std::vector<const char*>& keys) {
+    for (const char* key : keys)
+      backend.PushKey(key);
+    Play();
+  }
+};
+
+// Each case starts from "abcd" with the caret before "a".
+TEST_F(TextBoxTest, EditingKeys) {
+  const struct {
+    std::vector<const char*> keys;
+    const char* text;
+    int caret;
+  } cases[] = {
+      {{"x"}, "xabcd", 1},
+      {{"End", "x"}, "abcdx", 5},
+      {{"Right", "Right", "Backspace"}, "acd", 1},
+      {{"Backspace"}, "abcd", 0},
+      {{"Delete"}, "bcd", 0},
+      {{"End", "Delete"}, "abcd", 4},
+      {{"End", "Left", "Left", "Space"}, "ab cd", 3},
+      {{"End", "Home", "Right", "Delete", "Z"}, "aZcd", 2},
+      {{"Right", "Right", "Right", "Right", "Right"}, "abcd", 4},
+      {{"Left"}, "abcd", 0},
+      {{"é", "ß"},
+       "\x82\xE1"
+       "abcd",
+       2},
+  };
+  for (const auto& c : cases) {
+    Box().SetText("abcd");
+    Keys(c.keys);
+    EXPECT_EQ(Box().Text(), c.text) << c.keys.size() << " keys, first " << c.keys[0];
+    EXPECT_EQ(Box().CaretPosition(), c.caret) << c.keys.size() << " keys, first " << c.keys[0];
+  }
+}
+
+TEST_F(TextBoxTest, CaretIsShownWhereItStands) {
+  Box().SetText("abcd");
+  Keys({"Right", "Right"});
+  const auto caret = backend.LastScreen().caret;
+  EXPECT_TRUE(caret.visible);
+  EXPECT_EQ(caret.row, 4);
+  EXPECT_EQ(caret.col, 41);
+}
+
+TEST_F(TextBoxTest, EnteredByTabTheWholeTextIsSelectedAndTypingReplacesIt) {
+  Box().SetText("old text");
+  window->SetFocus(window->GetListBox("LIST"));
+  Keys({"Tab"});
+  EXPECT_TRUE(Box().AllSelected());
+  EXPECT_EQ(backend.LastScreen().At(4, 39).back, forms::Color::kWhite) << "shown selected";
+  Keys({"n", "e", "w"});
+  EXPECT_EQ(Box().Text(), "new");
+
+  Box().SetText("old text");
+  window->SetFocus(window->GetListBox("LIST"));
+  Keys({"Tab", "Backspace"});
+  EXPECT_EQ(Box().Text(), "");
+
+  Box().SetText("old text");
+  window->SetFocus(window->GetListBox("LIST"));
+  Keys({"Tab", "Left", "x"});  // an arrow ends the selection
+  EXPECT_EQ(Box().Text(), "xold text");
+}
+
+TEST_F(TextBoxTest, LongTextScrollsSideways) {
+  // The box is 10 cells wide at row 4, column 39.
+  Box().SetText("0123456789ABCDEFGHIJ");
+  Keys({"End"});
+  EXPECT_EQ(Cells(4, 39, 10), "BCDEFGHIJ ");
+  EXPECT_EQ(backend.LastScreen().caret.col, 48);
+  Keys({"Home"});
+  EXPECT_EQ(Cells(4, 39, 10), "0123456789");
+  EXPECT_EQ(backend.LastScreen().caret.col, 39);
+  Keys({"End", "Backspace", "Backspace", "Backspace"});
+  EXPECT_EQ(Box().Text(), "0123456789ABCDEFG");
+  EXPECT_EQ(Cells(4, 39, 10), "89ABCDEFG ");
+}
+
+TEST_F(TextBoxTest, NoLengthLimit) {
+  const std::string pasted(500, 'p');
+  for (const char c : pasted)
+    backend.PushKey(std::string(1, c));
+  Play();
+  EXPECT_EQ(Box().Text(), pasted);
+  EXPECT_EQ(Cells(4, 39, 10), "ppppppppp ");
+}
+
+TEST_F(TextBoxTest, ClickPutsTheCaret) {
+  Box().SetText("abcdef");
+  window->SetFocus(window->GetListBox("LIST"));
+  backend.PushClick(4, 42);
+  Keys({"X"});
+  EXPECT_EQ(Box().Text(), "abcXdef");
+  backend.PushClick(4, 47);  // beyond the end of the text
+  Keys({"Y"});
+  EXPECT_EQ(Box().Text(), "abcXdefY");
+}
+
+TEST_F(TextBoxTest, CharacterWithoutACodePageByteIsRefusedWithABeep) {
+  Box().SetText("ab");
+  Keys({"\u20AC", "\u4E2D"});
+  EXPECT_EQ(Box().Text(), "ab");
+  EXPECT_EQ(backend.Beeps(), 2);
+}
+
+TEST_F(TextBoxTest, ControlCharactersAndUnknownKeysAreIgnored) {
+  Box().SetText("ab");
+  forms::InputEvent control;
+  control.key = forms::KeyEvent{forms::Key::kChar, U'\x07'};
+  backend.Push(control);
+  Keys({"F7", "Insert", "C-q", "Up"});
+  EXPECT_EQ(Box().Text(), "ab");
+  EXPECT_EQ(backend.Beeps(), 0);
+}
+
+}  // namespace

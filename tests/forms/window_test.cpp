@@ -1,0 +1,156 @@
+// The window's own parts: title bar, border, window menu, minimize, maximize, close, clipping.
+#include <gtest/gtest.h>
+
+#include "demo.h"
+#include "forms/controls.h"
+
+namespace {
+
+using forms::WindowState;
+
+class WindowTest : public demo::DemoTest {
+ protected:
+  void Keys(std::initializer_list<const char*> keys) {
+    for (const char* key : keys)
+      backend.PushKey(key);
+    Play();
+  }
+  void Clicks(std::initializer_list<std::pair<int, int>> cells) {
+    for (const auto& [row, col] : cells)
+      backend.PushClick(row, col);
+    Play();
+  }
+};
+
+TEST_F(WindowTest, TitleBarAndBorder) {
+  Play();
+  EXPECT_EQ(Cells(2, 5, 60),
+            "[\u2261]" + std::string(23, ' ') + "Demo" + std::string(24, ' ') + "[\u25BC][\u25B2]");
+  EXPECT_EQ(backend.LastScreen().At(2, 30).back, forms::Color::kBlue) << "active title bar";
+  EXPECT_EQ(Cells(3, 5, 1), "\u2551");
+  EXPECT_EQ(Cells(21, 5, 3), "\u255A\u2550\u2550");
+  EXPECT_EQ(Cells(3, 64, 1), "\u2551");
+  EXPECT_EQ(Cells(22, 5, 3), "\u2591\u2591\u2591") << "the desktop below the window";
+}
+
+TEST_F(WindowTest, SetTitleIsShown) {
+  window->SetTitle("Another title");
+  Play();
+  EXPECT_EQ(Cells(2, 26, 15), " Another title ");
+  EXPECT_EQ(window->Title(), "Another title");
+}
+
+TEST_F(WindowTest, MaximizeAndRestoreWithTheMouse) {
+  Clicks({{2, 63}});
+  EXPECT_EQ(window->State(), WindowState::kMaximized);
+  EXPECT_EQ(Cells(0, 74, 6), "[\u25BC][\u2195]");
+  EXPECT_EQ(Cells(1, 0, 1), "\u2551");
+  EXPECT_EQ(Cells(24, 0, 1), "\u255A");
+  // The controls keep their place in the client area, which now starts at row 1, column 1.
+  EXPECT_EQ(Cells(11, 2, 12),
+            "\u250C\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2510");
+  Clicks({{0, 78}});
+  EXPECT_EQ(window->State(), WindowState::kNormal);
+  EXPECT_EQ(Cells(2, 5, 3), "[\u2261]");
+}
+
+TEST_F(WindowTest, DoubleClickOnTheTitleMaximizes) {
+  forms::InputEvent press;
+  press.type = forms::InputEvent::Type::kMouse;
+  press.mouse = forms::MouseEvent{forms::MouseAction::kPress, 2, 20, 1};
+  backend.Push(press);
+  press.time = std::chrono::milliseconds{100};
+  backend.Push(press);
+  Play();
+  EXPECT_EQ(window->State(), WindowState::kMaximized);
+}
+
+TEST_F(WindowTest, MinimizedWindowIsAStripThatAClickOrKeyRestores) {
+  window->SetState(WindowState::kMaximized);
+  Clicks({{0, 75}});
+  EXPECT_EQ(window->State(), WindowState::kMinimized);
+  EXPECT_EQ(Cells(23, 0, 8), "[\u2261] Demo");
+  EXPECT_EQ(Cells(1, 0, 5), "\u2591\u2591\u2591\u2591\u2591") << "nothing else is drawn";
+  Keys({"Tab", "A-x", "Esc"});  // the controls are out of reach meanwhile
+  EXPECT_EQ(window->State(), WindowState::kMinimized);
+  EXPECT_EQ(log, (demo::Log{"load"}));
+  Keys({"Enter"});
+  EXPECT_EQ(window->State(), WindowState::kMaximized) << "back to the state it had";
+
+  window->SetState(WindowState::kMinimized);
+  Clicks({{23, 10}});
+  EXPECT_EQ(window->State(), WindowState::kMaximized);
+}
+
+TEST_F(WindowTest, WindowMenuFromTheKeyboard) {
+  Keys({"A-Space"});
+  EXPECT_EQ(Cells(4, 5, 10), "\u2502 Restore ");
+  EXPECT_EQ(Cells(7, 5, 21), "\u2502 Close        Alt+F4");
+  Keys({"Esc"});
+  EXPECT_EQ(Cells(4, 5, 2), "\u2551 ") << "closed again";
+  Keys({"A--", "x"});
+  EXPECT_EQ(window->State(), WindowState::kMaximized);
+  Keys({"A-Space", "Enter"});  // Restore is the first enabled entry now
+  EXPECT_EQ(window->State(), WindowState::kNormal);
+  Keys({"A-Space", "Down", "Enter"});  // past the disabled Restore to Minimize, then Maximize
+  EXPECT_EQ(window->State(), WindowState::kMaximized);
+  Keys({"A-Space", "n", "A-Space", "r"});
+  EXPECT_EQ(window->State(), WindowState::kMaximized);
+}
+
+TEST_F(WindowTest, CloseUnloadsTheWindow) {
+  for (const char* path : {"A-F4", "C-F4", "menu-c", "menu-enter", "menu-click"}) {
+    if (!desktop.IsLoaded("Demo")) {
+      window = &desktop.Form("Demo");
+      desktop.Show(*window);
+    }
+    const std::string how = path;
+    if (how == "menu-c") {
+      backend.PushKey("A-Space");
+      backend.PushKey("c");
+    } else if (how == "menu-enter") {
+      backend.PushKey("A-Space");
+      backend.PushKey("Up");
+      backend.PushKey("Enter");
+    } else if (how == "menu-click") {
+      backend.PushClick(2, 6);   // the menu box
+      backend.PushClick(7, 10);  // Close
+    } else {
+      backend.PushKey(path);
+    }
+    desktop.Run();  // returns once no window is loaded
+    EXPECT_FALSE(desktop.IsLoaded("Demo")) << path;
+    EXPECT_EQ(desktop.LoadedCount(), 0) << path;
+  }
+}
+
+TEST_F(WindowTest, ClickOutsideTheMenuClosesIt) {
+  Clicks({{2, 6}, {20, 50}});
+  EXPECT_EQ(Cells(4, 5, 2), "\u2551 ");
+  EXPECT_TRUE(desktop.IsLoaded("Demo"));
+}
+
+TEST_F(WindowTest, ControlsAreClippedToTheClientArea) {
+  desktop.Define(demo::ButtonForm("Small", forms::Rect{18, 60, 4, 8}, [](int) {}));
+  forms::Window& small = desktop.Form("Small");
+  desktop.Show(small);
+  Play();
+  // The 12-cell button shows its first five cells inside the 6-cell client area (the window
+  // stands over the demo window from column 60 to 67).
+  EXPECT_EQ(Cells(19, 61, 6), "      ");
+  EXPECT_EQ(Cells(20, 59, 10), " \u2551 \u2554\u2550\u2550\u2550\u2550\u2551\u2591");
+  EXPECT_EQ(Cells(22, 60, 6), "\u2591\u2591\u2591\u2591\u2591\u2591");
+}
+
+TEST_F(WindowTest, InactiveWindowHasAGreyTitleBar) {
+  desktop.Define(demo::ButtonForm("Other", forms::Rect{0, 0, 6, 20}, [](int) {}));
+  desktop.Show(desktop.Form("Other"));
+  Play();
+  EXPECT_EQ(backend.LastScreen().At(2, 30).back, forms::Color::kDarkGrey);
+  EXPECT_EQ(backend.LastScreen().At(0, 10).back, forms::Color::kBlue);
+  // Without a modal window a click brings the other window to the top.
+  Clicks({{2, 30}});
+  EXPECT_EQ(backend.LastScreen().At(2, 30).back, forms::Color::kBlue);
+}
+
+}  // namespace
