@@ -77,15 +77,17 @@ void WriteFully(FileServices& services, int fd, const std::uint8_t* buffer, off_
   }
 }
 
-// The sort key: the Description value, its length byte limited to the capacity, compared byte
-// by byte as unsigned codes; a prefix sorts first.
-bool KeyLess(const FileAreaRecord& a, const FileAreaRecord& b) {
+// The sort key of a record's bytes: the Description value, its length byte limited to the
+// capacity, compared byte by byte as unsigned codes; a prefix sorts first.
+bool KeyLess(const std::uint8_t* a, const std::uint8_t* b) {
   constexpr std::size_t kLength = layout::kDescription;
-  const std::size_t la = std::min<std::size_t>(a.bytes[kLength], layout::kDescriptionCapacity);
-  const std::size_t lb = std::min<std::size_t>(b.bytes[kLength], layout::kDescriptionCapacity);
-  const int order =
-      std::memcmp(a.bytes.data() + kLength + 1, b.bytes.data() + kLength + 1, std::min(la, lb));
-  return order != 0 ? order < 0 : la < lb;
+  const std::size_t la = std::min<std::size_t>(a[kLength], layout::kDescriptionCapacity);
+  const std::size_t lb = std::min<std::size_t>(b[kLength], layout::kDescriptionCapacity);
+  const std::size_t common = std::min(la, lb);
+  for (std::size_t k = kLength + 1; k <= kLength + common; ++k) {
+    if (a[k] != b[k]) return a[k] < b[k];
+  }
+  return la < lb;
 }
 
 // A shared read-only mapping of the whole records 1 ... count that the file holds, through
@@ -110,6 +112,11 @@ class RecordMapping {
   RecordMapping(const RecordMapping&) = delete;
   RecordMapping& operator=(const RecordMapping&) = delete;
 
+  // Records 1 ... count when the mapping holds all of them, else null.
+  const std::uint8_t* AllRecords(std::int16_t count) const {
+    if (static_cast<std::size_t>(count) * kRecordSize > length_) return nullptr;
+    return static_cast<const std::uint8_t*>(address_);
+  }
   // Copies record n into `record` when the mapping holds it.
   bool Read(std::int16_t n, FileAreaRecord& record) const {
     const auto end = static_cast<std::size_t>(n) * kRecordSize;
@@ -267,26 +274,42 @@ void AreaFile::SortAreas() {
   const int count = area_count_;
   if (count < 2) return;
   SignalHold hold;
-  const RecordMapping mapping(services_, fd_, area_count_);
-  auto load = [&](int n, FileAreaRecord& record) {
-    const auto number = static_cast<std::int16_t>(n);
-    if (!mapping.Read(number, record)) ReadRecord(number, record);
-  };
   bool written = false;
-  for (int i = 1; i <= count; ++i) {
-    int m = i;
-    for (int j = i + 1; j <= count; ++j) {
-      // Both records are read again for every comparison; nothing of them is kept.
-      load(j, sort_a_);
-      load(m, sort_b_);
-      if (KeyLess(sort_a_, sort_b_)) m = j;
+  // The selection sort itself. `read(n, buffer)` reads record n and gives its 256 bytes: in
+  // place in the mapping of the file, or in `buffer` when it had to be read from the file.
+  auto sort = [&](auto&& read) {
+    auto load = [&](int n, FileAreaRecord& buffer) {
+      const std::uint8_t* bytes = read(n, buffer);
+      if (bytes != buffer.bytes.data()) std::memcpy(buffer.bytes.data(), bytes, kRecordSize);
+    };
+    for (int i = 1; i <= count; ++i) {
+      int m = i;
+      for (int j = i + 1; j <= count; ++j) {
+        // Both records are read again from the file for every comparison; nothing of them is
+        // kept from one comparison to the next.
+        if (KeyLess(read(j, sort_a_), read(m, sort_b_))) m = j;
+      }
+      if (m > i) {
+        // The exchange writes from the two sort buffers: the first write changes the file
+        // under the second record's old place.
+        load(i, sort_a_);
+        load(m, sort_b_);
+        Exchange(sort_a_, sort_b_, static_cast<std::int16_t>(i), static_cast<std::int16_t>(m));
+        written = true;
+      }
     }
-    if (m > i) {
-      load(i, sort_a_);
-      load(m, sort_b_);
-      Exchange(sort_a_, sort_b_, static_cast<std::int16_t>(i), static_cast<std::int16_t>(m));
-      written = true;
-    }
+  };
+  const RecordMapping mapping(services_, fd_, area_count_);
+  if (const std::uint8_t* records = mapping.AllRecords(area_count_)) {
+    sort([records](int n, FileAreaRecord&) {
+      return records + static_cast<std::size_t>(n - 1) * kRecordSize;
+    });
+  } else {
+    sort([&](int n, FileAreaRecord& buffer) {
+      const auto number = static_cast<std::int16_t>(n);
+      if (!mapping.Read(number, buffer)) ReadRecord(number, buffer);
+      return static_cast<const std::uint8_t*>(buffer.bytes.data());
+    });
   }
   if (written) Flush();
 }
