@@ -1,0 +1,243 @@
+// The terminal backend in a real terminal emulator, through backend_probe: what reaches the
+// program as events, what the terminal shows, and the terminal handed back on every way out.
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <array>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/pty/pty_session.h"
+
+namespace {
+
+using pty::Named;
+
+constexpr int kLogTop = 5;
+constexpr int kLogRows = 16;
+
+pty::Options Probe(int rows = 24, int cols = 80) {
+  pty::Options options;
+  options.program = BACKEND_PROBE;
+  options.rows = rows;
+  options.cols = cols;
+  return options;
+}
+
+// The probe's event log: "NNN description;" one line an event, the newest at the bottom.
+class EventLog {
+ public:
+  explicit EventLog(pty::Session& session) : session_(session) {}
+
+  // Sends the input, waits for `count` events, then for a marker key typed after them, and
+  // returns every event between the previous marker and this one: so an event too many shows.
+  std::vector<std::string> After(const std::function<void(pty::Session&)>& input,
+                                 std::size_t count = 1) {
+    input(session_);
+    if (!session_.WaitUntil([&] { return Fresh().size() >= count; })) return {"(timed out)"};
+    session_.Send(".");
+    if (!session_.WaitUntil([&] {
+          const auto lines = Fresh();
+          return !lines.empty() && lines.back().second == "key .";
+        })) {
+      return {"(no marker)"};
+    }
+    const auto lines = Fresh();
+    seen_ = lines.back().first;
+    std::vector<std::string> events;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+      events.push_back(lines[i].second);
+    return events;
+  }
+
+ private:
+  // Complete log lines numbered after the last marker.
+  std::vector<std::pair<int, std::string>> Fresh() const {
+    std::vector<std::pair<int, std::string>> lines;
+    for (int row = kLogTop; row < kLogTop + kLogRows; ++row) {
+      std::string text = session_.Row(row);
+      text.erase(text.find_last_not_of(' ') + 1);
+      if (text.size() < 6 || text[3] != ' ' || text.back() != ';') continue;
+      const int number = std::stoi(text.substr(0, 3));
+      if (number > seen_) lines.emplace_back(number, text.substr(4, text.size() - 5));
+    }
+    return lines;
+  }
+
+  pty::Session& session_;
+  int seen_ = 0;
+};
+
+using Events = std::vector<std::string>;
+
+class TerminalBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(s.WaitFor("backend probe ready")) << s.Text(); }
+
+  pty::Session s{Probe()};
+  EventLog log{s};
+};
+
+TEST_F(TerminalBackendTest, KeysArriveDecoded) {
+  EXPECT_EQ(log.After([](auto& t) { t.Alt('x'); }), Events{"key x alt"});
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\033"); }), Events{"key Esc"});
+  EXPECT_EQ(log.After([](auto& t) { t.Key(Named::kUp).Key(Named::kDown); }, 2),
+            (Events{"key Up", "key Down"}));
+  EXPECT_EQ(log.After([](auto& t) { t.Key(Named::kLeft).Key(Named::kRight); }, 2),
+            (Events{"key Left", "key Right"}));
+  EXPECT_EQ(log.After([](auto& t) { t.Key(Named::kTab, pty::kShift); }), Events{"key Tab shift"});
+  // Alt+F4 arrives as a higher function-key number, Esc F4 as Esc followed by the key.
+  EXPECT_EQ(log.After([](auto& t) { t.Key(Named::kF4, pty::kAlt); }), Events{"key F4 alt"});
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\033").Key(Named::kF4); }), Events{"key F4 alt"});
+  EXPECT_EQ(log.After([](auto& t) { t.Key(Named::kUp, pty::kCtrl); }), Events{"key Up ctrl"});
+  // Raw mode: Ctrl+S does not stop the output, Ctrl+C does not interrupt.
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\x13\x03"); }, 2),
+            (Events{"key s ctrl", "key c ctrl"}));
+  EXPECT_EQ(log.After([](auto& t) { t.Key(Named::kEnter).Key(Named::kBackspace); }, 2),
+            (Events{"key Enter", "key Backspace"}));
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\xC3\xA9"); }), Events{"key U+00E9"});
+}
+
+TEST_F(TerminalBackendTest, UnknownEscapeSequenceIsDroppedWhole) {
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\033[99;7~z"); }), Events{"key z"});
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\033Ozy"); }), Events{"key y"});
+}
+
+TEST_F(TerminalBackendTest, MousePressesReleasesAndWheel) {
+  EXPECT_TRUE(s.MouseReporting());
+  EXPECT_EQ(log.After([](auto& t) { t.Click(7, 12); }, 2),
+            (Events{"mouse press 1 at 7,12", "mouse release 1 at 7,12"}));
+  EXPECT_EQ(log.After([](auto& t) { t.Press(0, 79, 2).Release(0, 79, 2); }, 2),
+            (Events{"mouse press 3 at 0,79", "mouse release 3 at 0,79"}));
+  // A double click is two clicks: the toolkit composes it, curses must not delay or merge.
+  EXPECT_EQ(log.After([](auto& t) { t.DoubleClick(3, 4); }, 4),
+            (Events{"mouse press 1 at 3,4", "mouse release 1 at 3,4", "mouse press 1 at 3,4",
+                    "mouse release 1 at 3,4"}));
+  EXPECT_EQ(log.After([](auto& t) { t.Wheel(9, 2, true).Wheel(9, 2, false); }, 2),
+            (Events{"mouse wheeldown at 9,2", "mouse wheelup at 9,2"}));
+}
+
+TEST_F(TerminalBackendTest, PaletteMapsToTheTerminalsColourOrder) {
+  // Palette 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 grey, then bright.
+  constexpr std::array<int, 16> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int i = 0; i < 16; ++i) {
+    SCOPED_TRACE(i);
+    const pty::Cell text = s.At(1, i * 3);
+    EXPECT_EQ(text.text, "#");
+    EXPECT_EQ(text.fore, kAnsi[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(text.back, 0);
+    EXPECT_FALSE(text.bold);
+    EXPECT_EQ(s.At(2, i * 3).back, kAnsi[static_cast<std::size_t>(i)]);
+  }
+}
+
+TEST_F(TerminalBackendTest, CodePageGlyphsAndCaret) {
+  EXPECT_EQ(s.Row(3).substr(0, 18), "╔═╗☺░█");
+  EXPECT_EQ(s.At(3, 0).fore, 11);  // yellow
+  EXPECT_EQ(s.At(3, 0).back, 4);   // on blue
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_EQ(s.CursorPosition(), (std::pair{4, 7}));
+  // At 24 rows the 25th row of the screen is simply not shown.
+  EXPECT_FALSE(s.Shows("the last row"));
+}
+
+TEST_F(TerminalBackendTest, ResizeBelowTheMinimumShowsANoticeUntilEnlarged) {
+  s.Resize(23, 79);
+  ASSERT_TRUE(s.WaitFor("The terminal is 79 x 23.")) << s.Text();
+  EXPECT_FALSE(s.Shows("backend probe ready"));
+  EXPECT_FALSE(s.CursorVisible());
+  // The notice replaces the event log; both resizes show once the screen is back.
+  EXPECT_EQ(log.After([](auto& t) { t.Resize(25, 90); }, 2), (Events{"resize", "resize"}));
+  EXPECT_FALSE(s.Shows("The terminal is")) << s.Text();
+  EXPECT_TRUE(s.Shows("backend probe ready"));
+  EXPECT_TRUE(s.Shows("the last row"));  // all 25 rows now fit
+  EXPECT_EQ(s.At(24, 85).text, " ");
+  EXPECT_TRUE(s.CursorVisible());
+}
+
+TEST_F(TerminalBackendTest, EndLeavesTheTerminalAsItWas) {
+  EXPECT_TRUE(s.AltScreen());
+  s.Send("q");
+  EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{false, 0})) << s.Text();
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_FALSE(s.MouseReporting());
+  EXPECT_FALSE(s.Shows("backend probe ready"));  // the screen from before is back
+}
+
+TEST_F(TerminalBackendTest, QuitRequestEndsWaitAndRestores) {
+  kill(s.Pid(), SIGTERM);  // the probe's handler calls RequestQuit
+  EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{false, 4})) << s.Text();
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_FALSE(s.MouseReporting());
+}
+
+TEST_F(TerminalBackendTest, ClosedTerminalEndsTheInput) {
+  s.HangUp();
+  EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{false, 3}));
+}
+
+TEST_F(TerminalBackendTest, CrashHandlerRestoresTheTerminal) {
+  s.Send("k");  // aborts; the probe's handler calls RestoreTerminal and dies of the signal
+  EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{true, SIGABRT})) << s.Text();
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_FALSE(s.MouseReporting());
+}
+
+TEST_F(TerminalBackendTest, CtrlZHandsTheTerminalBackAndTakesItAgain) {
+  s.Send("\x1a");
+  ASSERT_TRUE(s.WaitUntil([&] { return !s.AltScreen(); })) << s.Text();
+  EXPECT_FALSE(s.MouseReporting());
+  EXPECT_TRUE(s.CursorVisible());
+  // Stopped, unless its process group has no shell to continue it; either way continue it.
+  kill(s.Pid(), SIGCONT);
+  EXPECT_EQ(log.After([](auto&) {}), Events{"resize"});
+  EXPECT_TRUE(s.AltScreen());
+  EXPECT_EQ(s.AltScreenEntries(), 2);
+  EXPECT_TRUE(s.MouseReporting());
+  EXPECT_TRUE(s.Shows("backend probe ready"));
+  EXPECT_EQ(log.After([](auto& t) { t.Alt('z'); }), Events{"key z alt"});
+}
+
+TEST(TerminalBackendStart, TwentyFiveRowsShowTheWholeScreen) {
+  pty::Session s(Probe(25, 80));
+  ASSERT_TRUE(s.WaitFor("the last row")) << s.Text();
+  EXPECT_EQ(s.Find("the last row"), (std::pair{24, 0}));
+}
+
+TEST(TerminalBackendStart, EightColoursMakeBrightTextBoldAndBrightBackgroundsDim) {
+  pty::Options options = Probe();
+  options.env = {{"TERM", "xterm"}};
+  pty::Session s(options);
+  ASSERT_TRUE(s.WaitFor("backend probe ready")) << s.Text();
+  const pty::Cell light_blue = s.At(1, 9 * 3);
+  EXPECT_EQ(light_blue.fore, 4);
+  EXPECT_TRUE(light_blue.bold);
+  const pty::Cell blue = s.At(1, 1 * 3);
+  EXPECT_EQ(blue.fore, 4);
+  EXPECT_FALSE(blue.bold);
+  EXPECT_EQ(s.At(2, 12 * 3).back, 1);  // light red behind: red
+}
+
+TEST(TerminalBackendStart, StandardInputMustBeATerminal) {
+  pty::Options options = Probe();
+  options.stdin_null = true;
+  pty::Session s(options);
+  EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{false, 1}));
+  EXPECT_EQ(s.Output(), "backend_probe: standard input is not a terminal\r\n");
+}
+
+TEST(TerminalBackendStart, UnknownTermIsRefusedBeforeAnythingIsDrawn) {
+  pty::Options options = Probe();
+  options.env = {{"TERM", "no-such-terminal"}};
+  pty::Session s(options);
+  EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{false, 1}));
+  EXPECT_EQ(s.Output(),
+            "backend_probe: the terminal type 'no-such-terminal' (TERM) is not known\r\n");
+}
+
+}  // namespace
