@@ -109,7 +109,7 @@ TEST_F(CrashTest, NoRecordIsLostOrTornWhereverTheProcessDies) {
       const int status = RunInChild(c.run, n, true, Kill);
       completed = Completed(status);
       ASSERT_TRUE(completed || KilledBy(status, SIGKILL)) << status;
-      const std::size_t writes = completed ? n - 1 : n - 1;
+      const std::size_t writes = n - 1;  // the child died before its nth write
       const std::vector<FileAreaRecord> found = FileRecords();
       ASSERT_GE(found.size(), c.board.size());
       ASSERT_EQ(FileBytes().size() % kRecordSize, 0u);

@@ -131,7 +131,7 @@ class ChoppingServices : public ForwardingServices {
   std::size_t Allowance(std::size_t count) override { return count < 100 ? count : 100; }
 
  private:
-  bool interrupt_ = true;
+  bool interrupt_ = false;  // the first call is interrupted
 };
 
 // Runs `action` just before the Nth call of the chosen kind (writes only, or any call).
