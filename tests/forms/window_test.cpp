@@ -153,4 +153,46 @@ TEST_F(WindowTest, InactiveWindowHasAGreyTitleBar) {
   EXPECT_EQ(backend.LastScreen().At(2, 30).back, forms::Color::kBlue);
 }
 
+TEST_F(WindowTest, LabelsAndFrameCaptions) {
+  forms::Label& info = window->GetLabel("INFO");
+  EXPECT_EQ(info.Caption(), "ready");
+  EXPECT_EQ(info.ForeColor(), forms::Color::kLightCyan);
+  info.SetCaption("changed");
+  info.SetForeColor(forms::Color::kWhite);
+  Play();
+  EXPECT_EQ(Cells(17, 7, 9), "changed  ");
+  EXPECT_EQ(backend.LastScreen().At(17, 7).fore, forms::Color::kWhite);
+  EXPECT_EQ(backend.LastScreen().At(17, 7).back, forms::Color::kCyan);
+  EXPECT_EQ(Cells(6, 39, 8), "\u250C Pair \u2500");
+  EXPECT_EQ(window->GetFrame("PAIR").Caption(), "Pair");
+  EXPECT_EQ(window->GetButton("CMD", 1).Caption(), "E&xit");
+}
+
+TEST_F(WindowTest, CentredLabelsShareOneCentre) {
+  forms::FormDefinition d;
+  d.window.name = "Centred";
+  d.window.rect = forms::Rect{0, 0, 6, 40};
+  for (int i = 0; i < 3; ++i) {
+    forms::ControlLayout label;
+    label.kind = forms::ControlKind::kLabel;
+    label.name = "L";
+    label.index = i;
+    label.top = i;
+    label.left = 1;
+    label.width = 21;
+    label.align = forms::Align::kCenter;
+    d.controls.push_back(label);
+  }
+  desktop.Define(d);
+  forms::Window& w = desktop.Form("Centred");
+  w.GetLabel("L", 0).SetCaption("abc");
+  w.GetLabel("L", 1).SetCaption("abcdefg");
+  w.GetLabel("L", 2).SetCaption(std::string(30, 'x'));  // wider than the label: cut
+  desktop.Show(w);
+  Play();
+  EXPECT_EQ(Cells(1, 2, 21), std::string(9, ' ') + "abc" + std::string(9, ' '));
+  EXPECT_EQ(Cells(2, 2, 21), std::string(7, ' ') + "abcdefg" + std::string(7, ' '));
+  EXPECT_EQ(Cells(3, 1, 23), " " + std::string(21, 'x') + " ");
+}
+
 }  // namespace
