@@ -37,7 +37,8 @@ class FileServices {
   virtual int Close(int fd) = 0;
   virtual int Remove(const char* name) = 0;
   virtual int Rename(const char* from, const char* to) = 0;
-  // Flushes the current directory itself, so that a rename is on disk.
+  // Flushes the current directory itself, so that a rename is on disk (it opens the directory,
+  // flushes and closes it: the one call that is more than one system call).
   virtual int SyncDirectory() = 0;
   // A shared read-only mapping of the first `length` bytes of the file.
   virtual int Map(int fd, std::size_t length, const void*& address) = 0;
