@@ -17,7 +17,8 @@ char FlagLetter(std::uint8_t byte) {
 
 std::string AreaListLine(std::int16_t area, const areafile::FileAreaRecord& record) {
   using areafile::Flag;
-  std::string line = " " + std::to_string(area) + ". " + record.DescriptionValue();
+  std::string line(1, ' ');
+  line.append(std::to_string(area)).append(". ").append(record.DescriptionValue());
   if (line.size() < kFirstPartWidth) line.resize(kFirstPartWidth, ' ');
   line += FlagLetter(record.FlagByte(Flag::kPreview));
   line += "  ";
