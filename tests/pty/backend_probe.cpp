@@ -72,6 +72,8 @@ void DrawPattern(forms::Screen& screen) {
     screen.Fill(2, i * 3, 1, 2, ' ', Color::kLightGrey, color);
   }
   screen.Text(3, 0, "\xC9\xCD\xBB\x01\xB0\xDB", Color::kYellow, Color::kBlue);
+  // Curses sends a screen top to bottom, so a test that sees row 23 has all rows above it.
+  screen.Text(23, 0, "end of probe screen", Color::kLightGrey, Color::kBlack);
   screen.Text(24, 0, "the last row", Color::kLightGrey, Color::kBlack);
   screen.caret = {4, 7, true};
 }

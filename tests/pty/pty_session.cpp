@@ -35,6 +35,7 @@ struct SessionCallbacks {
     switch (prop) {
       case VTERM_PROP_ALTSCREEN:
         if (value->boolean != 0 && !session.alt_screen_) ++session.alt_screen_entries_;
+        if (value->boolean == 0 && session.alt_screen_) ++session.alt_screen_exits_;
         session.alt_screen_ = value->boolean != 0;
         break;
       case VTERM_PROP_CURSORVISIBLE:

@@ -127,6 +127,7 @@ class Session {
   // Terminal modes as the emulator has them now.
   bool AltScreen() const { return alt_screen_; }
   int AltScreenEntries() const { return alt_screen_entries_; }
+  int AltScreenExits() const { return alt_screen_exits_; }
   bool CursorVisible() const { return cursor_visible_; }
   // Read from the bytes themselves: the emulator takes only the first mode of a combined
   // "ESC [ ? 1006 ; 1000 h", which is how curses switches mouse reporting.
@@ -154,6 +155,7 @@ class Session {
   std::string output_;
   bool alt_screen_ = false;
   int alt_screen_entries_ = 0;
+  int alt_screen_exits_ = 0;
   bool cursor_visible_ = true;
 };
 

@@ -18,6 +18,11 @@ using pty::Named;
 constexpr int kLogTop = 5;
 constexpr int kLogRows = 16;
 
+// The probe's screen has arrived whole (curses sends it top to bottom, row 23 last).
+bool WholeScreen(const pty::Session& s) {
+  return s.Shows("end of probe screen");
+}
+
 pty::Options Probe(int rows = 24, int cols = 80) {
   pty::Options options;
   options.program = BACKEND_PROBE;
@@ -74,7 +79,9 @@ using Events = std::vector<std::string>;
 
 class TerminalBackendTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(s.WaitFor("backend probe ready")) << s.Text(); }
+  void SetUp() override {
+    ASSERT_TRUE(s.WaitUntil([&] { return WholeScreen(s); })) << s.Text();
+  }
 
   pty::Session s{Probe()};
   EventLog log{s};
@@ -150,9 +157,9 @@ TEST_F(TerminalBackendTest, ResizeBelowTheMinimumShowsANoticeUntilEnlarged) {
   EXPECT_FALSE(s.CursorVisible());
   // The notice replaces the event log; both resizes show once the screen is back.
   EXPECT_EQ(log.After([](auto& t) { t.Resize(25, 90); }, 2), (Events{"resize", "resize"}));
+  ASSERT_TRUE(s.WaitFor("the last row")) << s.Text();  // all 25 rows now fit
   EXPECT_FALSE(s.Shows("The terminal is")) << s.Text();
   EXPECT_TRUE(s.Shows("backend probe ready"));
-  EXPECT_TRUE(s.Shows("the last row"));  // all 25 rows now fit
   EXPECT_EQ(s.At(24, 85).text, " ");
   EXPECT_TRUE(s.CursorVisible());
 }
@@ -190,15 +197,16 @@ TEST_F(TerminalBackendTest, CrashHandlerRestoresTheTerminal) {
 
 TEST_F(TerminalBackendTest, CtrlZHandsTheTerminalBackAndTakesItAgain) {
   s.Send("\x1a");
-  ASSERT_TRUE(s.WaitUntil([&] { return !s.AltScreen(); })) << s.Text();
-  EXPECT_FALSE(s.MouseReporting());
-  EXPECT_TRUE(s.CursorVisible());
+  // Leaving and entering again may arrive in one read, so the exits are counted.
+  ASSERT_TRUE(s.WaitUntil([&] { return s.AltScreenExits() == 1; })) << s.Text();
   // Stopped, unless its process group has no shell to continue it; either way continue it.
   kill(s.Pid(), SIGCONT);
   EXPECT_EQ(log.After([](auto&) {}), Events{"resize"});
+  ASSERT_TRUE(s.WaitUntil([&] { return WholeScreen(s); })) << s.Text();
   EXPECT_TRUE(s.AltScreen());
   EXPECT_EQ(s.AltScreenEntries(), 2);
   EXPECT_TRUE(s.MouseReporting());
+  EXPECT_TRUE(s.CursorVisible());
   EXPECT_TRUE(s.Shows("backend probe ready"));
   EXPECT_EQ(log.After([](auto& t) { t.Alt('z'); }), Events{"key z alt"});
 }
@@ -213,7 +221,7 @@ TEST(TerminalBackendStart, EightColoursMakeBrightTextBoldAndBrightBackgroundsDim
   pty::Options options = Probe();
   options.env = {{"TERM", "xterm"}};
   pty::Session s(options);
-  ASSERT_TRUE(s.WaitFor("backend probe ready")) << s.Text();
+  ASSERT_TRUE(s.WaitUntil([&] { return WholeScreen(s); })) << s.Text();
   const pty::Cell light_blue = s.At(1, 9 * 3);
   EXPECT_EQ(light_blue.fore, 4);
   EXPECT_TRUE(light_blue.bold);

@@ -1,0 +1,174 @@
+// formsdemo: one window of the forms toolkit on the terminal, with a control of every kind, to
+// try the toolkit by hand and for the pseudo-terminal tests.
+//
+// The window (outer rectangle row 2, column 5, 20 x 60; its client area starts at row 3,
+// column 6) holds the list FRUIT, the text box NAME, the frame SIZE with the option pair
+// "S&mall" / "&Large", the buttons "&Show", "M&essage" and "E&xit", and the label INFO that
+// tells what happened last. Exit, or Close on the window menu, ends it with status 0.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "forms/desktop.h"
+#include "forms/layout.h"
+#include "forms/terminal_backend.h"
+#include "forms/window.h"
+
+namespace {
+
+using forms::Color;
+using forms::ControlKind;
+using forms::ControlLayout;
+using forms::Event;
+
+constexpr const char* kFruit[] = {"Apple", "Banana", "Cherry", "Damson",    "Elderberry",
+                                  "Fig",   "Grape",  "Hazel",  "Ice apple", "Jujube"};
+
+ControlLayout Control(ControlKind kind, std::string_view name, int index, int top, int left,
+                      int height, int width, int tab_index) {
+  ControlLayout control;
+  control.kind = kind;
+  control.name = name;
+  control.index = index;
+  control.top = top;
+  control.left = left;
+  control.height = height;
+  control.width = width;
+  control.tab_index = tab_index;
+  control.back = Color::kCyan;
+  return control;
+}
+
+forms::FormDefinition DemoWindow(forms::Desktop& desktop) {
+  forms::FormDefinition d;
+  d.window.name = "Demo";
+  d.window.title = "Forms demo";
+  d.window.rect = forms::Rect{2, 5, 20, 60};
+  d.window.back = Color::kCyan;
+  d.window.fore = Color::kBlack;
+
+  ControlLayout list = Control(ControlKind::kListBox, "FRUIT", -1, 1, 1, 8, 30, 0);
+  list.back = Color::kBlue;
+  list.fore = Color::kWhite;
+  d.controls.push_back(list);
+
+  ControlLayout name = Control(ControlKind::kTextBox, "NAME", -1, 1, 33, 1, 20, 1);
+  name.back = Color::kBlue;
+  name.fore = Color::kYellow;
+  d.controls.push_back(name);
+
+  ControlLayout frame = Control(ControlKind::kFrame, "SIZE", -1, 3, 33, 3, 22, -1);
+  frame.caption = "Size";
+  d.controls.push_back(frame);
+  for (int i = 0; i < 2; ++i) {
+    ControlLayout option =
+        Control(ControlKind::kOptionButton, "OPT", i, 0, i == 0 ? 0 : 10, 1, i == 0 ? 9 : 9, 2 + i);
+    option.container = "SIZE";
+    option.fore = Color::kBlack;
+    option.caption = i == 0 ? "S&mall" : "&Large";
+    option.selected = i == 0;
+    d.controls.push_back(option);
+  }
+
+  static constexpr const char* kCaptions[] = {"&Show", "M&essage", "E&xit"};
+  for (int i = 0; i < 3; ++i) {
+    ControlLayout button =
+        Control(ControlKind::kCommandButton, "CMD", i, 10, 1 + 13 * i, 3, 12, 4 + i);
+    button.caption = kCaptions[i];
+    d.controls.push_back(button);
+  }
+
+  ControlLayout info = Control(ControlKind::kLabel, "INFO", -1, 14, 1, 1, 56, -1);
+  info.fore = Color::kLightRed;
+  info.caption = "ready";
+  d.controls.push_back(info);
+
+  auto window = [&desktop]() -> forms::Window& { return desktop.Form("Demo"); };
+  auto tell = [window](std::string text) { window().GetLabel("INFO").SetCaption(std::move(text)); };
+  d.events.push_back({"", Event::kLoad, [window](int) {
+                        forms::ListBox& fruit = window().GetListBox("FRUIT");
+                        for (const char* item : kFruit)
+                          fruit.AddItem(item);
+                        window().GetTextBox("NAME").SetText("typed text");
+                      }});
+  d.events.push_back({"CMD", Event::kClick, [&desktop, window, tell](int index) {
+                        const std::string selected = window().GetListBox("FRUIT").Text();
+                        if (index == 0) {
+                          tell("show: " + (selected.empty() ? "nothing" : selected));
+                        } else if (index == 1) {
+                          forms::MessageBox(desktop,
+                                            "Selected: " + selected +
+                                                "\rName: " + window().GetTextBox("NAME").Text(),
+                                            forms::MessageButtons::kOk, "Message");
+                          tell("message closed");
+                        } else {
+                          desktop.Unload(window());
+                        }
+                      }});
+  d.events.push_back({"FRUIT", Event::kDoubleClick, [window, tell](int) {
+                        tell("double click: " + window().GetListBox("FRUIT").Text());
+                      }});
+  d.events.push_back({"OPT", Event::kClick,
+                      [tell](int index) { tell(index == 0 ? "option: small" : "option: large"); }});
+  return d;
+}
+
+// Hang-up, termination and interrupt end the demo as a window-menu Close would.
+extern "C" void OnEndRequest(int) {
+  forms::TerminalBackend::RequestQuit();
+}
+
+// A crash must not leave the terminal in raw mode: restore it, then die of the same signal.
+extern "C" void OnCrash(int signal_number) {
+  forms::TerminalBackend::RestoreTerminal();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+void InstallSignalHandlers() {
+  struct sigaction end_request {};
+  end_request.sa_handler = OnEndRequest;
+  sigemptyset(&end_request.sa_mask);
+  end_request.sa_flags = SA_RESTART;
+  for (const int s : {SIGHUP, SIGTERM, SIGINT})
+    sigaction(s, &end_request, nullptr);
+
+  struct sigaction crash {};
+  crash.sa_handler = OnCrash;
+  sigemptyset(&crash.sa_mask);
+  for (const int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    sigaction(s, &crash, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    std::cerr << "formsdemo: takes no arguments ('" << argv[1] << "')\n";
+    return 2;
+  }
+  std::unique_ptr<forms::TerminalBackend> terminal;
+  try {
+    terminal = std::make_unique<forms::TerminalBackend>();
+  } catch (const std::exception& error) {
+    std::cerr << "formsdemo: " << error.what() << '\n';
+    return 1;
+  }
+  InstallSignalHandlers();
+  {
+    forms::Desktop desktop(*terminal);
+    desktop.Define(DemoWindow(desktop));
+    desktop.Show(desktop.Form("Demo"));
+    try {
+      desktop.Run();
+    } catch (const forms::SessionEnded&) {
+      // The terminal went away or an end was requested: end as Close would.
+    }
+  }
+  return 0;
+}
