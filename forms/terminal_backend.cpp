@@ -116,9 +116,12 @@ std::optional<InputEvent> TranslateChar(wint_t ch) {
 }
 
 // Function keys with modifiers come as curses' higher numbers: each further block of twelve
-// adds Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift.
+// adds Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift. Curses has numbers up to F63 only (the codes
+// after it are other keys, Delete among them), so Alt+Shift reaches F3.
+constexpr int kLastFunctionKey = 63;
+
 std::optional<InputEvent> FunctionKey(int number) {
-  if (number < 1 || number > 72) return std::nullopt;
+  if (number < 1 || number > kLastFunctionKey) return std::nullopt;
   const int block = (number - 1) / 12;
   const auto key = static_cast<Key>(static_cast<int>(Key::kF1) + (number - 1) % 12);
   const bool shift = block == 1 || block == 3 || block == 5;
@@ -197,7 +200,7 @@ std::optional<InputEvent> TranslateMouse(const MEVENT& mouse) {
 }
 
 std::optional<InputEvent> TranslateKeyCode(int code) {
-  if (code >= KEY_F(1) && code <= KEY_F(72)) return FunctionKey(code - KEY_F0);
+  if (code >= KEY_F(1) && code <= KEY_F(kLastFunctionKey)) return FunctionKey(code - KEY_F0);
   switch (code) {
     case KEY_UP:
       return KeyPress(Key::kUp);

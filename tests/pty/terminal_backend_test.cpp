@@ -104,6 +104,14 @@ TEST_F(TerminalBackendTest, KeysArriveDecoded) {
             (Events{"key s ctrl", "key c ctrl"}));
   EXPECT_EQ(log.After([](auto& t) { t.Key(Named::kEnter).Key(Named::kBackspace); }, 2),
             (Events{"key Enter", "key Backspace"}));
+  EXPECT_EQ(log.After([](auto& t) { t.Key(Named::kDelete).Key(Named::kHome).Key(Named::kEnd); }, 3),
+            (Events{"key Delete", "key Home", "key End"}));
+  EXPECT_EQ(
+      log.After([](auto& t) { t.Key(Named::kPageUp).Key(Named::kPageDown).Key(Named::kF10); }, 3),
+      (Events{"key PgUp", "key PgDn", "key F10"}));
+  EXPECT_EQ(
+      log.After([](auto& t) { t.Key(Named::kF1, pty::kShift).Key(Named::kF1, pty::kCtrl); }, 2),
+      (Events{"key F1 shift", "key F1 ctrl"}));
   EXPECT_EQ(log.After([](auto& t) { t.Send("\xC3\xA9"); }), Events{"key U+00E9"});
 }
 
