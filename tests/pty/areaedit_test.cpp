@@ -1,0 +1,86 @@
+// The real program in a real terminal emulator: an operator's whole session, from the About
+// window to the rewritten file.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "areafile/convert.h"
+#include "areafile/record.h"
+#include "tests/pty/pty_session.h"
+#include "tools/sample_board.h"
+
+namespace {
+
+using pty::Named;
+
+areafile::FileAreaRecord RecordAt(const std::string& bytes, std::size_t n) {
+  areafile::FileAreaRecord record;
+  const std::size_t offset = (n - 1) * areafile::kRecordSize;
+  for (std::size_t i = 0; i < areafile::kRecordSize; ++i) {
+    record.bytes[i] = static_cast<std::uint8_t>(bytes[offset + i]);
+  }
+  return record;
+}
+
+TEST(AreaEditSession, EditSaveAndExitLeaveTheChangeAndExactlyTheAreasInUse) {
+  // The odd records include a trailing partial record, which the rewrite at Exit drops.
+  const std::vector<std::uint8_t> board =
+      tools::MakeSampleBoard({.seed = 11, .count = 20, .odd = true});
+  const std::string original(board.begin(), board.end());
+  const std::size_t areas = original.size() / areafile::kRecordSize;
+  ASSERT_NE(original.size() % areafile::kRecordSize, 0U) << "the board should end in a fragment";
+
+  pty::TempDir directory;
+  directory.Write("VIVUDUZ.DAT", original);
+  pty::Options options;
+  options.program = pty::BinaryPath("areaedit");
+  options.directory = directory.Path();
+  pty::Session s(options);
+
+  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+  s.Key(Named::kEnter);  // OK has the focus
+  ASSERT_TRUE(s.WaitFor("Zare Devi File Areas")) << s.Text();
+  ASSERT_TRUE(s.WaitFor(" 3. ")) << s.Text();
+
+  // The first Down selects line 1; two more reach line 3.
+  s.Key(Named::kDown).Key(Named::kDown).Key(Named::kDown);
+  s.Alt('e');
+  ASSERT_TRUE(s.WaitFor("SF File Areas EDITOR")) << s.Text();
+  ASSERT_TRUE(s.WaitFor("Area Number:  3")) << s.Text();
+
+  // Tab from the access level selects the whole description, so typing replaces it.
+  s.Key(Named::kTab).Send("Typed In A Terminal");
+  ASSERT_TRUE(s.WaitFor("Typed In A Terminal")) << s.Text();
+  s.Alt('s');
+  s.Alt('x');
+  ASSERT_TRUE(s.WaitFor("Pimlo's FileArea Editor.")) << s.Text();
+  ASSERT_TRUE(s.WaitFor(" 3. Typed In A Terminal")) << s.Text();
+
+  s.Alt('x');
+  const auto status = s.WaitExit();
+  ASSERT_TRUE(status.has_value()) << s.Text();
+  EXPECT_EQ(*status, (pty::ExitStatus{false, 0}));
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_FALSE(s.MouseReporting());
+
+  const std::string rewritten = directory.Read("VIVUDUZ.DAT");
+  ASSERT_EQ(rewritten.size(), areas * areafile::kRecordSize);
+  EXPECT_FALSE(directory.Exists("TEMPTXT.DAT"));
+  for (std::size_t n = 1; n <= areas; ++n) {
+    const areafile::FileAreaRecord before = RecordAt(original, n);
+    const areafile::FileAreaRecord after = RecordAt(rewritten, n);
+    if (n != 3) {
+      EXPECT_EQ(after, before) << "area " << n;
+      continue;
+    }
+    EXPECT_EQ(after.DescriptionValue(), "Typed In A Terminal");
+    EXPECT_EQ(after.AccessLevel(), before.AccessLevel());
+    EXPECT_TRUE(std::equal(after.RecordTail().begin(), after.RecordTail().end(),
+                           before.RecordTail().begin()));
+  }
+}
+
+}  // namespace
