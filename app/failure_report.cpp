@@ -46,8 +46,8 @@ void WaitForFreshKey() {
 }  // namespace
 
 std::string FailureReport::Line() const {
-  return text + " in line 0 of module " + Padded(areafile::ModuleName(module), 8) +
-         " at address " + position;
+  return text + " in line 0 of module " + Padded(areafile::ModuleName(module), 8) + " at address " +
+         position;
 }
 
 std::string FailurePosition(std::string_view file_name, std::uint_least32_t line) {

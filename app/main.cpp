@@ -24,7 +24,9 @@ void PrintHelp() {
 // A hang-up (the operator's connection dropped), a termination request or an interrupt ends the
 // program as a window-menu Close would. The area file holds these signals back while it moves
 // records, so the request is only taken between two events.
-extern "C" void OnEndRequest(int) { forms::TerminalBackend::RequestQuit(); }
+extern "C" void OnEndRequest(int) {
+  forms::TerminalBackend::RequestQuit();
+}
 
 // A crash must not leave the terminal in raw mode: restore it, then die of the same signal.
 extern "C" void OnCrash(int signal_number) {
@@ -38,13 +40,15 @@ void InstallSignalHandlers() {
   end_request.sa_handler = OnEndRequest;
   sigemptyset(&end_request.sa_mask);
   end_request.sa_flags = SA_RESTART;
-  for (const int s : {SIGHUP, SIGTERM, SIGINT}) sigaction(s, &end_request, nullptr);
+  for (const int s : {SIGHUP, SIGTERM, SIGINT})
+    sigaction(s, &end_request, nullptr);
 
   struct sigaction crash {};
   crash.sa_handler = OnCrash;
   sigemptyset(&crash.sa_mask);
   crash.sa_flags = static_cast<int>(SA_RESETHAND);
-  for (const int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(s, &crash, nullptr);
+  for (const int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    sigaction(s, &crash, nullptr);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace app {
 
 struct Outcome {
-  int status = 0;                         // 0 on a normal end, 255 after a failure
+  int status = 0;                        // 0 on a normal end, 255 after a failure
   std::optional<FailureReport> failure;  // what to show once the screen is handed back
 };
 

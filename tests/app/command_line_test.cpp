@@ -1,0 +1,59 @@
+// The program's command line and its refusal to start without a terminal, run as a process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Finished {
+  int status = -1;
+  std::string out;  // standard output and standard error, in the order written
+};
+
+// Runs the editor with standard input from /dev/null, so it is never a terminal.
+Finished RunEditor(const std::string& arguments) {
+  const std::string command = std::string(AREAEDIT_BINARY) + " " + arguments + " </dev/null 2>&1";
+  Finished run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 512> chunk{};
+  std::size_t got = 0;
+  while ((got = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
+    run.out.append(chunk.data(), got);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndEndWithZero) {
+  const Finished version = RunEditor("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("areaedit ") + AREAEDIT_VERSION + "\n");
+
+  const Finished help = RunEditor("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: areaedit"), std::string::npos) << help.out;
+}
+
+TEST(CommandLine, AnyOtherArgumentIsRefusedWithOneLineAndStatusTwo) {
+  for (const char* arguments : {"VIVUDUZ.DAT", "--help extra", "-x"}) {
+    const Finished run = RunEditor(arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << arguments << ": " << run.out;
+    EXPECT_NE(run.out.find("usage: areaedit"), std::string::npos) << run.out;
+  }
+}
+
+TEST(CommandLine, WithoutATerminalOneLineNamesTheCauseAndNothingIsDrawn) {
+  const Finished run = RunEditor("");
+  EXPECT_NE(run.status, 0);
+  ASSERT_FALSE(run.out.empty());
+  EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << "escape sequences were written";
+  EXPECT_NE(run.out.find("terminal"), std::string::npos) << run.out;
+}
+
+}  // namespace
