@@ -2,6 +2,7 @@
 // window to the rewritten file.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -80,6 +81,40 @@ TEST(AreaEditSession, EditSaveAndExitLeaveTheChangeAndExactlyTheAreasInUse) {
     EXPECT_EQ(after.AccessLevel(), before.AccessLevel());
     EXPECT_TRUE(std::equal(after.RecordTail().begin(), after.RecordTail().end(),
                            before.RecordTail().begin()));
+  }
+}
+
+// A termination request or a dropped connection ends the program as a window-menu Close
+// would: status 0, no rewrite (the trailing fragment is still there), the terminal handed back.
+TEST(AreaEditSession, EndRequestsEndWithoutTheRewrite) {
+  const std::vector<std::uint8_t> board =
+      tools::MakeSampleBoard({.seed = 5, .count = 12, .odd = true});
+  const std::string original(board.begin(), board.end());
+  for (const bool hang_up : {false, true}) {
+    SCOPED_TRACE(hang_up ? "hang-up" : "termination request");
+    pty::TempDir directory;
+    directory.Write("VIVUDUZ.DAT", original);
+    pty::Options options;
+    options.program = pty::BinaryPath("areaedit");
+    options.directory = directory.Path();
+    pty::Session s(options);
+    ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+    s.Key(Named::kEnter);
+    ASSERT_TRUE(s.WaitFor(" 12. ")) << s.Text();
+
+    if (hang_up) {
+      s.HangUp();
+    } else {
+      kill(s.Pid(), SIGTERM);
+    }
+    const auto status = s.WaitExit();
+    ASSERT_TRUE(status.has_value()) << s.Text();
+    EXPECT_EQ(*status, (pty::ExitStatus{false, 0}));
+    if (!hang_up) {
+      EXPECT_FALSE(s.AltScreen());
+      EXPECT_TRUE(s.CursorVisible());
+    }
+    EXPECT_EQ(directory.Read("VIVUDUZ.DAT"), original);
   }
 }
 
