@@ -1,7 +1,6 @@
 // areaedit: the file-area editor. Takes no arguments but --help and --version.
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -19,36 +18,6 @@ void PrintHelp() {
   std::cout << kUsage << "\n\n"
             << "Edits VIVUDUZ.DAT, the file-area configuration of the board, in the current\n"
                "directory. Start it in the board's directory; it takes no other arguments.\n";
-}
-
-// A hang-up (the operator's connection dropped), a termination request or an interrupt ends the
-// program as a window-menu Close would. The area file holds these signals back while it moves
-// records, so the request is only taken between two events.
-extern "C" void OnEndRequest(int) {
-  forms::TerminalBackend::RequestQuit();
-}
-
-// A crash must not leave the terminal in raw mode: restore it, then die of the same signal.
-extern "C" void OnCrash(int signal_number) {
-  forms::TerminalBackend::RestoreTerminal();
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
-
-void InstallSignalHandlers() {
-  struct sigaction end_request {};
-  end_request.sa_handler = OnEndRequest;
-  sigemptyset(&end_request.sa_mask);
-  end_request.sa_flags = SA_RESTART;
-  for (const int s : {SIGHUP, SIGTERM, SIGINT})
-    sigaction(s, &end_request, nullptr);
-
-  struct sigaction crash {};
-  crash.sa_handler = OnCrash;
-  sigemptyset(&crash.sa_mask);
-  crash.sa_flags = static_cast<int>(SA_RESETHAND);
-  for (const int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-    sigaction(s, &crash, nullptr);
 }
 
 }  // namespace
@@ -76,7 +45,9 @@ int main(int argc, char** argv) {
       std::cerr << "areaedit: " << error.what() << '\n';
       return 1;
     }
-    InstallSignalHandlers();
+    // A hang-up, a termination request or an interrupt ends the program between two events;
+    // the area file holds them back while it moves records.
+    forms::TerminalBackend::HandleEndAndCrashSignals();
     outcome = app::RunProgram(*terminal);
   }  // the terminal is handed back here, before any report is written
   if (outcome.failure) {

@@ -655,4 +655,33 @@ void TerminalBackend::RestoreTerminal() noexcept {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_mode);
 }
 
+namespace {
+
+extern "C" void forms_terminal_on_end_request(int) {
+  TerminalBackend::RequestQuit();
+}
+
+extern "C" void forms_terminal_on_crash(int signal_number) {
+  TerminalBackend::RestoreTerminal();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+}  // namespace
+
+void TerminalBackend::HandleEndAndCrashSignals() noexcept {
+  struct sigaction end_request {};
+  end_request.sa_handler = forms_terminal_on_end_request;
+  sigemptyset(&end_request.sa_mask);
+  end_request.sa_flags = SA_RESTART;
+  for (const int s : {SIGHUP, SIGTERM, SIGINT})
+    sigaction(s, &end_request, nullptr);
+
+  struct sigaction crash {};
+  crash.sa_handler = forms_terminal_on_crash;
+  sigemptyset(&crash.sa_mask);
+  for (const int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    sigaction(s, &crash, nullptr);
+}
+
 }  // namespace forms

@@ -51,6 +51,11 @@ class TerminalBackend final : public Backend {
   // Meant for crash-signal handlers, which then re-raise the signal. Async-signal-safe; does
   // nothing when no backend is active.
   static void RestoreTerminal() noexcept;
+  // Installs the handlers a full-screen program wants: a hang-up, a termination request or an
+  // interrupt calls RequestQuit (so the program ends between two events, as a window-menu
+  // Close would); a crash signal calls RestoreTerminal and then ends the process by the same
+  // signal.
+  static void HandleEndAndCrashSignals() noexcept;
 
   class Impl;
 

@@ -7,7 +7,6 @@
 // tells what happened last. Exit, or Close on the window menu, ends it with status 0.
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -118,33 +117,6 @@ forms::FormDefinition DemoWindow(forms::Desktop& desktop) {
   return d;
 }
 
-// Hang-up, termination and interrupt end the demo as a window-menu Close would.
-extern "C" void OnEndRequest(int) {
-  forms::TerminalBackend::RequestQuit();
-}
-
-// A crash must not leave the terminal in raw mode: restore it, then die of the same signal.
-extern "C" void OnCrash(int signal_number) {
-  forms::TerminalBackend::RestoreTerminal();
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
-
-void InstallSignalHandlers() {
-  struct sigaction end_request {};
-  end_request.sa_handler = OnEndRequest;
-  sigemptyset(&end_request.sa_mask);
-  end_request.sa_flags = SA_RESTART;
-  for (const int s : {SIGHUP, SIGTERM, SIGINT})
-    sigaction(s, &end_request, nullptr);
-
-  struct sigaction crash {};
-  crash.sa_handler = OnCrash;
-  sigemptyset(&crash.sa_mask);
-  for (const int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-    sigaction(s, &crash, nullptr);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,7 +131,7 @@ int main(int argc, char** argv) {
     std::cerr << "formsdemo: " << error.what() << '\n';
     return 1;
   }
-  InstallSignalHandlers();
+  forms::TerminalBackend::HandleEndAndCrashSignals();
   {
     forms::Desktop desktop(*terminal);
     desktop.Define(DemoWindow(desktop));
