@@ -1,5 +1,6 @@
 #include "windows/listarea.h"
 
+#include <array>
 #include <string>
 
 #include "areafile/area_file.h"
@@ -78,8 +79,8 @@ std::vector<forms::ControlLayout> Controls() {
   // clang-format on
 }
 
-// The buttons of LIST_COMMAND by index.
-enum Command : int { kEdit = 0, kAlpha, kExit, kSwap, kAddArea, kRemove };
+// The index of the Swap button, which a double click on a line also presses.
+constexpr int kSwap = 3;
 
 forms::Window& List(ProgramState& state) {
   return state.desktop.Form(kListareaForm);
@@ -224,24 +225,15 @@ void Remove(ProgramState& state) {
   FocusTheList(state);
 }
 
-// The Click of the button array LIST_COMMAND, by the button's index.
+// The Click of the button array LIST_COMMAND: the buttons' actions in the order of their
+// indexes (0 Edit, 1 Alpha, 2 Exit, 3 Swap, 4 Add Area, 5 Remove).
+constexpr std::array<void (*)(ProgramState&), 6> kListCommands{Edit, Alpha,   Exit,
+                                                               Swap, AddArea, Remove};
+
 void ListCommandClick(ProgramState& state, int index) {
   ModuleScope scope(Module::kListarea);
-  switch (index) {
-    case kEdit:
-      return Edit(state);
-    case kAlpha:
-      return Alpha(state);
-    case kExit:
-      return Exit(state);
-    case kSwap:
-      return Swap(state);
-    case kAddArea:
-      return AddArea(state);
-    case kRemove:
-      return Remove(state);
-    default:
-      return;
+  if (index >= 0 && index < static_cast<int>(kListCommands.size())) {
+    kListCommands[static_cast<std::size_t>(index)](state);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "windows/main.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "areafile/failure.h"
@@ -91,9 +92,6 @@ std::vector<forms::ControlLayout> Controls() {
   // clang-format on
 }
 
-// The buttons of Command by index.
-enum Command : int { kBack = 0, kNext, kExit, kSave };
-
 forms::Window& Editor(ProgramState& state) {
   return state.desktop.Form(kMainForm);
 }
@@ -145,20 +143,14 @@ void Save(ProgramState& state) {
   state.file->WriteArea(state.CurrentArea, state.EditorRecord);
 }
 
-// The Click of the button array Command, by the button's index.
+// The Click of the button array Command: the buttons' actions in the order of their indexes
+// (0 Back, 1 Next, 2 Exit, 3 Save).
+constexpr std::array<void (*)(ProgramState&), 4> kCommands{Back, Next, Exit, Save};
+
 void CommandClick(ProgramState& state, int index) {
   ModuleScope scope(Module::kMain);
-  switch (index) {
-    case kBack:
-      return Back(state);
-    case kNext:
-      return Next(state);
-    case kExit:
-      return Exit(state);
-    case kSave:
-      return Save(state);
-    default:
-      return;
+  if (index >= 0 && index < static_cast<int>(kCommands.size())) {
+    kCommands[static_cast<std::size_t>(index)](state);
   }
 }
 
