@@ -5,7 +5,8 @@
 //
 // The code position after "at address" says where in this build the failure was raised: the
 // first group is a 16-bit hash (FNV-1a, folded) of the base name of the source file, the second
-// the line in that file, both in upper-case hexadecimal (README.md lists how to find the file).
+// the line in that file, both in upper-case hexadecimal; build/failure-position turns it back
+// into the file and line.
 // For a failure raised outside our own code (out of memory, say) the position is that of the
 // innermost tagged procedure it passed through.
 #pragma once
