@@ -66,7 +66,7 @@ forms::FormDefinition DemoWindow(forms::Desktop& desktop) {
   d.controls.push_back(frame);
   for (int i = 0; i < 2; ++i) {
     ControlLayout option =
-        Control(ControlKind::kOptionButton, "OPT", i, 0, i == 0 ? 0 : 10, 1, i == 0 ? 9 : 9, 2 + i);
+        Control(ControlKind::kOptionButton, "OPT", i, 0, i == 0 ? 0 : 10, 1, 9, 2 + i);
     option.container = "SIZE";
     option.fore = Color::kBlack;
     option.caption = i == 0 ? "S&mall" : "&Large";
