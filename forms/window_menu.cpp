@@ -140,6 +140,8 @@ void Window::Impl::HandleMenuMouse(const MouseEvent& mouse) {
 
 void Window::Impl::DrawMenu(Screen& screen) const {
   if (!menu_open) return;
+  // The menu takes the keys while it is open, and may stand over the focused control.
+  screen.caret.visible = false;
   const Rect box = MenuRect();
   screen.Unclip();
   screen.Fill(box.top, box.left, box.height, box.width, ' ', Color::kBlack, Color::kLightGrey);

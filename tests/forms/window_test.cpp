@@ -196,3 +196,32 @@ TEST_F(WindowTest, CentredLabelsShareOneCentre) {
 }
 
 }  // namespace
+
+// The window menu covers the top-left of the window and takes the keys: the caret of a text box
+// under it must not blink through it.
+TEST_F(WindowTest, OpenWindowMenuHidesTheCaret) {
+  forms::FormDefinition d;
+  d.window.name = "Boxed";
+  d.window.rect = forms::Rect{0, 0, 10, 40};
+  forms::ControlLayout box;
+  box.kind = forms::ControlKind::kTextBox;
+  box.name = "BOX";
+  box.top = 2;
+  box.left = 2;
+  box.width = 20;
+  box.tab_index = 0;
+  d.controls.push_back(box);
+  desktop.Define(d);
+  forms::Window& w = desktop.Form("Boxed");
+  desktop.Show(w);
+  Play();
+  const forms::Caret shown = backend.LastScreen().caret;
+  ASSERT_TRUE(shown.visible);
+  ASSERT_EQ(shown.row, 3);
+  ASSERT_EQ(shown.col, 3);
+  Keys({"A-Space"});
+  ASSERT_EQ(Cells(3, 0, 3), "\u2502 M") << "the menu stands over the text box";
+  EXPECT_FALSE(backend.LastScreen().caret.visible);
+  Keys({"Esc"});
+  EXPECT_TRUE(backend.LastScreen().caret.visible);
+}
