@@ -38,12 +38,26 @@ class SignalHold {
   sigset_t previous_;
 };
 
-int OpenContinuing(FileServices& services, const char* name, int flags, mode_t mode, int& fd) {
+// Makes a call again for as long as a signal interrupts it: an interrupted open or flush has
+// not failed, and the next one does what it left undone (a flush that fails is not repeated).
+template <typename Call>
+int Continuing(Call&& call) {
   int rc = 0;
   do {
-    rc = services.Open(name, flags, mode, fd);
+    rc = call();
   } while (rc == EINTR);
   return rc;
+}
+
+int OpenContinuing(FileServices& services, const char* name, int flags, mode_t mode, int& fd) {
+  return Continuing([&] { return services.Open(name, flags, mode, fd); });
+}
+
+// A close that a signal interrupts has still released the descriptor, and every write through
+// it was flushed before, so it has nothing to report; it is never repeated.
+int CloseFile(FileServices& services, int fd) {
+  const int rc = services.Close(fd);
+  return rc == EINTR ? 0 : rc;
 }
 
 // Reads up to one record, continuing interrupted and short reads; what lies past the end of the
@@ -193,7 +207,7 @@ void AreaFile::WriteRecord(std::int16_t n, const FileAreaRecord& record) {
 }
 
 void AreaFile::Flush() {
-  const int rc = services_.SyncData(fd_);
+  const int rc = Continuing([&] { return services_.SyncData(fd_); });
   if (rc != 0) throw Failure::FromErrno(rc);
 }
 
@@ -322,7 +336,7 @@ void AreaFile::CopyAreasTo(int scratch_fd) {
   }
   int rc = services_.ChangeMode(scratch_fd, mode_);
   if (rc != 0) throw Failure::FromErrno(rc);
-  rc = services_.Sync(scratch_fd);
+  rc = Continuing([&] { return services_.Sync(scratch_fd); });
   if (rc != 0) throw Failure::FromErrno(rc);
 }
 
@@ -352,7 +366,7 @@ void AreaFile::RewriteAreaFile() {
     CopyAreasTo(scratch);
     const int fd = scratch;
     scratch = -1;
-    rc = services_.Close(fd);
+    rc = CloseFile(services_, fd);
     if (rc != 0) throw Failure::FromErrno(rc);
     // The one step that replaces the file: VIVUDUZ.DAT holds the old areas or the new ones.
     rc = services_.Rename(kScratchFileName, kAreaFileName);
@@ -362,11 +376,11 @@ void AreaFile::RewriteAreaFile() {
     services_.Remove(kScratchFileName);
     throw;
   }
-  rc = services_.SyncDirectory();
+  rc = Continuing([&] { return services_.SyncDirectory(); });
   if (rc != 0) throw Failure::FromErrno(rc);
   const int old_fd = fd_;
   fd_ = -1;
-  rc = services_.Close(old_fd);
+  rc = CloseFile(services_, old_fd);
   if (rc != 0) throw Failure::FromErrno(rc);
 }
 

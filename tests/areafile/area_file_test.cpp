@@ -515,6 +515,7 @@ TEST_F(AreaFileTest, SignalsAreHeldWhileRecordsMoveAndReleasedAfter) {
   }
 }
 
+// An interrupted flush has not failed: it is made again. An interrupted close has closed.
 TEST_F(AreaFileTest, InterruptedAndShortTransfersAreContinued) {
   for (const Operation& op : ChangingOperations()) {
     op.setup();
@@ -527,10 +528,16 @@ TEST_F(AreaFileTest, InterruptedAndShortTransfersAreContinued) {
     ChoppingServices chopping;
     {
       auto file = Open(chopping);
-      op.run(*file);
+      EXPECT_NO_THROW(op.run(*file)) << op.name;
     }
     EXPECT_EQ(FileBytes(), expected) << op.name;
     EXPECT_FALSE(Exists(kScratchFileName)) << op.name;
+    // Every flush was interrupted once and made again.
+    const auto& calls = chopping.Calls();
+    for (Call flush : {Call::kSync, Call::kSyncData, Call::kSyncDirectory}) {
+      const auto made = std::count(calls.begin(), calls.end(), flush);
+      EXPECT_EQ(made % 2, 0) << op.name << ' ' << CallName(flush);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -220,9 +221,20 @@ void ForwardingServices::Unmap(const void* address, std::size_t length) {
 }
 
 int ChoppingServices::Before(Call call) {
-  if (call != Call::kReadAt && call != Call::kWriteAt && call != Call::kOpen) return 0;
-  interrupt_ = !interrupt_;
-  return interrupt_ ? EINTR : 0;
+  constexpr Call kInterruptible[] = {Call::kReadAt, Call::kWriteAt,  Call::kOpen,
+                                     Call::kSync,   Call::kSyncData, Call::kSyncDirectory,
+                                     Call::kClose};
+  if (std::find(std::begin(kInterruptible), std::end(kInterruptible), call) ==
+      std::end(kInterruptible)) {
+    return 0;
+  }
+  const auto last = std::find(interrupted_.begin(), interrupted_.end(), call);
+  if (last != interrupted_.end()) {
+    interrupted_.erase(last);
+    return 0;
+  }
+  interrupted_.push_back(call);
+  return EINTR;
 }
 
 int TriggerServices::Before(Call call) {

@@ -124,14 +124,16 @@ class FailingServices : public ForwardingServices {
   int error_;
 };
 
-// Interrupts every other read, write and open, and moves at most 100 bytes per transfer.
+// Interrupts every other call of each kind that a signal can interrupt (read, write, open,
+// flush, directory flush and close; the first of each kind is interrupted), and moves at most
+// 100 bytes per transfer. An interrupted close still closes, as the system's does.
 class ChoppingServices : public ForwardingServices {
  protected:
   int Before(Call call) override;
   std::size_t Allowance(std::size_t count) override { return count < 100 ? count : 100; }
 
  private:
-  bool interrupt_ = false;  // the first call is interrupted
+  std::vector<Call> interrupted_;  // the kinds whose last call was interrupted
 };
 
 // Runs `action` just before the Nth call of the chosen kind (writes only, or any call).
