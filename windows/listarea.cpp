@@ -1,5 +1,6 @@
 #include "windows/listarea.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -98,19 +99,15 @@ bool Confirmed(ProgramState& state, const std::string& text, std::string_view ti
 }
 
 // The first step of every command: CurrentArea becomes the selected line's area, the first
-// line's when none is selected. With an empty list there is no line to choose: CurrentArea
-// becomes 1 (where Add Area puts the first area) and the answer is false.
+// line's when none is selected. A list without lines leaves CurrentArea at 1, where Add Area
+// puts the first area; such a list need not mean an empty file, since new areas whose editor
+// was closed through its window menu are not listed until the next rebuild. The answer says
+// whether the file holds an area at all.
 bool ChooseCurrentArea(ProgramState& state) {
   forms::ListBox& lines = Lines(state);
-  if (lines.ListIndex() < 0) {
-    if (lines.ListCount() == 0) {
-      state.CurrentArea = 1;
-      return false;
-    }
-    lines.SetListIndex(0);
-  }
-  state.CurrentArea = static_cast<std::int16_t>(lines.ListIndex() + 1);
-  return true;
+  if (lines.ListIndex() < 0 && lines.ListCount() > 0) lines.SetListIndex(0);
+  state.CurrentArea = static_cast<std::int16_t>(std::max(lines.ListIndex(), 0) + 1);
+  return state.AreaCount() > 0;
 }
 
 void FocusTheList(ProgramState& state) {
@@ -165,7 +162,8 @@ void Exit(ProgramState& state) {
 // Swap, in two presses: the first chooses the source, the second the destination, then asks.
 // The captions of SOURCE and DESTINATION are the whole state of the choice.
 void Swap(ProgramState& state) {
-  if (!ChooseCurrentArea(state)) return Tell(state, kNoAreaText);
+  // The choice is made of list lines; without a line there is nothing to choose.
+  if (!ChooseCurrentArea(state) || Lines(state).ListCount() == 0) return Tell(state, kNoAreaText);
   forms::Window& list = List(state);
   forms::Label& source = list.GetLabel("SOURCE");
   forms::Label& destination = list.GetLabel("DESTINATION");

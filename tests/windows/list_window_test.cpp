@@ -429,6 +429,30 @@ TEST_F(EmptyFile, AddAreaThenSaveMakesAOneAreaFile) {
                                   .upload_path = "C:\\DE33\\FILES\\"}}));
 }
 
+TEST_F(EmptyFile, ASavedAreaIsReachedBeforeTheListShowsIt) {
+  // The first area saved, then the editor closed through its window menu: the list is not
+  // rebuilt and still shows no line, yet area 1 is in the file and the commands act on it.
+  const Area first{.description = "First",
+                   .access_level = 0,
+                   .file_path = "C:\\DE33\\FILES\\",
+                   .upload_path = "C:\\DE33\\FILES\\"};
+  auto& p = OpenList().Key("A-d").Key("Enter");
+  Retype(1, "First");
+  p.Key("A-s").Key("A-F4");
+  ASSERT_FALSE(p.Shows("SF File Areas EDITOR"));
+  EXPECT_EQ(ShownLine(1), "");
+  p.Key("A-e");
+  EXPECT_FALSE(p.Shows("There is no File Area yet."));
+  EXPECT_EQ(EditorBox(1), "First");
+  EXPECT_EQ(EditorBox(4), " 1");
+  p.Key("A-F4").Key("A-r");
+  EXPECT_TRUE(ShowsMessage("Are you Sure?", {std::string(kRemoveText)}));
+  p.Key("Enter");
+  EXPECT_TRUE(ShowsMessage("", {std::string(kOnlyAreaText)}));
+  p.Key("Enter");
+  EXPECT_EQ(Board(), BoardBytes({first}));
+}
+
 TEST_F(EmptyFile, AddAreaThenNextShowsTheUnsavedAreaAsZeroBytes) {
   auto& p = OpenList().Key("A-d").Key("Enter").Key("A-n");
   EXPECT_TRUE(ShowsMessage("", {"This is the LAST file Area."}));
