@@ -113,6 +113,25 @@ TEST_F(ListWindow, AlphaSortsByDescriptionCountingDownInTheTitle) {
   EXPECT_EQ(EditorBox(1), "Alpha");
 }
 
+TEST_F(ListWindow, ARebuiltLineTakesEveryFlagFromItsOwnRecord) {
+  // Already in order: Alpha writes nothing and only rebuilds the list.
+  WriteBoard({{.description = "A", .access_level = 1, .flags = {1, 0, 1, 0, 1}},
+              {.description = "B", .access_level = 2, .flags = {0, 1, 0, 1, 0}},
+              {.description = "C", .access_level = 3, .flags = {1, 0, 1, 0, 1}}});
+  const Bytes before = Board();
+  auto& p = OpenList();
+  const std::string lines[] = {" 1. A" + std::string(40, ' ') + "T  >=   T   F   T    1",
+                               " 2. B" + std::string(40, ' ') + "F  =    F   T   F    2",
+                               " 3. C" + std::string(40, ' ') + "T  >=   T   F   T    3"};
+  for (int area = 1; area <= 3; ++area)
+    EXPECT_EQ(ShownLine(area), lines[area - 1]) << "loaded, area " << area;
+  p.Key("A-a");
+  EXPECT_THAT(Row(0), HasSubstr(kRefreshedTitle));
+  for (int area = 1; area <= 3; ++area)
+    EXPECT_EQ(ShownLine(area), lines[area - 1]) << "rebuilt, area " << area;
+  EXPECT_EQ(Board(), before);
+}
+
 TEST_F(ListWindow, SwapOfALineWithItselfKeepsTheSource) {
   WriteBoard(NumberedAreas(3));
   const Bytes before = Board();
