@@ -28,7 +28,7 @@ struct ProgramState {
   // a swap included, which are drawn only now and then. Empty in the program; tests watch with it.
   std::function<void(const std::string& title)> list_title_observer;
 
-  std::int16_t AreaCount() const { return file ? file->AreaCount() : 0; }
+  std::int16_t AreaCount() const { return file ? file->AreaCount() : std::int16_t{0}; }
 };
 
 // The window the program starts with.
