@@ -368,6 +368,11 @@ std::vector<std::pair<int, int>> ModelExchanges(std::vector<std::string> keys,
   return exchanges;
 }
 
+// Services that refuse to map the file, so that the sort reads every record from it.
+class MapRefused : public ForwardingServices {
+  int Before(Call call) override { return call == Call::kMap ? ENOMEM : 0; }
+};
+
 class SortModelTest : public InTempDir, public ::testing::WithParamInterface<bool> {};
 
 // With the mapping and without it (every record read from the file), the sort makes the
@@ -384,11 +389,8 @@ TEST_P(SortModelTest, ExchangesFollowTheSelectionSort) {
   const std::vector<std::pair<int, int>> exchanges = ModelExchanges(keys, order);
   ASSERT_GT(exchanges.size(), 20u);
 
-  class Unmapped : public ForwardingServices {
-    int Before(Call call) override { return call == Call::kMap ? ENOMEM : 0; }
-  };
   ForwardingServices with_map;
-  Unmapped without_map;
+  MapRefused without_map;
   ForwardingServices& services = mapped ? with_map : without_map;
   auto file = Open(services);
   std::vector<std::string> titles;
@@ -417,6 +419,44 @@ TEST_P(SortModelTest, ExchangesFollowTheSelectionSort) {
   const long n = static_cast<long>(areas.size());
   // Both records of every comparison and of every exchange are read again from the file.
   EXPECT_EQ(reads, mapped ? 0 : n * (n - 1) + 2 * static_cast<long>(exchanges.size()));
+}
+
+// Areas the file does not hold yet (slots opened past its end, here past a whole page of
+// records) and a trailing partial record are sorted as what they read as: zero bytes past the
+// end. The exchanges that move them write them and extend the file.
+TEST_P(SortModelTest, AreasPastTheEndOfTheFileAreSortedAsTheyRead) {
+  std::vector<FileAreaRecord> areas = Areas({"Zoo", "Games"});
+  const std::vector<FileAreaRecord> more = NumberedAreas(14);
+  areas.insert(areas.end(), more.rbegin(), more.rend());
+  WriteBoard(areas, "partial");
+  ForwardingServices with_map;
+  MapRefused without_map;
+  auto file = Open(GetParam() ? with_map : without_map);
+  ASSERT_TRUE(file->InsertAreaSlot(17));
+  ASSERT_TRUE(file->InsertAreaSlot(18));
+  FileAreaRecord partial;
+  std::copy_n("partial", 7, partial.bytes.begin());  // its description: "tial" and 36 zeros
+  areas.push_back(partial);
+  areas.push_back(FileAreaRecord{});
+  std::vector<std::string> keys;
+  for (const FileAreaRecord& area : areas)
+    keys.push_back(area.DescriptionValue());
+  std::vector<int> order;
+  std::vector<std::string> expected_titles;
+  for (auto [i, m] : ModelExchanges(keys, order)) {
+    expected_titles.push_back("Swapping" + NumberToText(static_cast<std::int16_t>(i)) + " to " +
+                              NumberToText(static_cast<std::int16_t>(m)));
+  }
+  ASSERT_EQ(order.front(), 18);  // the empty description first
+
+  std::vector<std::string> titles;
+  file->SetProgressTitle([&](const std::string& t) { titles.push_back(t); });
+  file->SortAreas();
+  EXPECT_EQ(titles, expected_titles);
+  std::vector<FileAreaRecord> expected;
+  for (int n : order)
+    expected.push_back(areas[static_cast<std::size_t>(n - 1)]);
+  EXPECT_EQ(FileBytes(), Bytes(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(MappedOrRead, SortModelTest, ::testing::Bool(),
