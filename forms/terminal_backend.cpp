@@ -160,6 +160,78 @@ std::optional<InputEvent> NamedModifiedKey(int code) {
   return std::nullopt;
 }
 
+// Keys in the sequences of VT-style terminals, for those that the description of TERM does
+// not list: a multiplexer sends Home as ESC [ 1 ~ whatever TERM says, and an emulator that
+// claims to be another may send cursor keys as ESC [ A. `body` is what followed ESC [ (the
+// parameters and the final byte) or ESC O (one byte). None for every other sequence.
+std::optional<InputEvent> DecodeSequence(wint_t introducer, std::u32string_view body) {
+  if (body.empty()) return std::nullopt;
+  const char32_t final_byte = body.back();
+  auto letter_key = [](char32_t c) -> std::optional<Key> {
+    switch (c) {
+      case U'A':
+        return Key::kUp;
+      case U'B':
+        return Key::kDown;
+      case U'C':
+        return Key::kRight;
+      case U'D':
+        return Key::kLeft;
+      case U'H':
+        return Key::kHome;
+      case U'F':
+        return Key::kEnd;
+      case U'P':
+        return Key::kF1;
+      case U'Q':
+        return Key::kF2;
+      case U'R':
+        return Key::kF3;
+      case U'S':
+        return Key::kF4;
+      default:
+        return std::nullopt;
+    }
+  };
+  if (introducer == 'O') {
+    const std::optional<Key> key = body.size() == 1 ? letter_key(final_byte) : std::nullopt;
+    return key ? std::optional(KeyPress(*key)) : std::nullopt;
+  }
+  // Parameters: "n" or "n;m", decimal; m is one more than Shift 1 + Alt 2 + Ctrl 4.
+  std::array<int, 2> numbers{-1, -1};
+  std::size_t count = 0;
+  for (const char32_t c : body.substr(0, body.size() - 1)) {
+    if (c == U';' && count == 0) {
+      count = 1;
+    } else if (c >= U'0' && c <= U'9') {
+      int& n = numbers[count];
+      n = std::min(1000, std::max(0, n) * 10 + static_cast<int>(c - U'0'));
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (numbers[1] == 0 || numbers[1] > 8) return std::nullopt;
+  const int mods = numbers[1] > 0 ? numbers[1] - 1 : 0;
+  std::optional<Key> key;
+  if (final_byte == U'~') {
+    static constexpr std::array<std::pair<int, Key>, 20> kTilde = {{
+        {1, Key::kHome},   {2, Key::kInsert},   {3, Key::kDelete}, {4, Key::kEnd},
+        {5, Key::kPageUp}, {6, Key::kPageDown}, {7, Key::kHome},   {8, Key::kEnd},
+        {11, Key::kF1},    {12, Key::kF2},      {13, Key::kF3},    {14, Key::kF4},
+        {15, Key::kF5},    {17, Key::kF6},      {18, Key::kF7},    {19, Key::kF8},
+        {20, Key::kF9},    {21, Key::kF10},     {23, Key::kF11},   {24, Key::kF12},
+    }};
+    for (const auto& [number, named] : kTilde) {
+      if (number == numbers[0]) key = named;
+    }
+  } else if (numbers[0] <= 1 && (final_byte < U'P' || final_byte > U'S' || numbers[0] == 1)) {
+    // ESC [ A .. ESC [ H, and ESC [ 1 ; m P for a modified F1 .. F4.
+    key = letter_key(final_byte);
+  }
+  if (!key) return std::nullopt;
+  return KeyPress(*key, (mods & 1) != 0, (mods & 4) != 0, (mods & 2) != 0);
+}
+
 constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED |
                                  BUTTON2_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED |
                                  BUTTON4_PRESSED | BUTTON5_PRESSED;
@@ -282,7 +354,7 @@ class TerminalBackend::Impl {
   std::optional<InputEvent> TranslateCode(int code);
   std::optional<InputEvent> TakeMouseEvents();
   std::optional<InputEvent> AfterEscape();
-  bool SkipSequence(wint_t introducer);
+  bool ReadSequence(wint_t introducer, std::u32string& body);
   void DrainWake();
   void TakeResize();
   void Suspend();
@@ -459,7 +531,8 @@ std::optional<InputEvent> TerminalBackend::Impl::TakeMouseEvents() {
 }
 
 // Esc alone is the Esc key; Esc followed at once by a key is that key with Alt. An escape
-// sequence that curses did not recognise is dropped whole.
+// sequence that curses did not recognise is decoded as a VT key when it is one, and dropped
+// whole otherwise.
 std::optional<InputEvent> TerminalBackend::Impl::AfterEscape() {
   wtimeout(stdscr, 0);
   wint_t next = 0;
@@ -471,8 +544,10 @@ std::optional<InputEvent> TerminalBackend::Impl::AfterEscape() {
   } else if (next == kEscape) {
     unget_wch(static_cast<wchar_t>(next));  // the start of the next key
     return KeyPress(Key::kEscape);
-  } else if ((next == '[' || next == 'O') && SkipSequence(next)) {
-    return std::nullopt;
+  } else if (next == '[' || next == 'O') {
+    std::u32string body;
+    if (ReadSequence(next, body)) return DecodeSequence(next, body);
+    event = TranslateChar(next);  // Alt+[ or Alt+O
   } else {
     event = TranslateChar(next);
   }
@@ -481,12 +556,13 @@ std::optional<InputEvent> TerminalBackend::Impl::AfterEscape() {
 }
 
 // Reads the rest of a control sequence after Esc [ (up to its final byte) or Esc O (one
-// byte). False when nothing follows: then it was Alt+[ or Alt+O.
-bool TerminalBackend::Impl::SkipSequence(wint_t introducer) {
+// byte) into `body`. False when nothing follows: then it was Alt+[ or Alt+O.
+bool TerminalBackend::Impl::ReadSequence(wint_t introducer, std::u32string& body) {
   wtimeout(stdscr, 0);
   for (int count = 0; count < 64; ++count) {
     wint_t ch = 0;
     if (wget_wch(stdscr, &ch) == ERR) return count > 0;
+    body.push_back(static_cast<char32_t>(ch));
     if (introducer == 'O' || (ch >= 0x40 && ch <= 0x7E)) return true;
   }
   return true;

@@ -120,6 +120,21 @@ TEST_F(TerminalBackendTest, UnknownEscapeSequenceIsDroppedWhole) {
   EXPECT_EQ(log.After([](auto& t) { t.Send("\033Ozy"); }), Events{"key y"});
 }
 
+// A multiplexer, or an emulator that claims another type, sends some keys in sequences that
+// the description of TERM does not list (Home as ESC [ 1 ~ instead of ESC O H): they are still
+// those keys.
+TEST_F(TerminalBackendTest, KeysInOtherTerminalsSequencesArriveDecoded) {
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\033[1~\033[4~"); }, 2),
+            (Events{"key Home", "key End"}));
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\033[7~\033[8~"); }, 2),
+            (Events{"key Home", "key End"}));
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\033[H\033[F\033[A\033[D"); }, 4),
+            (Events{"key Home", "key End", "key Up", "key Left"}));
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\033[14;3~\033[1;5F"); }, 2),
+            (Events{"key F4 alt", "key End ctrl"}));
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\033[11~\033OS"); }, 2), (Events{"key F1", "key F4"}));
+}
+
 TEST_F(TerminalBackendTest, MousePressesReleasesAndWheel) {
   EXPECT_TRUE(s.MouseReporting());
   EXPECT_EQ(log.After([](auto& t) { t.Click(7, 12); }, 2),
