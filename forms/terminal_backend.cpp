@@ -407,10 +407,12 @@ TerminalBackend::Impl::Impl() {
   g_resize_pending = 0;
 
   // Our own resize handler, installed before curses starts so that curses keeps out of it:
-  // it only wakes WaitEvent, which then asks the terminal for its size.
+  // it only wakes WaitEvent, which then asks the terminal for its size. Calls it interrupts
+  // (a flush of the area file, say) are restarted rather than failing.
   struct sigaction winch {};
   winch.sa_handler = OnWindowChange;
   sigemptyset(&winch.sa_mask);
+  winch.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &winch, &old_winch_);
 
   screen_ = newterm(nullptr, stdout, stdin);
