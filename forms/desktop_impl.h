@@ -71,7 +71,6 @@ class Desktop::Impl {
   std::vector<Window*> modal_;                     // the windows of the running modal loops
   Screen screen_;
   std::chrono::milliseconds last_draw_{-1000};
-  bool drawn_ = false;
 
   // The last mouse press, for composing double clicks.
   struct Press {

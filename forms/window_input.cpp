@@ -171,9 +171,8 @@ void Window::Impl::HandleTitleMouse(const MouseEvent& mouse, bool double_click) 
     MoveMenu(0);
   } else if (has_min_max && mouse.col >= right - 5 && mouse.col <= right - 3) {
     Run(WindowCommand::kMinimize);
-  } else if (has_min_max && mouse.col >= right - 2) {
-    Run(state == WindowState::kMaximized ? WindowCommand::kRestore : WindowCommand::kMaximize);
-  } else if (has_min_max && double_click) {
+  } else if (has_min_max && (mouse.col >= right - 2 || double_click)) {
+    // The maximize box, or a double click anywhere else on the title bar.
     Run(state == WindowState::kMaximized ? WindowCommand::kRestore : WindowCommand::kMaximize);
   }
 }
