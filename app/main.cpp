@@ -1,6 +1,7 @@
 // areaedit: the file-area editor. Takes no arguments but --help and --version.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -10,6 +11,10 @@
 #include "app/program.h"
 #include "forms/terminal_backend.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 constexpr std::string_view kUsage = "usage: areaedit [--help | --version]";
@@ -18,6 +23,17 @@ void PrintHelp() {
   std::cout << kUsage << "\n\n"
             << "Edits VIVUDUZ.DAT, the file-area configuration of the board, in the current\n"
                "directory. Start it in the board's directory; it takes no other arguments.\n";
+}
+
+// On the Linux console curses loads the console mouse library at run time and unloads it at
+// the end, leaving one small allocation that the leak checker of a sanitizer build can no
+// longer attribute to any module; it would turn every normal end there into a leak report and
+// status 1. Leaks are checked on every other terminal, and by every test program.
+void IgnoreLeaksOfTheConsoleMouse() {
+#if defined(__SANITIZE_ADDRESS__)
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::strncmp(term, "linux", 5) == 0) __lsan_disable();
+#endif
 }
 
 }  // namespace
@@ -36,6 +52,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  IgnoreLeaksOfTheConsoleMouse();
   app::Outcome outcome;
   {
     std::unique_ptr<forms::TerminalBackend> terminal;
