@@ -4,6 +4,7 @@
 
 #include "areafile/failure.h"
 #include "forms/desktop.h"
+#include "windows/layout_row.h"
 #include "windows/shared.h"
 
 namespace windows {
@@ -13,7 +14,6 @@ using areafile::Module;
 using areafile::ModuleScope;
 using enum forms::Color;
 using enum forms::ControlKind;
-using forms::Align;
 
 // The designed title is replaced at load and never seen.
 const forms::WindowLayout kWindow{.name = kAboutForm,
@@ -23,37 +23,17 @@ const forms::WindowLayout kWindow{.name = kAboutForm,
                                   .back = kLightGrey,
                                   .fore = kBlack};
 
-// One row of the design table, in its column order.
-forms::ControlLayout Row(forms::ControlKind kind, std::string_view name, int index,
-                         std::string_view container, int top, int left, int height, int width,
-                         forms::Color back, std::optional<forms::Color> fore,
-                         std::string_view caption, Align align, int tab) {
-  return {.kind = kind,
-          .name = name,
-          .index = index,
-          .container = container,
-          .top = top,
-          .left = left,
-          .height = height,
-          .width = width,
-          .tab_index = tab,
-          .back = back,
-          .fore = fore,
-          .caption = caption,
-          .align = align};
-}
-
 std::vector<forms::ControlLayout> Controls() {
   // clang-format off
   return {
-    //  kind            name        index container top left h   w   back        fore          caption     align           tab
-    Row(kFrame,         "Frame1",   -1, "",       1,  2,   11, 57, kCyan,      kWhite,       "About...", Align::kLeft,   1),
-    Row(kLabel,         "Label1",   0,  "Frame1", 1,  1,   1,  53, kCyan,      kLightCyan,   "Label1",   Align::kCenter, 2),
-    Row(kLabel,         "Label1",   1,  "Frame1", 2,  1,   1,  53, kCyan,      kLightCyan,   "Label1",   Align::kCenter, 3),
-    Row(kLabel,         "Label1",   2,  "Frame1", 3,  1,   1,  53, kCyan,      kLightCyan,   "Label1",   Align::kCenter, 4),
-    Row(kLabel,         "Label1",   3,  "Frame1", 4,  1,   1,  53, kCyan,      kLightCyan,   "Label1",   Align::kCenter, 5),
-    Row(kLabel,         "Label1",   4,  "Frame1", 5,  1,   1,  53, kCyan,      kLightCyan,   "Label1",   Align::kCenter, 6),
-    Row(kCommandButton, "Command1", -1, "",       12, 24,  3,  12, kLightGrey, std::nullopt, "&OK",      Align::kLeft,   0),
+    //          kind            name        index top left h   w   tab back        fore        caption     frame
+    Row(        kFrame,         "Frame1",   -1,   1,  2,   11, 57, 1,  kCyan,      kWhite,     "About..."),
+    Centred(Row(kLabel,         "Label1",   0,    1,  1,   1,  53, 2,  kCyan,      kLightCyan, "Label1",   "Frame1")),
+    Centred(Row(kLabel,         "Label1",   1,    2,  1,   1,  53, 3,  kCyan,      kLightCyan, "Label1",   "Frame1")),
+    Centred(Row(kLabel,         "Label1",   2,    3,  1,   1,  53, 4,  kCyan,      kLightCyan, "Label1",   "Frame1")),
+    Centred(Row(kLabel,         "Label1",   3,    4,  1,   1,  53, 5,  kCyan,      kLightCyan, "Label1",   "Frame1")),
+    Centred(Row(kLabel,         "Label1",   4,    5,  1,   1,  53, 6,  kCyan,      kLightCyan, "Label1",   "Frame1")),
+    Row(        kCommandButton, "Command1", -1,   12, 24,  3,  12, 0,  kLightGrey, kNoColor,   "&OK"),
   };
   // clang-format on
 }

@@ -8,6 +8,7 @@
 #include "areafile/failure.h"
 #include "forms/desktop.h"
 #include "windows/area_list_line.h"
+#include "windows/layout_row.h"
 #include "windows/shared.h"
 
 namespace windows {
@@ -29,36 +30,18 @@ const forms::WindowLayout kWindow{.name = kListareaForm,
                                   .back = kRed,
                                   .fore = kBlack};
 
-// One row of the design table, in its column order. Labels are left-aligned.
-forms::ControlLayout Row(forms::ControlKind kind, std::string_view name, int index, int top,
-                         int left, int height, int width, int tab, forms::Color back,
-                         std::optional<forms::Color> fore, std::string_view caption) {
-  return {.kind = kind,
-          .name = name,
-          .index = index,
-          .top = top,
-          .left = left,
-          .height = height,
-          .width = width,
-          .tab_index = tab,
-          .back = back,
-          .fore = fore,
-          .caption = caption};
-}
-
-constexpr std::nullopt_t kNone = std::nullopt;
-
+// Labels are left-aligned.
 std::vector<forms::ControlLayout> Controls() {
   // clang-format off
   return {
     //  kind            name            index row col h   w   tab back        fore         caption
     Row(kListBox,       "FILEAREA",     -1,   2,  1,  14, 76, 0,  kCyan,      kYellow,     ""),
-    Row(kCommandButton, "LIST_COMMAND", 0,    20, 37, 3,  12, 1,  kRed,       kNone,       "&Edit"),
-    Row(kCommandButton, "LIST_COMMAND", 1,    20, 1,  3,  12, 2,  kRed,       kNone,       "&Alpha"),
-    Row(kCommandButton, "LIST_COMMAND", 2,    20, 65, 3,  12, 3,  kRed,       kNone,       "E&xit"),
-    Row(kCommandButton, "LIST_COMMAND", 3,    20, 25, 3,  12, 8,  kRed,       kNone,       "&Swap"),
-    Row(kCommandButton, "LIST_COMMAND", 4,    20, 13, 3,  12, 9,  kRed,       kNone,       "A&dd Area"),
-    Row(kCommandButton, "LIST_COMMAND", 5,    20, 49, 3,  12, 10, kRed,       kNone,       "&Remove "),
+    Row(kCommandButton, "LIST_COMMAND", 0,    20, 37, 3,  12, 1,  kRed,       kNoColor,       "&Edit"),
+    Row(kCommandButton, "LIST_COMMAND", 1,    20, 1,  3,  12, 2,  kRed,       kNoColor,       "&Alpha"),
+    Row(kCommandButton, "LIST_COMMAND", 2,    20, 65, 3,  12, 3,  kRed,       kNoColor,       "E&xit"),
+    Row(kCommandButton, "LIST_COMMAND", 3,    20, 25, 3,  12, 8,  kRed,       kNoColor,       "&Swap"),
+    Row(kCommandButton, "LIST_COMMAND", 4,    20, 13, 3,  12, 9,  kRed,       kNoColor,       "A&dd Area"),
+    Row(kCommandButton, "LIST_COMMAND", 5,    20, 49, 3,  12, 10, kRed,       kNoColor,       "&Remove "),
     Row(kLabel,         "Label1",       0,    17, 2,  1,  5,  -1, kRed,       kLightCyan,  "SOUR:"),
     Row(kLabel,         "Label1",       1,    18, 2,  1,  5,  -1, kRed,       kLightCyan,  "DEST:"),
     Row(kLabel,         "SOURCE",       -1,   17, 7,  1,  26, -1, kRed,       kLightGreen, kNoSource),

@@ -6,6 +6,7 @@
 
 #include "areafile/failure.h"
 #include "forms/desktop.h"
+#include "windows/layout_row.h"
 #include "windows/shared.h"
 
 namespace windows {
@@ -23,71 +24,48 @@ const forms::WindowLayout kWindow{.name = kMainForm,
                                   .back = kCyan,
                                   .fore = kBlack};
 
-// One row of the design table, in its column order. Controls inside a frame name it last.
-forms::ControlLayout Row(forms::ControlKind kind, std::string_view name, int index, int top,
-                         int left, int height, int width, int tab, std::string_view caption,
-                         std::optional<forms::Color> fore, forms::Color back,
-                         std::string_view container = {}, bool selected = false) {
-  return {.kind = kind,
-          .name = name,
-          .index = index,
-          .container = container,
-          .top = top,
-          .left = left,
-          .height = height,
-          .width = width,
-          .tab_index = tab,
-          .back = back,
-          .fore = fore,
-          .caption = caption,
-          .selected = selected};
-}
-
-constexpr std::nullopt_t kNone = std::nullopt;
-constexpr bool kSelected = true;
-
 std::vector<forms::ControlLayout> Controls() {
   // clang-format off
   return {
-    //  kind            name        index row col h  w   tab caption                 fore     back
-    Row(kLabel,         "Label1",   1,    1,  3,  1, 12, -1, "Description:",         kYellow, kCyan),
-    Row(kTextBox,       "SF_DATA",  1,    1,  16, 1, 49, 1,  "",                     kWhite,  kCyan),
-    Row(kLabel,         "Label1",   2,    2,  5,  1, 10, -1, "File Path:",           kYellow, kCyan),
-    Row(kTextBox,       "SF_DATA",  2,    2,  16, 1, 49, 2,  "",                     kWhite,  kCyan),
-    Row(kLabel,         "Label1",   3,    3,  3,  1, 12, -1, "Upload Path:",         kYellow, kCyan),
-    Row(kTextBox,       "SF_DATA",  3,    3,  16, 1, 49, 3,  "",                     kWhite,  kCyan),
-    Row(kLabel,         "Label1",   0,    4,  2,  1, 13, -1, "Access Level:",        kYellow, kCyan),
-    Row(kTextBox,       "SF_DATA",  0,    4,  16, 1, 7,  0,  "",                     kWhite,  kCyan),
-    Row(kLabel,         "Label1",   4,    4,  45, 1, 12, -1, "Area Number:",         kYellow, kCyan),
-    Row(kTextBox,       "SF_DATA",  4,    4,  58, 1, 7,  26, "",                     kWhite,  kCyan),
-    Row(kFrame,         "Preview",  -1,   6,  2,  3, 18, -1, "Preview",              kBlack,  kCyan),
-    Row(kFrame,         "Frame1",   -1,   6,  25, 3, 18, -1, "Security Level",       kBlack,  kCyan),
-    Row(kFrame,         "Frame2",   -1,   6,  46, 3, 18, -1, "CDROM",                kBlack,  kCyan),
-    Row(kFrame,         "Frame3",   -1,   9,  2,  3, 18, -1, "Searchable",           kBlack,  kCyan),
-    Row(kFrame,         "Frame4",   -1,   9,  25, 3, 18, -1, "Free DownLoad",        kBlack,  kCyan),
-    Row(kLabel,         "Label1",   5,    13, 3,  1, 20, -1, "Privileged Security:", kYellow, kCyan),
-    Row(kTextBox,       "PRIV_SEC", 0,    13, 24, 1, 7,  30, "",                     kWhite,  kCyan),
-    Row(kTextBox,       "PRIV_SEC", 1,    13, 32, 1, 7,  31, "",                     kWhite,  kCyan),
-    Row(kTextBox,       "PRIV_SEC", 2,    13, 40, 1, 7,  32, "",                     kWhite,  kCyan),
-    Row(kTextBox,       "PRIV_SEC", 3,    13, 48, 1, 7,  33, "",                     kWhite,  kCyan),
-    Row(kTextBox,       "PRIV_SEC", 4,    13, 56, 1, 7,  34, "",                     kWhite,  kCyan),
-    Row(kCommandButton, "Command",  0,    15, 1,  3, 12, 4,  "&Back",                kNone,   kCyan),
-    Row(kCommandButton, "Command",  1,    15, 13, 3, 12, 5,  "&Next",                kNone,   kCyan),
-    Row(kCommandButton, "Command",  3,    15, 40, 3, 12, 28, "&Save",                kNone,   kCyan),
-    Row(kCommandButton, "Command",  2,    15, 53, 3, 12, 6,  "E&xit",                kNone,   kCyan),
+    //  kind            name        index row col h  w   tab back   fore      caption
+    Row(kLabel,         "Label1",   1,    1,  3,  1, 12, -1, kCyan, kYellow,  "Description:"),
+    Row(kTextBox,       "SF_DATA",  1,    1,  16, 1, 49, 1,  kCyan, kWhite,   ""),
+    Row(kLabel,         "Label1",   2,    2,  5,  1, 10, -1, kCyan, kYellow,  "File Path:"),
+    Row(kTextBox,       "SF_DATA",  2,    2,  16, 1, 49, 2,  kCyan, kWhite,   ""),
+    Row(kLabel,         "Label1",   3,    3,  3,  1, 12, -1, kCyan, kYellow,  "Upload Path:"),
+    Row(kTextBox,       "SF_DATA",  3,    3,  16, 1, 49, 3,  kCyan, kWhite,   ""),
+    Row(kLabel,         "Label1",   0,    4,  2,  1, 13, -1, kCyan, kYellow,  "Access Level:"),
+    Row(kTextBox,       "SF_DATA",  0,    4,  16, 1, 7,  0,  kCyan, kWhite,   ""),
+    Row(kLabel,         "Label1",   4,    4,  45, 1, 12, -1, kCyan, kYellow,  "Area Number:"),
+    Row(kTextBox,       "SF_DATA",  4,    4,  58, 1, 7,  26, kCyan, kWhite,   ""),
+    Row(kFrame,         "Preview",  -1,   6,  2,  3, 18, -1, kCyan, kBlack,   "Preview"),
+    Row(kFrame,         "Frame1",   -1,   6,  25, 3, 18, -1, kCyan, kBlack,   "Security Level"),
+    Row(kFrame,         "Frame2",   -1,   6,  46, 3, 18, -1, kCyan, kBlack,   "CDROM"),
+    Row(kFrame,         "Frame3",   -1,   9,  2,  3, 18, -1, kCyan, kBlack,   "Searchable"),
+    Row(kFrame,         "Frame4",   -1,   9,  25, 3, 18, -1, kCyan, kBlack,   "Free DownLoad"),
+    Row(kLabel,         "Label1",   5,    13, 3,  1, 20, -1, kCyan, kYellow,  "Privileged Security:"),
+    Row(kTextBox,       "PRIV_SEC", 0,    13, 24, 1, 7,  30, kCyan, kWhite,   ""),
+    Row(kTextBox,       "PRIV_SEC", 1,    13, 32, 1, 7,  31, kCyan, kWhite,   ""),
+    Row(kTextBox,       "PRIV_SEC", 2,    13, 40, 1, 7,  32, kCyan, kWhite,   ""),
+    Row(kTextBox,       "PRIV_SEC", 3,    13, 48, 1, 7,  33, kCyan, kWhite,   ""),
+    Row(kTextBox,       "PRIV_SEC", 4,    13, 56, 1, 7,  34, kCyan, kWhite,   ""),
+    Row(kCommandButton, "Command",  0,    15, 1,  3, 12, 4,  kCyan, kNoColor, "&Back"),
+    Row(kCommandButton, "Command",  1,    15, 13, 3, 12, 5,  kCyan, kNoColor, "&Next"),
+    Row(kCommandButton, "Command",  3,    15, 40, 3, 12, 28, kCyan, kNoColor, "&Save"),
+    Row(kCommandButton, "Command",  2,    15, 53, 3, 12, 6,  kCyan, kNoColor, "E&xit"),
     // The option pairs, on the single interior line of their frames. As designed, element 1
     // ("NO", "=>") of every pair is selected; the window is always filled before it is shown.
-    //  kind            name         index row col h  w  tab caption fore         back   frame      selected
-    Row(kOptionButton,  "O_PREVIEW", 0,    0,  0,  1, 9, 12, "YES",  kLightGreen, kCyan, "Preview"),
-    Row(kOptionButton,  "O_PREVIEW", 1,    0,  9,  1, 7, 13, "NO",   kRed,        kCyan, "Preview", kSelected),
-    Row(kOptionButton,  "O_FEQUAL",  0,    0,  0,  1, 9, 15, "=",    kLightGreen, kCyan, "Frame1"),
-    Row(kOptionButton,  "O_FEQUAL",  1,    0,  9,  1, 7, 16, "=>",   kRed,        kCyan, "Frame1",  kSelected),
-    Row(kOptionButton,  "O_CDROM",   0,    0,  0,  1, 9, 18, "YES",  kLightGreen, kCyan, "Frame2"),
-    Row(kOptionButton,  "O_CDROM",   1,    0,  9,  1, 7, 19, "NO",   kRed,        kCyan, "Frame2",  kSelected),
-    Row(kOptionButton,  "O_SEARCH",  0,    0,  0,  1, 9, 22, "YES",  kLightGreen, kCyan, "Frame3"),
-    Row(kOptionButton,  "O_SEARCH",  1,    0,  9,  1, 7, 21, "NO",   kRed,        kCyan, "Frame3",  kSelected),
-    Row(kOptionButton,  "O_FREE",    0,    0,  0,  1, 9, 25, "YES",  kLightGreen, kCyan, "Frame4"),
-    Row(kOptionButton,  "O_FREE",    1,    0,  9,  1, 7, 24, "NO",   kRed,        kCyan, "Frame4",  kSelected),
+    //           kind           name         index row col h  w  tab back   fore         caption frame
+    Row(         kOptionButton, "O_PREVIEW", 0,    0,  0,  1, 9, 12, kCyan, kLightGreen, "YES",  "Preview"),
+    Selected(Row(kOptionButton, "O_PREVIEW", 1,    0,  9,  1, 7, 13, kCyan, kRed,        "NO",   "Preview")),
+    Row(         kOptionButton, "O_FEQUAL",  0,    0,  0,  1, 9, 15, kCyan, kLightGreen, "=",    "Frame1"),
+    Selected(Row(kOptionButton, "O_FEQUAL",  1,    0,  9,  1, 7, 16, kCyan, kRed,        "=>",   "Frame1")),
+    Row(         kOptionButton, "O_CDROM",   0,    0,  0,  1, 9, 18, kCyan, kLightGreen, "YES",  "Frame2"),
+    Selected(Row(kOptionButton, "O_CDROM",   1,    0,  9,  1, 7, 19, kCyan, kRed,        "NO",   "Frame2")),
+    Row(         kOptionButton, "O_SEARCH",  0,    0,  0,  1, 9, 22, kCyan, kLightGreen, "YES",  "Frame3"),
+    Selected(Row(kOptionButton, "O_SEARCH",  1,    0,  9,  1, 7, 21, kCyan, kRed,        "NO",   "Frame3")),
+    Row(         kOptionButton, "O_FREE",    0,    0,  0,  1, 9, 25, kCyan, kLightGreen, "YES",  "Frame4"),
+    Selected(Row(kOptionButton, "O_FREE",    1,    0,  9,  1, 7, 24, kCyan, kRed,        "NO",   "Frame4")),
   };
   // clang-format on
 }
