@@ -146,7 +146,8 @@ void Exit(ProgramState& state) {
 // The captions of SOURCE and DESTINATION are the whole state of the choice.
 void Swap(ProgramState& state) {
   // The choice is made of list lines; without a line there is nothing to choose.
-  if (!ChooseCurrentArea(state) || Lines(state).ListCount() == 0) return Tell(state, kNoAreaText);
+  if (!ChooseCurrentArea(state)) return Tell(state, kNoAreaText);
+  if (Lines(state).ListCount() == 0) return Tell(state, kNoLineText);
   forms::Window& list = List(state);
   forms::Label& source = list.GetLabel("SOURCE");
   forms::Label& destination = list.GetLabel("DESTINATION");

@@ -30,6 +30,10 @@ inline constexpr std::string_view kOnlyAreaText = "This is the last Item in the 
 // Our own: an empty file, a source that a Remove took away, and a file that cannot grow.
 inline constexpr std::string_view kNoAreaText =
     "There is no File Area yet.\rUse Add Area to make the first one.";
+// Areas exist but the list shows no line (the editor was closed through its window menu before
+// the list was rebuilt): Swap has no line to take.
+inline constexpr std::string_view kNoLineText =
+    "There is no line to choose.\rEdit an area and leave with Exit to list them again.";
 inline constexpr std::string_view kStaleSourceText =
     "The SOURCE area is no longer in the File.\rChoose the areas to Swap again.";
 inline constexpr std::string_view kFileFullText =

@@ -464,7 +464,11 @@ TEST_F(EmptyFile, ASavedAreaIsReachedBeforeTheListShowsIt) {
   EXPECT_FALSE(p.Shows("There is no File Area yet."));
   EXPECT_EQ(EditorBox(1), "First");
   EXPECT_EQ(EditorBox(4), " 1");
-  p.Key("A-F4").Key("A-r");
+  p.Key("A-F4").Key("A-s");
+  EXPECT_TRUE(ShowsMessage("", {"There is no line to choose."}));
+  p.Key("Enter");
+  EXPECT_EQ(Source(), "SOURCE");
+  p.Key("A-r");
   EXPECT_TRUE(ShowsMessage("Are you Sure?", {std::string(kRemoveText)}));
   p.Key("Enter");
   EXPECT_TRUE(ShowsMessage("", {std::string(kOnlyAreaText)}));
