@@ -2,16 +2,20 @@
 // This header names no curses type, so the rest of the program never sees curses.
 //
 // What the frame uses:
-//   TerminalBackend terminal;          // throws std::runtime_error: no terminal, unknown TERM
-//   ... run the program on it ...      // the destructor hands the terminal back
+//   TerminalBackend terminal;                    // throws std::runtime_error: no terminal,
+//                                                // unknown TERM
+//   TerminalBackend::HandleEndAndCrashSignals(); // installs the handlers below
+//   ... run the program on it ...                // the destructor hands the terminal back
 //
+// The handlers call the two signal-side functions, which a program with handlers of its own
+// may call as well:
 //   TerminalBackend::RequestQuit();     // from a SIGHUP/SIGTERM/SIGINT handler: the next
 //                                       // WaitEvent returns InputEvent::Type::kQuit
 //   TerminalBackend::RestoreTerminal(); // from a crash-signal handler: leaves the alternate
 //                                       // screen, mouse mode and raw mode, shows the cursor
 //
-// Both static functions are async-signal-safe: they only store to a sig_atomic_t, write(2) a
-// byte or prepared bytes, and call tcsetattr(3). They may be called when no backend exists.
+// These two are async-signal-safe: they only store to a sig_atomic_t, write(2) a byte or
+// prepared bytes, and call tcsetattr(3). They may be called when no backend exists.
 #pragma once
 
 #include <chrono>
