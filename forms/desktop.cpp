@@ -69,12 +69,6 @@ int Desktop::Impl::LoadedCount() const {
                                         [](const auto& w) { return !w->GetImpl().transient; }));
 }
 
-int Desktop::Impl::VisibleCount() const {
-  return static_cast<int>(std::count_if(loaded_.begin(), loaded_.end(), [](const auto& w) {
-    return !w->GetImpl().transient && w->GetImpl().visible;
-  }));
-}
-
 void Desktop::Impl::Raise(Window& window) {
   const auto at = std::find(z_order_.begin(), z_order_.end(), &window);
   if (at == z_order_.end()) return;
@@ -262,9 +256,6 @@ bool Desktop::IsLoaded(std::string_view name) const {
 int Desktop::LoadedCount() const {
   return impl_->LoadedCount();
 }
-int Desktop::VisibleCount() const {
-  return impl_->VisibleCount();
-}
 void Desktop::Show(Window& window) {
   impl_->Show(window);
 }
@@ -279,9 +270,6 @@ void Desktop::Unload(Window& window) {
 }
 void Desktop::Run() {
   impl_->RunUntil([this] { return impl_->LoadedCount() == 0; });
-}
-void Desktop::RunUntil(const std::function<bool()>& done) {
-  impl_->RunUntil(done);
 }
 void Desktop::NoteProgress() {
   impl_->NoteProgress();

@@ -12,12 +12,8 @@
 //   MessageBox(desktop, "text", MessageButtons::kYesNo, "title");
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "forms/backend.h"
 #include "forms/layout.h"
@@ -42,9 +38,6 @@ class Desktop {
   Window& Form(std::string_view name);
   bool IsLoaded(std::string_view name) const;
   int LoadedCount() const;
-  // Loaded windows that are visible: a program whose windows are all hidden has nothing left
-  // the operator can reach.
-  int VisibleCount() const;
 
   // Makes the window visible and returns at once.
   void Show(Window& window);
@@ -57,8 +50,6 @@ class Desktop {
 
   // The top-level loop: runs while at least one window is loaded.
   void Run();
-  // The loop run until `done` holds (checked each time before waiting for input).
-  void RunUntil(const std::function<bool()>& done);
 
   Backend& GetBackend() { return backend_; }
 

@@ -28,7 +28,6 @@ class Desktop::Impl {
   Window& LoadTransient(const FormDefinition& definition);
   bool IsLoaded(std::string_view name) const;
   int LoadedCount() const;
-  int VisibleCount() const;
 
   void Show(Window& window);
   void ShowModal(Window& window);
@@ -51,9 +50,6 @@ class Desktop::Impl {
   Rect StripRect(const Window::Impl& window) const;
   // Brings the window to the top of the z-order.
   void Raise(Window& window);
-
-  Backend& GetBackend() { return backend_; }
-  const Screen& LastScreen() const { return screen_; }
 
  private:
   void DispatchKey(const KeyEvent& key);
