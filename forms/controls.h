@@ -17,7 +17,8 @@ namespace forms {
 class Screen;
 class Window;
 
-// How a control came to have the focus; a text box entered by Tab selects its whole text.
+// How a control came to have the focus; a text box entered by Tab or by an access letter
+// selects its whole text.
 enum class FocusReason { kProgram, kTab, kMouse, kAccessLetter };
 
 // A mouse press or wheel turn at a cell of the control, counted from its top-left corner.
@@ -185,9 +186,8 @@ class TextBox : public Control {
   const std::string& Text() const { return text_; }  // code-page bytes
   void SetText(std::string text);
 
-  // Caret position in the text, the first byte shown, and whether the whole text is selected.
+  // Caret position in the text, and whether the whole text is selected.
   int CaretPosition() const { return caret_; }
-  int ScrollOffset() const { return scroll_; }
   bool AllSelected() const { return all_selected_; }
 
   bool CanFocus() const override { return true; }
@@ -226,8 +226,6 @@ class OptionButton : public Control {
   bool OnKey(const KeyEvent& key) override;
   void OnMouse(const ControlMouse& mouse) override;
   std::optional<std::pair<int, int>> CaretAt() const override { return std::pair{0, 1}; }
-
-  void SetValue(bool value) { value_ = value; }
 
  private:
   // Selects this button as the operator does: it takes the focus and its Click runs.
