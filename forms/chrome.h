@@ -23,7 +23,6 @@ inline constexpr std::uint8_t kDoubleTopRight = 0xBB;
 inline constexpr std::uint8_t kDoubleBottomLeft = 0xC8;
 inline constexpr std::uint8_t kDoubleBottomRight = 0xBC;
 inline constexpr std::uint8_t kLightShade = 0xB0;
-inline constexpr std::uint8_t kMediumShade = 0xB1;
 inline constexpr std::uint8_t kBlock = 0xFE;
 inline constexpr std::uint8_t kMenuGlyph = 0xF0;  // three bars
 inline constexpr std::uint8_t kUpTriangle = 0x1E;
@@ -48,7 +47,8 @@ void DrawBox(Screen& screen, Rect rect, bool double_line, Color fore, Color back
 // A colour that stands out on the background, for access letters.
 Color AccentOn(Color back);
 
-// Text clipped to a width, starting `offset` cells in when centred.
+// How many cells in from the left the text starts when it is centred in `width` cells; 0 when
+// it does not fit.
 int CentredOffset(int width, std::string_view text);
 
 }  // namespace forms::chrome

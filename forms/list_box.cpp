@@ -9,7 +9,8 @@
 namespace forms {
 namespace {
 
-// The selected line stands out in the list's text colour as background.
+// The selected line is drawn on the list's text colour: its text is black on light grey and
+// the eight bright colours, white on the seven dim ones.
 Color SelectedFore(Color list_fore) {
   const auto value = static_cast<int>(list_fore);
   return (value >= 7) ? Color::kBlack : Color::kWhite;
