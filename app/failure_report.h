@@ -12,9 +12,7 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <iosfwd>
-#include <source_location>
 #include <string>
 #include <string_view>
 

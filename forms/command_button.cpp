@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "forms/chrome.h"
 #include "forms/controls.h"
 #include "forms/screen.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 
 #include "areafile/failure.h"
 #include "forms/desktop.h"
