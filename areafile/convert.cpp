@@ -98,7 +98,7 @@ ParsedNumber RoundDecimal(bool negative, std::string mantissa, int scale) {
   long integer = 0;
   Fraction fraction = Fraction::kNone;
   if (scale >= 0) {
-    // Five digits already exceed every int16 magnitude but 10000 ... 32768.
+    // More than five digits exceed every int16 magnitude; five are checked by their value.
     if (length + scale > 5) return OutOfRange();
     for (char c : mantissa)
       integer = integer * 10 + (c - '0');

@@ -27,7 +27,8 @@ inline constexpr std::string_view kAddAreaText =
 inline constexpr std::string_view kRemoveTitle = "Are you Sure?";
 inline constexpr std::string_view kRemoveText = "Are you sure you want to Delete this area?";
 inline constexpr std::string_view kOnlyAreaText = "This is the last Item in the File.";
-// Our own: an empty file, a source that a Remove took away, and a file that cannot grow.
+// Our own, for what the commands would otherwise meet unprepared: an empty file, a list that
+// shows no line, a source that a Remove took away, and a file that cannot grow.
 inline constexpr std::string_view kNoAreaText =
     "There is no File Area yet.\rUse Add Area to make the first one.";
 // Areas exist but the list shows no line (the editor was closed through its window menu before
