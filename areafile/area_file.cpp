@@ -260,8 +260,8 @@ bool AreaFile::InsertAreaSlot(std::int16_t current_area) {
   SignalHold hold;
   // From the top down, so that every area exists somewhere at every moment.
   for (int n = area_count_; n >= current_area; --n) {
-    ReadRecord(static_cast<std::int16_t>(n), list_load_record_);
-    WriteRecord(static_cast<std::int16_t>(n + 1), list_load_record_);
+    ReadRecord(static_cast<std::int16_t>(n), copy_record_);
+    WriteRecord(static_cast<std::int16_t>(n + 1), copy_record_);
   }
   Flush();
   ++area_count_;
@@ -331,8 +331,8 @@ void AreaFile::SortAreas() {
 void AreaFile::CopyAreasTo(int scratch_fd) {
   for (int n = 1; n <= area_count_; ++n) {
     const auto number = static_cast<std::int16_t>(n);
-    ReadRecord(number, list_load_record_);
-    WriteFully(services_, scratch_fd, list_load_record_.bytes.data(), RecordOffset(number));
+    ReadRecord(number, copy_record_);
+    WriteFully(services_, scratch_fd, copy_record_.bytes.data(), RecordOffset(number));
   }
   int rc = services_.ChangeMode(scratch_fd, mode_);
   if (rc != 0) throw Failure::FromErrno(rc);

@@ -1,7 +1,8 @@
 // VIVUDUZ.DAT while the program runs: open and count, read and write records by number, and the
 // list window's commands that move records (swap, insert a slot, remove, sort) and the rewrite
 // at exit. Every change goes to the file at once and is on disk before the call returns; no
-// operation holds more than two records in memory.
+// operation copies more than two records into memory (the sort may look at the others through
+// a read-only mapping of the file).
 #pragma once
 
 #include <cstdint>
@@ -78,8 +79,8 @@ class AreaFile {
   bool read_only_;
   TitleCallback progress_title_;
   // The operations' own record buffers; none of them is the editor's.
-  FileAreaRecord list_load_record_;  // rewrite, insert shift
-  FileAreaRecord source_record_;     // swap, remove shift
+  FileAreaRecord copy_record_;    // rewrite, insert shift
+  FileAreaRecord source_record_;  // swap, remove shift
   FileAreaRecord destination_record_;
   FileAreaRecord sort_a_;
   FileAreaRecord sort_b_;
