@@ -30,8 +30,9 @@ class Driver {
   Driver& operator=(const Driver&) = delete;
 
   // A key by name: "Enter", "Esc", "Tab", "S-Tab", "Up", "Down", "Left", "Right", "Home",
-  // "End", "PgUp", "PgDn", "Backspace", "Delete", "F4", "Space"; "A-x" is Alt+x, "A-F4" Alt+F4,
-  // "C-x" Ctrl+x; a single character is that character typed.
+  // "End", "PgUp", "PgDn", "Backspace", "Delete", "Insert", "F1" ... "F12", "Space"; "A-x" is
+  // Alt+x, "A-F4" Alt+F4, "C-x" Ctrl+x; a single character is that character typed. Throws
+  // std::invalid_argument for any other name.
   Driver& Key(std::string_view name);
   // Each character of the UTF-8 text typed in turn.
   Driver& Type(std::string_view utf8);
