@@ -5,9 +5,6 @@
 // column 6) holds the list FRUIT, the text box NAME, the frame SIZE with the option pair
 // "S&mall" / "&Large", the buttons "&Show", "M&essage" and "E&xit", and the label INFO that
 // tells what happened last. Exit, or Close on the window menu, ends it with status 0.
-#include <unistd.h>
-
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
