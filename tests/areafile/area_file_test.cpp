@@ -62,6 +62,22 @@ TEST_F(AreaFileTest, OpenFindsOnlyARegularFileOfThatName) {
   EXPECT_EQ(AreaFile::OpenAreaFile(), nullptr);
 }
 
+// The file is looked up, then opened: a link put in its place between the two is not followed.
+TEST_F(AreaFileTest, OpenRefusesALinkThatReplacedTheFileAfterTheLookUp) {
+  WriteBoard(NumberedAreas(2));
+  TriggerServices swapping(
+      2,
+      [] {
+        fs::rename(kAreaFileName, "OTHER.DAT");
+        fs::create_symlink("OTHER.DAT", kAreaFileName);
+      },
+      false);
+  EXPECT_EQ(AreaFile::OpenAreaFile(swapping), nullptr);
+  ASSERT_EQ(swapping.Calls().size(), 2u);
+  EXPECT_EQ(swapping.Calls()[1], Call::kOpen);
+  EXPECT_EQ(FileBytes("OTHER.DAT"), Bytes(NumberedAreas(2)));
+}
+
 TEST_F(AreaFileTest, AreaCountIsTheLengthInWholeRecords) {
   const struct {
     std::size_t bytes;
@@ -331,6 +347,32 @@ TEST_F(AreaFileTest, SortKeyIsTheStoredCharactersUpToTheCapacityUntrimmed) {
   WriteBoard(areas);
   Open()->SortAreas();
   EXPECT_EQ(FileBytes(), Bytes(Pick(areas, {2, 3, 1})));
+}
+
+// A length byte above the capacity counts as the capacity, so the key never reaches into the
+// bytes after the field (the file path's length byte and characters).
+TEST_F(AreaFileTest, SortKeyOfALengthByteAboveTheCapacityEndsAtTheField) {
+  const struct {
+    std::uint8_t first_length;
+    std::uint8_t second_length;
+  } cases[] = {{45, 40}, {40, 200}, {41, 255}};
+  for (const auto& c : cases) {
+    std::vector<FileAreaRecord> areas = Areas({"", ""});
+    for (std::size_t k = 0; k < areas.size(); ++k) {
+      std::span<std::uint8_t> field = areas[k].Description().Bytes();
+      std::fill(field.begin() + 1, field.end(), 'X');
+    }
+    areas[0].Description().Bytes()[0] = c.first_length;
+    areas[1].Description().Bytes()[0] = c.second_length;
+    // The bytes after the field differ, and the first record's would sort later.
+    areas[0].FilePath().Bytes()[0] = 0xF0;
+    areas[1].FilePath().Bytes()[0] = 0x01;
+    WriteBoard(areas);
+    ForwardingServices services;
+    Open(services)->SortAreas();
+    EXPECT_TRUE(services.Writes().empty()) << int{c.first_length} << ' ' << int{c.second_length};
+    EXPECT_EQ(FileBytes(), Bytes(areas));
+  }
 }
 
 TEST_F(AreaFileTest, SortedFileIsNotWritten) {
