@@ -187,6 +187,8 @@ TEST_F(Editor, ALevelThatDoesNotFitIsRefusedWithTheFocusInItsBox) {
       {kAccess, "40000", "Access Level must be between -32768 and 32767."},
       {kAccess, "1E5", "Access Level must be between -32768 and 32767."},
       {kPrivileged + 3, "-32769", "Privileged Security 4 must be between -32768 and 32767."},
+      {kPrivileged + 0, "32768", "Privileged Security 1 must be between -32768 and 32767."},
+      {kPrivileged + 4, "&H8000", "Privileged Security 5 must be between -32768 and 32767."},
   };
   WriteBoard(NumberedAreas(2));
   const Bytes before = Board();
@@ -212,6 +214,34 @@ TEST_F(Editor, ALevelThatDoesNotFitIsRefusedWithTheFocusInItsBox) {
   const Bytes record = RecordOf(Board(), 2);
   EXPECT_EQ(Int16Field(record, 0), -32768);
   EXPECT_EQ(Int16Field(record, kPrivilegedAt + 6), 32767);
+}
+
+// A refused Save writes nothing at all: a new area's slot keeps the copy of the area after it,
+// and an empty file stays empty.
+TEST_F(Editor, ARefusedSaveOfANewAreaWritesNothing) {
+  const std::vector<Area> areas = NumberedAreas(3);
+  const struct {
+    std::vector<Area> board;
+    int line;  // 0: no line selected
+    Bytes after;
+  } cases[] = {
+      {areas, 2, BoardBytes({areas[0], areas[1], areas[1], areas[2]})},
+      {{}, 0, Bytes{}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.board.size());
+    WriteBoard(c.board);
+    auto& p = OpenList();
+    if (c.line > 0) SelectLine(c.line);
+    p.Key("A-d").Key("Enter");
+    Retype(kDescription, "Not saved");
+    Retype(kAccess, "99999");
+    p.Key("A-s");
+    EXPECT_TRUE(ShowsMessage(
+        "", {"Access Level must be between -32768 and 32767.", "The area was not saved."}));
+    p.Key("Enter");
+    EXPECT_EQ(Board(), c.after);
+  }
 }
 
 TEST_F(Editor, AFlagByteOtherThanZeroOrOneKeepsThePairsSelection) {
