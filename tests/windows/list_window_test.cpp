@@ -339,6 +339,9 @@ TEST_F(ListWindow, AddAreaWarnsThenOpensTheEditorWithTheDefaults) {
   for (int pair = 0; pair < 5; ++pair)
     EXPECT_FALSE(EditorYes(pair));
   EXPECT_EQ(EditorFocus(), 0);
+  // The description box holds one blank, which what is typed after it follows.
+  TypeAtEnd(1, "X");
+  EXPECT_EQ(EditorBox(1), " X");
 }
 
 TEST_F(ListWindow, AddAreaThenSaveInsertsTheNewAreaBeforeTheSelectedOne) {

@@ -179,6 +179,12 @@ void ProgramTest::Retype(int box, std::string_view text) {
   driver_->Type(text);
 }
 
+void ProgramTest::TypeAtEnd(int box, std::string_view text) {
+  const BoxPlace place = kEditorBoxes[box];
+  driver_->Click(kEditorTop + place.row, kEditorLeft + place.col).Key("End");
+  driver_->Type(text);
+}
+
 int ProgramTest::EditorFocus() const {
   const forms::Caret& caret = driver_->Cells().caret;
   if (!caret.visible) return -1;

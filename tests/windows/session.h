@@ -53,6 +53,8 @@ class ProgramTest : public ::testing::Test {
   bool EditorYes(int pair) const;
   // Replaces the text of an editor's box (numbered as for EditorBox) as the operator does.
   void Retype(int box, std::string_view text);
+  // Types after the text already in an editor's box (numbered as for EditorBox).
+  void TypeAtEnd(int box, std::string_view text);
   // Which of the editor's boxes holds the caret; -1 for none.
   int EditorFocus() const;
   // Whether the list box of the list window has the focus (it is boxed in double lines then).
