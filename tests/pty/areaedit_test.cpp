@@ -118,4 +118,42 @@ TEST(AreaEditSession, EndRequestsEndWithoutTheRewrite) {
   }
 }
 
+// A failure the program does not handle: the screen is handed back, the one-line report and the
+// prompt are written, keys typed before the prompt do not count, and a fresh key ends the
+// program with status 255. The file may not grow past its size, so Add Area's shift fails.
+TEST(AreaEditSession, AFailureIsReportedAfterTheScreenAndWaitsForAFreshKey) {
+  const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 4, .count = 8});
+  const std::string original(board.begin(), board.end());
+  ASSERT_EQ(original.size(), 2048U);
+  pty::TempDir directory;
+  directory.Write("VIVUDUZ.DAT", original);
+  pty::Options options;
+  // Four blocks of 512 bytes: the file as it is, and not one byte more. With the signal of an
+  // oversized write ignored, the write fails instead.
+  options.program = "/bin/sh";
+  options.args = {"-c", "ulimit -f 4 && trap '' XFSZ && exec " + pty::BinaryPath("areaedit")};
+  options.directory = directory.Path();
+  pty::Session s(options);
+  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+  s.Key(Named::kEnter);
+  ASSERT_TRUE(s.WaitFor(" 8. ")) << s.Text();
+  s.Alt('d');
+  ASSERT_TRUE(s.WaitFor("WARNING!")) << s.Text();
+
+  // Enter closes the warning and starts the shift; the "x" typed with it comes before the prompt.
+  s.Send("\rx");
+  ASSERT_TRUE(s.WaitFor("Press any key to return to system")) << s.Text();
+  EXPECT_FALSE(s.AltScreen());
+  const auto report = s.Find("Disk full in line 0 of module LISTAREA at address ");
+  ASSERT_TRUE(report.has_value()) << s.Text();
+  EXPECT_EQ(s.Find("Press any key to return to system")->first, report->first + 2);
+  EXPECT_FALSE(s.WaitExit(std::chrono::milliseconds(300)).has_value()) << "ended on type-ahead";
+
+  s.Send("y");
+  const auto status = s.WaitExit();
+  ASSERT_TRUE(status.has_value()) << s.Text();
+  EXPECT_EQ(*status, (pty::ExitStatus{false, 255}));
+  EXPECT_EQ(directory.Read("VIVUDUZ.DAT"), original);
+}
+
 }  // namespace
