@@ -99,6 +99,8 @@ class Window::Impl {
   void HandleClientMouse(const MouseEvent& mouse, bool double_click);
   Rect MenuRect() const;
   void MoveMenu(int step);
+  // Opens the window menu on its first command that applies.
+  void OpenMenu();
   void DrawTitleBar(Screen& screen, Rect outer, bool active) const;
   void DrawStrip(Screen& screen, bool active) const;
 

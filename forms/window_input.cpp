@@ -123,9 +123,7 @@ bool Window::Impl::HandleWindowKey(const KeyEvent& key) {
       return true;
     case Key::kChar:
       if (key.alt && (key.ch == U' ' || key.ch == U'-')) {
-        menu_open = true;
-        menu_item = 0;
-        MoveMenu(0);
+        OpenMenu();
         return true;
       }
       return false;
@@ -147,9 +145,7 @@ void Window::Impl::HandleMouse(const MouseEvent& mouse, bool double_click) {
   const Rect outer = Outer();
   if (state == WindowState::kMinimized) {
     if (mouse.col - outer.left < 3) {
-      menu_open = true;
-      menu_item = 0;
-      MoveMenu(0);
+      OpenMenu();
     } else {
       Run(WindowCommand::kRestore);
     }
@@ -166,9 +162,7 @@ void Window::Impl::HandleTitleMouse(const MouseEvent& mouse, bool double_click) 
   const Rect outer = Outer();
   const int right = outer.left + outer.width - 1;
   if (mouse.col - outer.left < 3) {
-    menu_open = true;
-    menu_item = 0;
-    MoveMenu(0);
+    OpenMenu();
   } else if (has_min_max && mouse.col >= right - 5 && mouse.col <= right - 3) {
     Run(WindowCommand::kMinimize);
   } else if (has_min_max && (mouse.col >= right - 2 || double_click)) {

@@ -99,6 +99,12 @@ void Window::Impl::MoveMenu(int step) {
   }
 }
 
+void Window::Impl::OpenMenu() {
+  menu_open = true;
+  menu_item = 0;
+  MoveMenu(0);
+}
+
 void Window::Impl::HandleMenuKey(const KeyEvent& key) {
   switch (key.key) {
     case Key::kEscape:
