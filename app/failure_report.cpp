@@ -64,13 +64,13 @@ FailureReport ReportCurrentException() {
   const auto unwound = areafile::LastUnwoundProcedure();
   FailureReport report;
   report.module = unwound.module;
-  report.position = FailurePosition(unwound.where.file_name(), unwound.where.line());
+  report.position = FailurePosition(unwound.where.file, unwound.where.line);
   try {
     throw;
   } catch (const areafile::Failure& failure) {
     report.text = failure.Text();
     if (failure.RaisedIn() != areafile::Module::kNone) report.module = failure.RaisedIn();
-    report.position = FailurePosition(failure.Where().file_name(), failure.Where().line());
+    report.position = FailurePosition(failure.Where().file, failure.Where().line);
   } catch (const std::bad_alloc&) {
     report.text = areafile::FailureText(areafile::FailureCode::kOutOfMemory);
   } catch (const std::exception& error) {

@@ -9,7 +9,7 @@ namespace {
 // The innermost tagged procedure that is running now.
 struct ActiveProcedure {
   Module module = Module::kNone;
-  std::source_location where;
+  CodePosition where;
   int depth = 0;
 };
 thread_local ActiveProcedure active;
@@ -128,23 +128,23 @@ FailureCode FailureCodeForErrno(int error) {
   }
 }
 
-Failure::Failure(FailureCode code, std::source_location where)
+Failure::Failure(FailureCode code, CodePosition where)
     : Failure(code, std::string(FailureText(code)), where) {}
 
-Failure Failure::FromErrno(int error, std::source_location where) {
+Failure Failure::FromErrno(int error, CodePosition where) {
   const FailureCode code = FailureCodeForErrno(error);
   if (code != FailureCode::kOwnText) return Failure(code, where);
   const char* text = std::strerror(error);
   return Failure(code, text != nullptr ? std::string(text) : std::string(), where);
 }
 
-Failure::Failure(FailureCode code, std::string text, std::source_location where)
+Failure::Failure(FailureCode code, std::string text, CodePosition where)
     : code_(code),
       text_(text.empty() ? std::string(kUnprintableError) : std::move(text)),
       where_(where),
       module_(active.module) {}
 
-ModuleScope::ModuleScope(Module module, std::source_location where)
+ModuleScope::ModuleScope(Module module, CodePosition where)
     : previous_(active.module),
       previous_where_(active.where),
       module_(module),
@@ -176,7 +176,7 @@ ModuleScope::~ModuleScope() {
 Module CurrentModule() {
   return active.module;
 }
-std::source_location CurrentProcedure() {
+CodePosition CurrentProcedure() {
   return active.where;
 }
 

@@ -7,11 +7,24 @@
 #pragma once
 
 #include <exception>
-#include <source_location>
 #include <string>
 #include <string_view>
 
 namespace areafile {
+
+// A place in the sources: the file, the line and the function. Used as a default argument,
+// Here() gives the place of the call.
+struct CodePosition {
+  const char* file = "";
+  unsigned line = 0;
+  const char* function = "";
+
+  static constexpr CodePosition Here(const char* in_file = __builtin_FILE(),
+                                     unsigned at_line = __builtin_LINE(),
+                                     const char* in_function = __builtin_FUNCTION()) {
+    return CodePosition{in_file, at_line, in_function};
+  }
+};
 
 // The program's modules as they are named in a failure report.
 enum class Module { kNone, kAbout, kListarea, kMain, kAll };
@@ -49,22 +62,22 @@ inline constexpr std::string_view kUnprintableError = "Unprintable error";
 
 class Failure : public std::exception {
  public:
-  explicit Failure(FailureCode code, std::source_location where = std::source_location::current());
+  explicit Failure(FailureCode code, CodePosition where = CodePosition::Here());
   // An operating-system error: its nearest code's text, or the system's own text for the error.
-  static Failure FromErrno(int error, std::source_location where = std::source_location::current());
+  static Failure FromErrno(int error, CodePosition where = CodePosition::Here());
 
   FailureCode Code() const { return code_; }
   // The text the operator sees; never empty (kUnprintableError stands in).
   const std::string& Text() const { return text_; }
   const char* what() const noexcept override { return text_.c_str(); }
-  const std::source_location& Where() const { return where_; }
+  const CodePosition& Where() const { return where_; }
   Module RaisedIn() const { return module_; }
 
  private:
-  Failure(FailureCode code, std::string text, std::source_location where);
+  Failure(FailureCode code, std::string text, CodePosition where);
   FailureCode code_;
   std::string text_;
-  std::source_location where_;
+  CodePosition where_;
   Module module_;
 };
 
@@ -74,28 +87,28 @@ class Failure : public std::exception {
 // failure raised outside our own code (out of memory, say) is still reported in its module.
 class ModuleScope {
  public:
-  explicit ModuleScope(Module module, std::source_location where = std::source_location::current());
+  explicit ModuleScope(Module module, CodePosition where = CodePosition::Here());
   ~ModuleScope();
   ModuleScope(const ModuleScope&) = delete;
   ModuleScope& operator=(const ModuleScope&) = delete;
 
  private:
   Module previous_;
-  std::source_location previous_where_;
+  CodePosition previous_where_;
   Module module_;
-  std::source_location where_;
+  CodePosition where_;
   int uncaught_at_entry_;
 };
 
 // The innermost module tag active now, and where its procedure is defined.
 Module CurrentModule();
-std::source_location CurrentProcedure();
+CodePosition CurrentProcedure();
 
 // The module and procedure that the innermost tagged procedure recorded while the last
 // exception unwound through it; Module::kNone when no tagged procedure was unwound.
 struct UnwoundProcedure {
   Module module = Module::kNone;
-  std::source_location where;
+  CodePosition where;
 };
 UnwoundProcedure LastUnwoundProcedure();
 

@@ -87,8 +87,8 @@ TEST(Failure, OperatingSystemErrorsTakeTheNearestText) {
 TEST(Failure, RemembersWhereItWasRaised) {
   const int line = __LINE__ + 1;
   const Failure failure(FailureCode::kDiskFull);
-  EXPECT_EQ(failure.Where().line(), static_cast<unsigned>(line));
-  EXPECT_NE(std::string(failure.Where().file_name()).find("failure_test.cpp"), std::string::npos);
+  EXPECT_EQ(failure.Where().line, static_cast<unsigned>(line));
+  EXPECT_NE(std::string(failure.Where().file).find("failure_test.cpp"), std::string::npos);
 }
 
 Module ModuleOfFailureIn(Module outer, Module inner) {
@@ -101,10 +101,12 @@ TEST(ModuleScope, TagsTheProceduresItIsDeclaredInInnermostFirst) {
   EXPECT_EQ(CurrentModule(), Module::kNone);
   EXPECT_EQ(Failure(FailureCode::kDiskFull).RaisedIn(), Module::kNone);
   {
+    const unsigned line = __LINE__ + 1;
     ModuleScope scope(Module::kListarea);
     EXPECT_EQ(CurrentModule(), Module::kListarea);
-    EXPECT_NE(std::string(CurrentProcedure().function_name()).find("TagsTheProcedures"),
-              std::string::npos);
+    // The tag remembers where it stands: the position a foreign failure is reported at.
+    EXPECT_EQ(CurrentProcedure().line, line);
+    EXPECT_NE(std::string(CurrentProcedure().file).find("failure_test.cpp"), std::string::npos);
     EXPECT_EQ(ModuleOfFailureIn(Module::kMain, Module::kAll), Module::kAll);
     EXPECT_EQ(CurrentModule(), Module::kListarea);
   }
@@ -124,7 +126,7 @@ void CallInAll(Module inner) {
 TEST(ModuleScope, TheInnermostProcedureAnExceptionLeavesRecordsItself) {
   EXPECT_THROW(CallInAll(Module::kListarea), std::bad_alloc);
   EXPECT_EQ(LastUnwoundProcedure().module, Module::kListarea);
-  EXPECT_NE(std::string(LastUnwoundProcedure().where.function_name()).find("RunOutOfMemoryIn"),
+  EXPECT_NE(std::string(LastUnwoundProcedure().where.function).find("RunOutOfMemoryIn"),
             std::string::npos);
 
   // A later exception records its own innermost procedure, not the earlier one's.
