@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "areafile/area_file.h"
+#include "areafile/area_list_line.h"
 #include "tools/sample_board.h"
-#include "windows/area_list_line.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ void WriteBoard(int count, std::uint32_t seed) {
 }
 
 void Truncate(int count) {
-  Check(::truncate(kAreaFileName, static_cast<off_t>(count) * static_cast<off_t>(kRecordSize)) == 0, "truncate");
+  Check(::truncate(kAreaFileName, static_cast<off_t>(count) * static_cast<off_t>(kRecordSize)) == 0,
+        "truncate");
 }
 
 std::unique_ptr<AreaFile> Open() {
@@ -130,7 +131,7 @@ void Load(benchmark::State& state) {
     for (int n = 1; n <= file->AreaCount(); ++n) {
       const auto number = static_cast<std::int16_t>(n);
       file->ReadArea(number, record);
-      lines.push_back(windows::AreaListLine(number, record));
+      lines.push_back(areafile::AreaListLine(number, record));
     }
     benchmark::DoNotOptimize(lines.data());
   }

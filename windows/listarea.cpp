@@ -5,15 +5,17 @@
 #include <string>
 
 #include "areafile/area_file.h"
+#include "areafile/area_list_line.h"
 #include "areafile/failure.h"
 #include "forms/desktop.h"
-#include "windows/area_list_line.h"
 #include "windows/layout_row.h"
 #include "windows/shared.h"
 
 namespace windows {
 namespace {
 
+using areafile::AreaListLine;
+using areafile::AreaNumberOfLine;
 using areafile::Module;
 using areafile::ModuleScope;
 using enum forms::Color;

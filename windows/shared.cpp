@@ -4,14 +4,15 @@
 #include <optional>
 #include <string_view>
 
+#include "areafile/area_list_line.h"
 #include "areafile/convert.h"
 #include "areafile/failure.h"
 #include "forms/desktop.h"
-#include "windows/area_list_line.h"
 
 namespace windows {
 namespace {
 
+using areafile::AreaListLine;
 using areafile::Flag;
 using areafile::Module;
 using areafile::ModuleScope;

@@ -1,4 +1,5 @@
-// The one line of text that stands for an area in the list window.
+// The one line of text that stands for an area in a list of areas, and the area number read
+// back from such a line.
 #pragma once
 
 #include <cstdint>
@@ -6,15 +7,15 @@
 
 #include "areafile/record.h"
 
-namespace windows {
+namespace areafile {
 
 // " 3. Games" padded to 45 characters, then the five flag columns and the access level:
 // " 3. Games<36 blanks>T  >=   F   T   F    10". A first part longer than 45 characters (area
 // 100 and up with a long description) keeps its length and pushes the columns to the right.
-std::string AreaListLine(std::int16_t area, const areafile::FileAreaRecord& record);
+std::string AreaListLine(std::int16_t area, const FileAreaRecord& record);
 
 // The area number at the start of a list line: the digits after the leading blank, up to the
 // period. 0 when the text does not start that way.
 std::int16_t AreaNumberOfLine(const std::string& line);
 
-}  // namespace windows
+}  // namespace areafile

@@ -1,21 +1,36 @@
-#include "windows/area_list_line.h"
+#include "areafile/area_list_line.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
-#include "tests/windows/board.h"
+#include "areafile/convert.h"
 
-namespace windows {
+namespace areafile {
 namespace {
 
-using testing::Area;
+// The fields of a record that its list line shows.
+struct Area {
+  std::string description{};
+  std::int16_t access_level = 10;
+  // Preview, security equal, CD-ROM, searchable, free download.
+  std::array<std::uint8_t, 5> flags{};
+  // A length byte other than the description's length, as files written elsewhere may have.
+  std::optional<std::uint8_t> description_length{};
+};
 
-areafile::FileAreaRecord RecordOf(const Area& area) {
-  const testing::Bytes bytes = testing::RecordBytes(area);
-  areafile::FileAreaRecord record;
-  std::copy(bytes.begin(), bytes.end(), record.bytes.begin());
+FileAreaRecord RecordOf(const Area& area) {
+  FileAreaRecord record;
+  StringStore(area.description, record.Description());
+  if (area.description_length) record.Description().Bytes()[0] = *area.description_length;
+  record.SetAccessLevel(area.access_level);
+  const Flag flags[] = {Flag::kPreview, Flag::kSecurityEqual, Flag::kCdRom, Flag::kSearchable,
+                        Flag::kFreeDownload};
+  for (std::size_t i = 0; i < area.flags.size(); ++i)
+    record.SetFlagByte(flags[i], area.flags[i]);
   return record;
 }
 
@@ -32,7 +47,7 @@ TEST(AreaListLine, ColumnsFollowTheNumberTheDescriptionAndEachFlag) {
     Area record;
     std::string line;
   } cases[] = {
-      // The example of the design: Games, SA yes, AC ">=", CD no, SR yes, FR no, level 10.
+      // The example line: Games, SA yes, AC ">=", CD no, SR yes, FR no, level 10.
       {3,
        {.description = "Games", .access_level = 10, .flags = {1, 0, 0, 1, 0}},
        " 3. Games" + Blanks(36) + "T  >=   F   T   F    10"},
@@ -93,4 +108,4 @@ TEST(AreaNumberOfLine, ReadsTheDigitsBeforeThePeriod) {
 }
 
 }  // namespace
-}  // namespace windows
+}  // namespace areafile

@@ -1,10 +1,10 @@
-#include "windows/area_list_line.h"
+#include "areafile/area_list_line.h"
 
 #include <cctype>
 
 #include "areafile/convert.h"
 
-namespace windows {
+namespace areafile {
 namespace {
 
 constexpr std::size_t kFirstPartWidth = 45;
@@ -15,8 +15,7 @@ char FlagLetter(std::uint8_t byte) {
 
 }  // namespace
 
-std::string AreaListLine(std::int16_t area, const areafile::FileAreaRecord& record) {
-  using areafile::Flag;
+std::string AreaListLine(std::int16_t area, const FileAreaRecord& record) {
   std::string line(1, ' ');
   line.append(std::to_string(area)).append(". ").append(record.DescriptionValue());
   if (line.size() < kFirstPartWidth) line.resize(kFirstPartWidth, ' ');
@@ -49,4 +48,4 @@ std::int16_t AreaNumberOfLine(const std::string& line) {
   return static_cast<std::int16_t>(number);
 }
 
-}  // namespace windows
+}  // namespace areafile
