@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "codepage/codepage.h"
 #include "forms/chrome.h"
-#include "forms/codepage.h"
 #include "forms/desktop_impl.h"
 #include "forms/window_impl.h"
 
@@ -150,7 +150,7 @@ void Desktop::Impl::DispatchKey(const KeyEvent& key) {
   if (key.key == Key::kNone) return;
   if (key.key == Key::kChar && !key.ctrl) {
     if (key.ch < 0x20 || key.ch == 0x7F) return;
-    if (!UnicodeToCodePage(key.ch)) {
+    if (!codepage::UnicodeToCodePage(key.ch)) {
       backend_.Beep();
       return;
     }

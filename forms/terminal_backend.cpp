@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/codepage.h"
+#include "codepage/codepage.h"
 #include "forms/terminal_probe.h"
 
 // Only the w-prefixed functions are used, so the function-like macros of curses (clear, erase,
@@ -640,7 +640,7 @@ void TerminalBackend::Impl::DrawCells(int rows) {
   for (int row = 0; row < shown; ++row) {
     for (int col = 0; col < Screen::kCols; ++col) {
       const Cell& cell = last_.At(row, col);
-      char32_t glyph = CodePageToUnicode(cell.ch);
+      char32_t glyph = codepage::CodePageToUnicode(cell.ch);
       if (glyph == 0) glyph = U' ';
       const std::array<wchar_t, 2> text = {static_cast<wchar_t>(glyph), L'\0'};
       const Style style = StyleFor(cell.fore, cell.back);

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "forms/codepage.h"
+#include "codepage/codepage.h"
 #include "forms/controls.h"
 #include "forms/screen.h"
 
@@ -26,7 +26,7 @@ bool TextBox::OnKey(const KeyEvent& key) {
   switch (key.key) {
     case Key::kChar: {
       if (key.ch < 0x20 || key.ch == 0x7F) return false;  // control characters are no text
-      const auto byte = UnicodeToCodePage(key.ch);
+      const auto byte = codepage::UnicodeToCodePage(key.ch);
       if (byte) {
         Type(*byte);
       } else {

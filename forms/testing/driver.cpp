@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "forms/codepage.h"
+#include "codepage/codepage.h"
 #include "forms/testing/scripted_backend.h"
 
 namespace forms::testing {
@@ -221,8 +221,8 @@ std::string Driver::Row(int row) const {
 }
 
 std::string Driver::Row(int row, int col, int count) const {
-  return CodePageToUtf8(impl_->Cells().RowBytes(row).substr(static_cast<std::size_t>(col),
-                                                            static_cast<std::size_t>(count)));
+  return codepage::CodePageToUtf8(impl_->Cells().RowBytes(row).substr(
+      static_cast<std::size_t>(col), static_cast<std::size_t>(count)));
 }
 
 std::string Driver::Text() const {
@@ -239,7 +239,7 @@ bool Driver::Shows(std::string_view utf8) const {
 }
 
 std::optional<std::pair<int, int>> Driver::Find(std::string_view utf8) const {
-  const std::string bytes = Utf8ToCodePage(utf8);
+  const std::string bytes = codepage::Utf8ToCodePage(utf8);
   if (bytes.empty()) return std::nullopt;
   for (int row = 0; row < Screen::kRows; ++row) {
     const auto at = impl_->Cells().RowBytes(row).find(bytes);

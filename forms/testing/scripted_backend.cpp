@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "forms/codepage.h"
+#include "codepage/codepage.h"
 
 namespace forms::testing {
 namespace {
@@ -63,7 +63,7 @@ std::optional<KeyEvent> ParseKey(std::string_view name) {
 }
 
 std::string RowText(const Screen& screen, int row) {
-  return CodePageToUtf8(screen.RowBytes(row));
+  return codepage::CodePageToUtf8(screen.RowBytes(row));
 }
 
 void ScriptedBackend::PushKey(std::string_view name) {

@@ -1,6 +1,6 @@
 #include "demo.h"
 
-#include "forms/codepage.h"
+#include "codepage/codepage.h"
 #include "forms/testing/scripted_backend.h"
 
 namespace demo {
@@ -135,7 +135,7 @@ void DemoTest::Play() {
 }
 
 std::string DemoTest::Cells(int row, int col, int count) const {
-  return forms::CodePageToUtf8(backend.LastScreen().RowBytes(row).substr(
+  return codepage::CodePageToUtf8(backend.LastScreen().RowBytes(row).substr(
       static_cast<std::size_t>(col), static_cast<std::size_t>(count)));
 }
 

@@ -1,13 +1,13 @@
-#include "forms/codepage.h"
+#include "codepage/codepage.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using forms::CodePageToUnicode;
-using forms::CodePageToUtf8;
-using forms::UnicodeToCodePage;
-using forms::Utf8ToCodePage;
+using codepage::CodePageToUnicode;
+using codepage::CodePageToUtf8;
+using codepage::UnicodeToCodePage;
+using codepage::Utf8ToCodePage;
 
 TEST(CodePage, EveryByteButZeroComesBackFromItsCharacter) {
   for (unsigned b = 1; b < 256; ++b) {

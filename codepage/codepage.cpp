@@ -1,10 +1,10 @@
-#include "forms/codepage.h"
+#include "codepage/codepage.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-namespace forms {
+namespace codepage {
 namespace {
 
 // Every byte of the code page with its Unicode character. Byte 0 has no glyph of its own and
@@ -151,4 +151,4 @@ std::string Utf8ToCodePage(std::string_view utf8) {
   return out;
 }
 
-}  // namespace forms
+}  // namespace codepage

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace forms {
+namespace codepage {
 
 char32_t CodePageToUnicode(std::uint8_t byte);
 // The byte of a typed character; none when the code page has no such character.
@@ -17,4 +17,4 @@ std::optional<std::uint8_t> UnicodeToCodePage(char32_t ch);
 std::string CodePageToUtf8(std::string_view bytes);
 std::string Utf8ToCodePage(std::string_view utf8);
 
-}  // namespace forms
+}  // namespace codepage
