@@ -1,7 +1,7 @@
 # Sourced by scripts/test and scripts/demo: makes sure the Debian packages that the build and the
 # tests need are installed. As root it installs what is missing; otherwise it prints the one
 # apt-get line to run and stops.
-AREAEDIT_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
+AREAEDIT_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev scdoc libgtest-dev libgmock-dev
                    libbenchmark-dev libvterm-dev)
 
 areaedit_missing_packages() {
