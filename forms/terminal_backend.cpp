@@ -21,7 +21,10 @@
 #include <vector>
 
 #include "codepage/codepage.h"
+#include "forms/key_decoder.h"
+#include "forms/terminal_keys.h"
 #include "forms/terminal_probe.h"
+#include "signals/signals.h"
 
 // Only the w-prefixed functions are used, so the function-like macros of curses (clear, erase,
 // move, timeout) stay out of the way of the standard library.
@@ -31,6 +34,9 @@
 
 namespace forms {
 namespace {
+
+using keys::KeyPress;
+using keys::TranslateChar;
 
 // What signal handlers touch: sig_atomic_t flags, the self-pipe and bytes prepared before any
 // handler can use them.
@@ -73,260 +79,10 @@ int Brightness(int color) {
   return kDim[static_cast<std::size_t>(color & 7)] + ((color & 8) != 0 ? 4 : 0);
 }
 
-InputEvent KeyPress(Key key, bool shift = false, bool ctrl = false, bool alt = false) {
-  InputEvent event;
-  event.type = InputEvent::Type::kKey;
-  event.key.key = key;
-  event.key.shift = shift;
-  event.key.ctrl = ctrl;
-  event.key.alt = alt;
-  return event;
-}
-
 InputEvent OfType(InputEvent::Type type) {
   InputEvent event;
   event.type = type;
   return event;
-}
-
-// A typed character or a control character from raw mode. Esc and Ctrl+Z are the caller's.
-std::optional<InputEvent> TranslateChar(wint_t ch) {
-  switch (ch) {
-    case '\r':
-    case '\n':
-      return KeyPress(Key::kEnter);
-    case '\t':
-      return KeyPress(Key::kTab);
-    case '\b':
-    case 0x7F:
-      return KeyPress(Key::kBackspace);
-    default:
-      break;
-  }
-  if (ch == 0 || (ch >= 0x80 && ch < 0xA0)) return std::nullopt;
-  InputEvent event = KeyPress(Key::kChar);
-  if (ch < 0x20) {
-    // Ctrl+A .. Ctrl+Z arrive as 1 .. 26, Ctrl+\ ] ^ _ as 28 .. 31.
-    event.key.ctrl = true;
-    event.key.ch = static_cast<char32_t>(ch <= 26 ? ch + 'a' - 1 : ch + '@');
-  } else {
-    event.key.ch = static_cast<char32_t>(ch);
-  }
-  return event;
-}
-
-// Function keys with modifiers come as curses' higher numbers: each further block of twelve
-// adds Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift. Curses has numbers up to F63 only (the codes
-// after it are other keys, Delete among them), so Alt+Shift reaches F3.
-constexpr int kLastFunctionKey = 63;
-
-std::optional<InputEvent> FunctionKey(int number) {
-  if (number < 1 || number > kLastFunctionKey) return std::nullopt;
-  const int block = (number - 1) / 12;
-  const auto key = static_cast<Key>(static_cast<int>(Key::kF1) + (number - 1) % 12);
-  const bool shift = block == 1 || block == 3 || block == 5;
-  const bool ctrl = block == 2 || block == 3;
-  const bool alt = block == 4 || block == 5;
-  return KeyPress(key, shift, ctrl, alt);
-}
-
-// Cursor keys with modifiers have no fixed curses numbers; their names tell them apart:
-// "kUP5" is Ctrl+Up, the digit being one more than the sum of Shift 1, Alt 2 and Ctrl 4.
-std::optional<InputEvent> NamedModifiedKey(int code) {
-  const char* name = keyname(code);
-  if (name == nullptr) return std::nullopt;
-  const std::string_view text(name);
-  struct Named {
-    std::string_view prefix;
-    Key key;
-  };
-  static constexpr std::array<Named, 10> kNamed = {{{"kUP", Key::kUp},
-                                                    {"kDN", Key::kDown},
-                                                    {"kLFT", Key::kLeft},
-                                                    {"kRIT", Key::kRight},
-                                                    {"kHOM", Key::kHome},
-                                                    {"kEND", Key::kEnd},
-                                                    {"kPRV", Key::kPageUp},
-                                                    {"kNXT", Key::kPageDown},
-                                                    {"kDC", Key::kDelete},
-                                                    {"kIC", Key::kInsert}}};
-  for (const Named& named : kNamed) {
-    if (text.size() != named.prefix.size() + 1 || !text.starts_with(named.prefix)) continue;
-    const char digit = text.back();
-    if (digit < '2' || digit > '8') return std::nullopt;
-    const int mods = digit - '1';
-    return KeyPress(named.key, (mods & 1) != 0, (mods & 4) != 0, (mods & 2) != 0);
-  }
-  return std::nullopt;
-}
-
-// Keys in the sequences of VT-style terminals, for those that the description of TERM does
-// not list: a multiplexer sends Home as ESC [ 1 ~ whatever TERM says, and an emulator that
-// claims to be another may send cursor keys as ESC [ A. `body` is what followed ESC [ (the
-// parameters and the final byte) or ESC O (one byte). None for every other sequence.
-std::optional<InputEvent> DecodeSequence(wint_t introducer, std::u32string_view body) {
-  if (body.empty()) return std::nullopt;
-  const char32_t final_byte = body.back();
-  auto letter_key = [](char32_t c) -> std::optional<Key> {
-    switch (c) {
-      case U'A':
-        return Key::kUp;
-      case U'B':
-        return Key::kDown;
-      case U'C':
-        return Key::kRight;
-      case U'D':
-        return Key::kLeft;
-      case U'H':
-        return Key::kHome;
-      case U'F':
-        return Key::kEnd;
-      case U'P':
-        return Key::kF1;
-      case U'Q':
-        return Key::kF2;
-      case U'R':
-        return Key::kF3;
-      case U'S':
-        return Key::kF4;
-      default:
-        return std::nullopt;
-    }
-  };
-  if (introducer == 'O') {
-    const std::optional<Key> key = body.size() == 1 ? letter_key(final_byte) : std::nullopt;
-    return key ? std::optional(KeyPress(*key)) : std::nullopt;
-  }
-  // Parameters: "n" or "n;m", decimal; m is one more than Shift 1 + Alt 2 + Ctrl 4.
-  std::array<int, 2> numbers{-1, -1};
-  std::size_t count = 0;
-  for (const char32_t c : body.substr(0, body.size() - 1)) {
-    if (c == U';' && count == 0) {
-      count = 1;
-    } else if (c >= U'0' && c <= U'9') {
-      int& n = numbers[count];
-      n = std::min(1000, std::max(0, n) * 10 + static_cast<int>(c - U'0'));
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (numbers[1] == 0 || numbers[1] > 8) return std::nullopt;
-  const int mods = numbers[1] > 0 ? numbers[1] - 1 : 0;
-  std::optional<Key> key;
-  if (final_byte == U'~') {
-    static constexpr std::array<std::pair<int, Key>, 20> kTilde = {{
-        {1, Key::kHome},   {2, Key::kInsert},   {3, Key::kDelete}, {4, Key::kEnd},
-        {5, Key::kPageUp}, {6, Key::kPageDown}, {7, Key::kHome},   {8, Key::kEnd},
-        {11, Key::kF1},    {12, Key::kF2},      {13, Key::kF3},    {14, Key::kF4},
-        {15, Key::kF5},    {17, Key::kF6},      {18, Key::kF7},    {19, Key::kF8},
-        {20, Key::kF9},    {21, Key::kF10},     {23, Key::kF11},   {24, Key::kF12},
-    }};
-    for (const auto& [number, named] : kTilde) {
-      if (number == numbers[0]) key = named;
-    }
-  } else if (numbers[0] <= 1 && (final_byte < U'P' || final_byte > U'S' || numbers[0] == 1)) {
-    // ESC [ A .. ESC [ H, and ESC [ 1 ; m P for a modified F1 .. F4.
-    key = letter_key(final_byte);
-  }
-  if (!key) return std::nullopt;
-  return KeyPress(*key, (mods & 1) != 0, (mods & 4) != 0, (mods & 2) != 0);
-}
-
-constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED |
-                                 BUTTON2_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED |
-                                 BUTTON4_PRESSED | BUTTON5_PRESSED;
-
-std::optional<InputEvent> TranslateMouse(const MEVENT& mouse) {
-  InputEvent event = OfType(InputEvent::Type::kMouse);
-  event.mouse.row = mouse.y;
-  event.mouse.col = mouse.x;
-  const mmask_t state = mouse.bstate;
-  struct Button {
-    mmask_t pressed;
-    mmask_t released;
-    int number;
-  };
-  const std::array<Button, 3> buttons = {{{BUTTON1_PRESSED, BUTTON1_RELEASED, 1},
-                                          {BUTTON2_PRESSED, BUTTON2_RELEASED, 2},
-                                          {BUTTON3_PRESSED, BUTTON3_RELEASED, 3}}};
-  if ((state & BUTTON4_PRESSED) != 0) {
-    event.mouse.action = MouseAction::kWheelUp;
-    return event;
-  }
-  if ((state & BUTTON5_PRESSED) != 0) {
-    event.mouse.action = MouseAction::kWheelDown;
-    return event;
-  }
-  for (const Button& button : buttons) {
-    event.mouse.button = button.number;
-    if ((state & button.pressed) != 0) {
-      event.mouse.action = MouseAction::kPress;
-      return event;
-    }
-    if ((state & button.released) != 0) {
-      event.mouse.action = MouseAction::kRelease;
-      return event;
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<InputEvent> TranslateKeyCode(int code) {
-  if (code >= KEY_F(1) && code <= KEY_F(kLastFunctionKey)) return FunctionKey(code - KEY_F0);
-  switch (code) {
-    case KEY_UP:
-      return KeyPress(Key::kUp);
-    case KEY_DOWN:
-      return KeyPress(Key::kDown);
-    case KEY_LEFT:
-      return KeyPress(Key::kLeft);
-    case KEY_RIGHT:
-      return KeyPress(Key::kRight);
-    case KEY_HOME:
-    case KEY_A1:
-      return KeyPress(Key::kHome);
-    case KEY_END:
-    case KEY_C1:
-      return KeyPress(Key::kEnd);
-    case KEY_PPAGE:
-    case KEY_A3:
-      return KeyPress(Key::kPageUp);
-    case KEY_NPAGE:
-    case KEY_C3:
-      return KeyPress(Key::kPageDown);
-    case KEY_DC:
-      return KeyPress(Key::kDelete);
-    case KEY_IC:
-      return KeyPress(Key::kInsert);
-    case KEY_BACKSPACE:
-      return KeyPress(Key::kBackspace);
-    case KEY_ENTER:
-      return KeyPress(Key::kEnter);
-    case KEY_BTAB:
-      return KeyPress(Key::kTab, true);
-    case KEY_SR:
-      return KeyPress(Key::kUp, true);
-    case KEY_SF:
-      return KeyPress(Key::kDown, true);
-    case KEY_SLEFT:
-      return KeyPress(Key::kLeft, true);
-    case KEY_SRIGHT:
-      return KeyPress(Key::kRight, true);
-    case KEY_SHOME:
-      return KeyPress(Key::kHome, true);
-    case KEY_SEND:
-      return KeyPress(Key::kEnd, true);
-    case KEY_SPREVIOUS:
-      return KeyPress(Key::kPageUp, true);
-    case KEY_SNEXT:
-      return KeyPress(Key::kPageDown, true);
-    case KEY_SDC:
-      return KeyPress(Key::kDelete, true);
-    case KEY_SIC:
-      return KeyPress(Key::kInsert, true);
-    default:
-      return code > KEY_MAX ? NamedModifiedKey(code) : std::nullopt;
-  }
 }
 
 }  // namespace
@@ -432,7 +188,7 @@ TerminalBackend::Impl::Impl() {
   intrflush(stdscr, FALSE);
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
   if (has_colors() && start_color() == OK) colors_ = COLORS >= 16 ? 16 : 8;
-  mousemask(kMouseEvents, nullptr);
+  mousemask(static_cast<mmask_t>(terminal::MouseEventMask()), nullptr);
   mouseinterval(0);  // the toolkit composes double clicks from the press times
   g_active = 1;
 }
@@ -506,7 +262,7 @@ std::optional<InputEvent> TerminalBackend::Impl::Translate(int status, wint_t ch
     Suspend();
     return OfType(InputEvent::Type::kResize);
   }
-  return TranslateChar(ch);
+  return TranslateChar(static_cast<char32_t>(ch));
 }
 
 std::optional<InputEvent> TerminalBackend::Impl::TranslateCode(int code) {
@@ -516,7 +272,7 @@ std::optional<InputEvent> TerminalBackend::Impl::TranslateCode(int code) {
     return OfType(InputEvent::Type::kResize);
   }
   if (code == KEY_MOUSE) return TakeMouseEvents();
-  return TranslateKeyCode(code);
+  return terminal::TranslateKeyCode(code);
 }
 
 // Mouse reports that arrive together (a quick click: press and release) come with one
@@ -525,7 +281,10 @@ std::optional<InputEvent> TerminalBackend::Impl::TakeMouseEvents() {
   std::vector<InputEvent> newest_first;
   MEVENT mouse{};
   while (getmouse(&mouse) == OK) {
-    if (std::optional<InputEvent> event = TranslateMouse(mouse)) newest_first.push_back(*event);
+    if (std::optional<InputEvent> event =
+            terminal::TranslateMouse(mouse.bstate, mouse.y, mouse.x)) {
+      newest_first.push_back(*event);
+    }
   }
   if (newest_first.empty()) return std::nullopt;
   pending_.insert(pending_.end(), newest_first.rbegin() + 1, newest_first.rend());
@@ -548,10 +307,10 @@ std::optional<InputEvent> TerminalBackend::Impl::AfterEscape() {
     return KeyPress(Key::kEscape);
   } else if (next == '[' || next == 'O') {
     std::u32string body;
-    if (ReadSequence(next, body)) return DecodeSequence(next, body);
-    event = TranslateChar(next);  // Alt+[ or Alt+O
+    if (ReadSequence(next, body)) return keys::DecodeSequence(static_cast<char32_t>(next), body);
+    event = TranslateChar(static_cast<char32_t>(next));  // Alt+[ or Alt+O
   } else {
-    event = TranslateChar(next);
+    event = TranslateChar(static_cast<char32_t>(next));
   }
   if (event && event->type == InputEvent::Type::kKey) event->key.alt = true;
   return event;
@@ -592,7 +351,7 @@ void TerminalBackend::Impl::Suspend() {
   TakeResize();  // the size may have changed meanwhile; drawing re-enters full-screen mode
   // Curses takes up the mouse again only when the mask changes.
   mousemask(0, nullptr);
-  mousemask(kMouseEvents, nullptr);
+  mousemask(static_cast<mmask_t>(terminal::MouseEventMask()), nullptr);
 }
 
 void TerminalBackend::Impl::Present(const Screen& screen) {
@@ -748,18 +507,7 @@ extern "C" void forms_terminal_on_crash(int signal_number) {
 }  // namespace
 
 void TerminalBackend::HandleEndAndCrashSignals() noexcept {
-  struct sigaction end_request {};
-  end_request.sa_handler = forms_terminal_on_end_request;
-  sigemptyset(&end_request.sa_mask);
-  end_request.sa_flags = SA_RESTART;
-  for (const int s : {SIGHUP, SIGTERM, SIGINT})
-    sigaction(s, &end_request, nullptr);
-
-  struct sigaction crash {};
-  crash.sa_handler = forms_terminal_on_crash;
-  sigemptyset(&crash.sa_mask);
-  for (const int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-    sigaction(s, &crash, nullptr);
+  signals::InstallHandlers(forms_terminal_on_end_request, forms_terminal_on_crash);
 }
 
 }  // namespace forms
