@@ -9,6 +9,8 @@
 #include <new>
 #include <ostream>
 
+#include "areafile/failure.h"
+
 namespace app {
 namespace {
 
@@ -48,7 +50,7 @@ void WaitForFreshKey() {
 }  // namespace
 
 std::string FailureReport::Line() const {
-  return text + " in line 0 of module " + Padded(areafile::ModuleName(module), 8) + " at address " +
+  return text + " in line 0 of module " + Padded(windows::ModuleName(module), 8) + " at address " +
          position;
 }
 
@@ -61,7 +63,7 @@ std::string FailurePosition(std::string_view file_name, std::uint_least32_t line
 }
 
 FailureReport ReportCurrentException() {
-  const auto unwound = areafile::LastUnwoundProcedure();
+  const auto unwound = windows::LastUnwoundProcedure();
   FailureReport report;
   report.module = unwound.module;
   report.position = FailurePosition(unwound.where.file, unwound.where.line);
@@ -69,7 +71,6 @@ FailureReport ReportCurrentException() {
     throw;
   } catch (const areafile::Failure& failure) {
     report.text = failure.Text();
-    if (failure.RaisedIn() != areafile::Module::kNone) report.module = failure.RaisedIn();
     report.position = FailurePosition(failure.Where().file, failure.Where().line);
   } catch (const std::bad_alloc&) {
     report.text = areafile::FailureText(areafile::FailureCode::kOutOfMemory);

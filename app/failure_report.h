@@ -16,13 +16,13 @@
 #include <string>
 #include <string_view>
 
-#include "areafile/failure.h"
+#include "windows/module.h"
 
 namespace app {
 
 struct FailureReport {
   std::string text;  // "Disk full"
-  areafile::Module module = areafile::Module::kNone;
+  windows::Module module = windows::Module::kNone;
   std::string position;  // "3F1C:00A7"
 
   // The whole line, without a line break.

@@ -158,7 +158,6 @@ AreaFile::~AreaFile() {
 }
 
 std::unique_ptr<AreaFile> AreaFile::OpenAreaFile(FileServices& services) {
-  ModuleScope scope(Module::kListarea);
   FileInfo info;
   int rc = services.LookUp(kAreaFileName, info);
   if (rc == ENOENT) return nullptr;
@@ -212,12 +211,10 @@ void AreaFile::Flush() {
 }
 
 void AreaFile::ReadArea(std::int16_t n, FileAreaRecord& record) {
-  ModuleScope scope(Module::kListarea);
   ReadRecord(n, record);
 }
 
 void AreaFile::WriteArea(std::int16_t n, const FileAreaRecord& record) {
-  ModuleScope scope(Module::kListarea);
   SignalHold hold;
   WriteRecord(n, record);
   Flush();
@@ -232,14 +229,12 @@ void AreaFile::Exchange(const FileAreaRecord& a_record, const FileAreaRecord& b_
 
 void AreaFile::ExchangeAreas(const FileAreaRecord& a_record, const FileAreaRecord& b_record,
                              std::int16_t a, std::int16_t b) {
-  ModuleScope scope(Module::kAll);
   SignalHold hold;
   Exchange(a_record, b_record, a, b);
   Flush();
 }
 
 void AreaFile::SwapAreas(std::int16_t a, std::int16_t b) {
-  ModuleScope scope(Module::kAll);
   // Moving a record past the areas in use would lose it at the rewrite.
   if (a < 1 || b < 1 || a > area_count_ || b > area_count_) {
     throw Failure(FailureCode::kBadRecordNumber);
@@ -252,7 +247,6 @@ void AreaFile::SwapAreas(std::int16_t a, std::int16_t b) {
 }
 
 bool AreaFile::InsertAreaSlot(std::int16_t current_area) {
-  ModuleScope scope(Module::kListarea);
   if (area_count_ >= kMaxAreas) return false;
   if (current_area < 1 || current_area > area_count_ + 1) {
     throw Failure(FailureCode::kBadRecordNumber);
@@ -269,7 +263,6 @@ bool AreaFile::InsertAreaSlot(std::int16_t current_area) {
 }
 
 void AreaFile::RemoveArea(std::int16_t current_area) {
-  ModuleScope scope(Module::kListarea);
   if (area_count_ == 0) return;
   if (current_area < 1 || current_area > area_count_) {
     throw Failure(FailureCode::kBadRecordNumber);
@@ -284,7 +277,6 @@ void AreaFile::RemoveArea(std::int16_t current_area) {
 }
 
 void AreaFile::SortAreas() {
-  ModuleScope scope(Module::kAll);
   const int count = area_count_;
   if (count < 2) return;
   SignalHold hold;
@@ -341,7 +333,6 @@ void AreaFile::CopyAreasTo(int scratch_fd) {
 }
 
 void AreaFile::RewriteAreaFile() {
-  ModuleScope scope(Module::kListarea);
   if (fd_ < 0) throw Failure(FailureCode::kIllegalFunctionCall);
   // A file we may not write is not replaced behind its owner's back.
   if (read_only_) throw Failure(FailureCode::kPermissionDenied);

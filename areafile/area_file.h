@@ -1,8 +1,8 @@
-// VIVUDUZ.DAT while the program runs: open and count, read and write records by number, and the
-// list window's commands that move records (swap, insert a slot, remove, sort) and the rewrite
-// at exit. Every change goes to the file at once and is on disk before the call returns; no
-// operation copies more than two records into memory (the sort may look at the others through
-// a read-only mapping of the file).
+// VIVUDUZ.DAT while the program runs: open and count, read and write records by number, the
+// operations that move records (swap, insert a slot, remove, sort) and the rewrite at exit. Every
+// change goes to the file at once and is on disk before the call returns; no operation copies more
+// than two records into memory (the sort may look at the others through a read-only mapping of the
+// file).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Conversions between record fields and the texts the windows show and take.
+// Conversions between record fields and the texts the operator reads and types.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,8 @@
-// The run-time failures that the program does not handle itself, and the module tags that say
-// in which module's procedure a failure arose.
+// The run-time failures that the program does not handle itself: their codes, their texts and
+// the place in the sources where each was raised.
 //
 // A failure travels as an exception to the top level, which reports it in one line and ends the
-// program with status 255. Every procedure tags itself once, where it is defined, with a
-// ModuleScope; a Failure remembers the innermost tag that was active when it was raised.
+// program with status 255.
 #pragma once
 
 #include <exception>
@@ -25,10 +24,6 @@ struct CodePosition {
     return CodePosition{in_file, at_line, in_function};
   }
 };
-
-// The program's modules as they are named in a failure report.
-enum class Module { kNone, kAbout, kListarea, kMain, kAll };
-std::string_view ModuleName(Module module);  // "ABOUT", "LISTAREA", "MAIN", "ALL"; "" for none
 
 // The failures the program's file, text and number operations can meet.
 enum class FailureCode {
@@ -71,45 +66,12 @@ class Failure : public std::exception {
   const std::string& Text() const { return text_; }
   const char* what() const noexcept override { return text_.c_str(); }
   const CodePosition& Where() const { return where_; }
-  Module RaisedIn() const { return module_; }
 
  private:
   Failure(FailureCode code, std::string text, CodePosition where);
   FailureCode code_;
   std::string text_;
   CodePosition where_;
-  Module module_;
 };
-
-// Tags the procedure it is declared in with its module for as long as the procedure runs:
-//   void SortAreas() { ModuleScope scope(Module::kAll); ... }
-// While an exception unwinds through a tagged procedure, the innermost one records itself, so a
-// failure raised outside our own code (out of memory, say) is still reported in its module.
-class ModuleScope {
- public:
-  explicit ModuleScope(Module module, CodePosition where = CodePosition::Here());
-  ~ModuleScope();
-  ModuleScope(const ModuleScope&) = delete;
-  ModuleScope& operator=(const ModuleScope&) = delete;
-
- private:
-  Module previous_;
-  CodePosition previous_where_;
-  Module module_;
-  CodePosition where_;
-  int uncaught_at_entry_;
-};
-
-// The innermost module tag active now, and where its procedure is defined.
-Module CurrentModule();
-CodePosition CurrentProcedure();
-
-// The module and procedure that the innermost tagged procedure recorded while the last
-// exception unwound through it; Module::kNone when no tagged procedure was unwound.
-struct UnwoundProcedure {
-  Module module = Module::kNone;
-  CodePosition where;
-};
-UnwoundProcedure LastUnwoundProcedure();
 
 }  // namespace areafile

@@ -2,16 +2,14 @@
 
 #include <string>
 
-#include "areafile/failure.h"
 #include "forms/desktop.h"
 #include "windows/layout_row.h"
+#include "windows/module.h"
 #include "windows/shared.h"
 
 namespace windows {
 namespace {
 
-using areafile::Module;
-using areafile::ModuleScope;
 using enum forms::Color;
 using enum forms::ControlKind;
 

@@ -6,9 +6,9 @@
 
 #include "areafile/area_file.h"
 #include "areafile/area_list_line.h"
-#include "areafile/failure.h"
 #include "forms/desktop.h"
 #include "windows/layout_row.h"
+#include "windows/module.h"
 #include "windows/shared.h"
 
 namespace windows {
@@ -16,8 +16,6 @@ namespace {
 
 using areafile::AreaListLine;
 using areafile::AreaNumberOfLine;
-using areafile::Module;
-using areafile::ModuleScope;
 using enum forms::Color;
 using enum forms::ControlKind;
 using forms::MessageAnswer;
@@ -103,7 +101,8 @@ void FocusTheList(ProgramState& state) {
 // lists every area. The title keeps its designed text until the first refresh.
 void ListareaLoad(ProgramState& state) {
   ModuleScope scope(Module::kListarea);
-  state.file = areafile::AreaFile::OpenAreaFile(state.services);
+  state.file =
+      InModule(Module::kListarea, [&] { return areafile::AreaFile::OpenAreaFile(state.services); });
   if (!state.file) {
     Tell(state, kMissingFileText, kMissingFileTitle);
     EndProgram();
@@ -114,7 +113,7 @@ void ListareaLoad(ProgramState& state) {
   const std::int16_t count = state.AreaCount();
   for (int n = 1; n <= count; ++n) {
     const auto area = static_cast<std::int16_t>(n);
-    state.file->ReadArea(area, state.ListLoadRecord);
+    InModule(Module::kListarea, [&] { state.file->ReadArea(area, state.ListLoadRecord); });
     lines.AddItem(AreaListLine(area, state.ListLoadRecord));
   }
 }
@@ -123,7 +122,7 @@ void ListareaLoad(ProgramState& state) {
 // refreshes the list.
 void Edit(ProgramState& state) {
   if (!ChooseCurrentArea(state)) return Tell(state, kNoAreaText);
-  state.file->ReadArea(state.CurrentArea, state.EditorRecord);
+  InModule(Module::kListarea, [&] { state.file->ReadArea(state.CurrentArea, state.EditorRecord); });
   FillEditor(state, state.CurrentArea);
   state.desktop.ShowModal(state.desktop.Form(kMainForm));
 }
@@ -132,14 +131,14 @@ void Edit(ProgramState& state) {
 void Alpha(ProgramState& state) {
   ChooseCurrentArea(state);
   if (state.AreaCount() == 0) return;
-  state.file->SortAreas();
+  InModule(Module::kAll, [&] { state.file->SortAreas(); });
   RefreshAreaList(state);
 }
 
 // Exit: the file is rewritten to hold exactly the areas in use, and the program ends.
 void Exit(ProgramState& state) {
   ChooseCurrentArea(state);
-  state.file->RewriteAreaFile();
+  InModule(Module::kListarea, [&] { state.file->RewriteAreaFile(); });
   state.file.reset();
   EndProgram();
 }
@@ -181,7 +180,7 @@ void Swap(ProgramState& state) {
   if (!Confirmed(state, question, kSwapTitle)) return clear_choice();
   // A source chosen before the lines moved can carry the destination's own number; exchanging
   // a record with itself would change nothing, so it is not written.
-  if (a != b) state.file->SwapAreas(a, b);
+  if (a != b) InModule(Module::kAll, [&] { state.file->SwapAreas(a, b); });
   clear_choice();
   RefreshAreaList(state);
   FocusTheList(state);
@@ -193,7 +192,9 @@ void AddArea(ProgramState& state) {
   ChooseCurrentArea(state);
   if (state.AreaCount() >= areafile::kMaxAreas) return Tell(state, kFileFullText);
   Tell(state, kAddAreaText, kAddAreaTitle);
-  if (!state.file->InsertAreaSlot(state.CurrentArea)) return Tell(state, kFileFullText);
+  if (!InModule(Module::kListarea, [&] { return state.file->InsertAreaSlot(state.CurrentArea); })) {
+    return Tell(state, kFileFullText);
+  }
   PresetEditor(state);
   state.desktop.ShowModal(state.desktop.Form(kMainForm));
 }
@@ -204,7 +205,7 @@ void Remove(ProgramState& state) {
   const std::string question = std::string(kRemoveText) + "\r" + Lines(state).Text();
   if (!Confirmed(state, question, kRemoveTitle)) return;
   if (state.AreaCount() <= 1) return Tell(state, kOnlyAreaText);
-  state.file->RemoveArea(state.CurrentArea);
+  InModule(Module::kListarea, [&] { state.file->RemoveArea(state.CurrentArea); });
   RefreshAreaList(state);
   FocusTheList(state);
 }

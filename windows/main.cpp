@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <array>
 
-#include "areafile/failure.h"
 #include "forms/desktop.h"
 #include "windows/layout_row.h"
+#include "windows/module.h"
 #include "windows/shared.h"
 
 namespace windows {
 namespace {
 
-using areafile::Module;
-using areafile::ModuleScope;
 using enum forms::Color;
 using enum forms::ControlKind;
 
@@ -76,7 +74,7 @@ forms::Window& Editor(ProgramState& state) {
 // Showing area n reads it from the file every time, so whatever was typed and not saved gives
 // way to the stored values.
 void ShowArea(ProgramState& state, std::int16_t area) {
-  state.file->ReadArea(area, state.EditorRecord);
+  InModule(Module::kListarea, [&] { state.file->ReadArea(area, state.EditorRecord); });
   FillEditor(state, area);
 }
 
@@ -117,7 +115,8 @@ void Exit(ProgramState& state) {
 // Save: the shown area is written at CurrentArea, whatever the Area Number box says.
 void Save(ProgramState& state) {
   if (!SaveEditor(state)) return;
-  state.file->WriteArea(state.CurrentArea, state.EditorRecord);
+  InModule(Module::kListarea,
+           [&] { state.file->WriteArea(state.CurrentArea, state.EditorRecord); });
 }
 
 // The Click of the button array Command: the buttons' actions in the order of their indexes

@@ -6,16 +6,14 @@
 
 #include "areafile/area_list_line.h"
 #include "areafile/convert.h"
-#include "areafile/failure.h"
 #include "forms/desktop.h"
+#include "windows/module.h"
 
 namespace windows {
 namespace {
 
 using areafile::AreaListLine;
 using areafile::Flag;
-using areafile::Module;
-using areafile::ModuleScope;
 
 // The five option pairs of the editor with the flag each one stands for, in the order in which
 // they are filled and saved. Element 0 of a pair stands for 1, element 1 for 0.
@@ -155,7 +153,7 @@ void RefreshAreaList(ProgramState& state) {
   const std::int16_t count = state.AreaCount();
   for (int n = 1; n <= count; ++n) {
     const auto area = static_cast<std::int16_t>(n);
-    state.file->ReadArea(area, state.EditorRecord);
+    InModule(Module::kListarea, [&] { state.file->ReadArea(area, state.EditorRecord); });
     list.AddItem(AreaListLine(area, state.EditorRecord));
   }
   SetListTitle(state, "Pimlo's FileArea Editor.");

@@ -13,8 +13,8 @@ namespace {
 
 using areafile::Failure;
 using areafile::FailureCode;
-using areafile::Module;
-using areafile::ModuleScope;
+using windows::Module;
+using windows::ModuleScope;
 
 TEST(FailureReport, LineHasTheFixedShapeWithTheModulePaddedToEight) {
   const struct {

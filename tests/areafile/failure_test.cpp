@@ -4,19 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 #include <string>
 
 namespace areafile {
 namespace {
-
-TEST(Failure, ModuleNames) {
-  EXPECT_EQ(ModuleName(Module::kAbout), "ABOUT");
-  EXPECT_EQ(ModuleName(Module::kListarea), "LISTAREA");
-  EXPECT_EQ(ModuleName(Module::kMain), "MAIN");
-  EXPECT_EQ(ModuleName(Module::kAll), "ALL");
-  EXPECT_EQ(ModuleName(Module::kNone), "");
-}
 
 TEST(Failure, TextOfEveryCode) {
   const struct {
@@ -89,52 +80,6 @@ TEST(Failure, RemembersWhereItWasRaised) {
   const Failure failure(FailureCode::kDiskFull);
   EXPECT_EQ(failure.Where().line, static_cast<unsigned>(line));
   EXPECT_NE(std::string(failure.Where().file).find("failure_test.cpp"), std::string::npos);
-}
-
-Module ModuleOfFailureIn(Module outer, Module inner) {
-  ModuleScope outer_scope(outer);
-  ModuleScope inner_scope(inner);
-  return Failure(FailureCode::kDiskFull).RaisedIn();
-}
-
-TEST(ModuleScope, TagsTheProceduresItIsDeclaredInInnermostFirst) {
-  EXPECT_EQ(CurrentModule(), Module::kNone);
-  EXPECT_EQ(Failure(FailureCode::kDiskFull).RaisedIn(), Module::kNone);
-  {
-    const unsigned line = __LINE__ + 1;
-    ModuleScope scope(Module::kListarea);
-    EXPECT_EQ(CurrentModule(), Module::kListarea);
-    // The tag remembers where it stands: the position a foreign failure is reported at.
-    EXPECT_EQ(CurrentProcedure().line, line);
-    EXPECT_NE(std::string(CurrentProcedure().file).find("failure_test.cpp"), std::string::npos);
-    EXPECT_EQ(ModuleOfFailureIn(Module::kMain, Module::kAll), Module::kAll);
-    EXPECT_EQ(CurrentModule(), Module::kListarea);
-  }
-  EXPECT_EQ(CurrentModule(), Module::kNone);
-}
-
-[[noreturn]] void RunOutOfMemoryIn(Module module) {
-  ModuleScope scope(module);
-  throw std::bad_alloc();
-}
-
-void CallInAll(Module inner) {
-  ModuleScope scope(Module::kAll);
-  RunOutOfMemoryIn(inner);
-}
-
-TEST(ModuleScope, TheInnermostProcedureAnExceptionLeavesRecordsItself) {
-  EXPECT_THROW(CallInAll(Module::kListarea), std::bad_alloc);
-  EXPECT_EQ(LastUnwoundProcedure().module, Module::kListarea);
-  EXPECT_NE(std::string(LastUnwoundProcedure().where.function).find("RunOutOfMemoryIn"),
-            std::string::npos);
-
-  // A later exception records its own innermost procedure, not the earlier one's.
-  EXPECT_THROW(CallInAll(Module::kMain), std::bad_alloc);
-  EXPECT_EQ(LastUnwoundProcedure().module, Module::kMain);
-  EXPECT_THROW(RunOutOfMemoryIn(Module::kAbout), std::bad_alloc);
-  EXPECT_EQ(LastUnwoundProcedure().module, Module::kAbout);
-  EXPECT_EQ(CurrentModule(), Module::kNone);
 }
 
 }  // namespace

@@ -50,19 +50,15 @@ TEST_P(FaultTest, EveryCallOfEveryOperationFailsCleanly) {
       op.setup();
       const std::vector<std::uint8_t> initial = FileBytes();
       FailingServices failing(n, fault.error);
-      bool opened = false;
       bool failed = false;
       std::string text;
-      Module module = Module::kNone;
       try {
         auto file = AreaFile::OpenAreaFile(failing);
         ASSERT_NE(file, nullptr);
-        opened = true;
         op.run(*file);
       } catch (const Failure& failure) {
         failed = true;
         text = failure.Text();
-        module = failure.RaisedIn();
       }
       ASSERT_TRUE(failing.Failed());
       const Call failed_call = failing.FailedCall();
@@ -77,7 +73,6 @@ TEST_P(FaultTest, EveryCallOfEveryOperationFailsCleanly) {
         continue;
       }
       EXPECT_EQ(text, fault.text);
-      EXPECT_EQ(module, opened ? op.module : Module::kListarea);
 
       // The writes made are the first writes of the clean run, and the file holds exactly them.
       const auto& writes = failing.Writes();

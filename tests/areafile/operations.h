@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "areafile/area_file.h"
-#include "areafile/failure.h"
 #include "support.h"
 
 namespace areafile::testing {
@@ -16,7 +15,6 @@ struct Operation {
   std::string name;
   std::function<void()> setup;         // writes the files the operation starts from
   std::function<void(AreaFile&)> run;  // the operation on the opened file
-  Module module;                       // the module a failure inside `run` is reported in
 };
 
 inline std::vector<Operation> ChangingOperations() {
@@ -25,25 +23,22 @@ inline std::vector<Operation> ChangingOperations() {
       Areas({"Utilities", "Games", "BBS Doors", "Text Files", "Arcade", "Games"});
   return {
       {"WriteArea", [four] { WriteBoard(four); },
-       [](AreaFile& f) { f.WriteArea(2, Area("Written", 50)); }, Module::kListarea},
+       [](AreaFile& f) { f.WriteArea(2, Area("Written", 50)); }},
       {"WriteAreaExtends", [four] { WriteBoard(four); },
-       [](AreaFile& f) { f.WriteArea(5, Area("Added", 50)); }, Module::kListarea},
-      {"SwapAreas", [four] { WriteBoard(four); }, [](AreaFile& f) { f.SwapAreas(1, 4); },
-       Module::kAll},
+       [](AreaFile& f) { f.WriteArea(5, Area("Added", 50)); }},
+      {"SwapAreas", [four] { WriteBoard(four); }, [](AreaFile& f) { f.SwapAreas(1, 4); }},
       {"ExchangeAreas", [four] { WriteBoard(four); },
-       [four](AreaFile& f) { f.ExchangeAreas(four[1], four[2], 2, 3); }, Module::kAll},
+       [four](AreaFile& f) { f.ExchangeAreas(four[1], four[2], 2, 3); }},
       {"InsertAreaSlot", [four] { WriteBoard(four); },
-       [](AreaFile& f) { ASSERT_TRUE(f.InsertAreaSlot(1)); }, Module::kListarea},
-      {"RemoveArea", [four] { WriteBoard(four); }, [](AreaFile& f) { f.RemoveArea(1); },
-       Module::kListarea},
-      {"SortAreas", [unsorted] { WriteBoard(unsorted); }, [](AreaFile& f) { f.SortAreas(); },
-       Module::kAll},
+       [](AreaFile& f) { ASSERT_TRUE(f.InsertAreaSlot(1)); }},
+      {"RemoveArea", [four] { WriteBoard(four); }, [](AreaFile& f) { f.RemoveArea(1); }},
+      {"SortAreas", [unsorted] { WriteBoard(unsorted); }, [](AreaFile& f) { f.SortAreas(); }},
       {"RewriteAreaFile",
        [four] {
          WriteBoard(four, "partial");
          WriteBoard(NumberedAreas(6), {}, kScratchFileName);
        },
-       [](AreaFile& f) { f.RewriteAreaFile(); }, Module::kListarea},
+       [](AreaFile& f) { f.RewriteAreaFile(); }},
   };
 }
 

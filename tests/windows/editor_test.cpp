@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string>
 
-#include "areafile/file_services.h"
+#include "tests/windows/faulty_disk.h"
 #include "tests/windows/session.h"
 #include "windows/main.h"
 
@@ -307,42 +307,11 @@ TEST_F(Editor, ClosedThroughItsWindowMenuTheListIsNotRefreshedAndTheNextEditFill
   EXPECT_EQ(EditorFocus(), kAccess);
 }
 
-// The disk fills up: every write fails with "no space".
-class FullDisk : public areafile::FileServices {
- public:
-  int LookUp(const char* name, areafile::FileInfo& info) override {
-    return system_.LookUp(name, info);
-  }
-  int Open(const char* name, int flags, mode_t mode, int& fd) override {
-    return system_.Open(name, flags, mode, fd);
-  }
-  int Stat(int fd, areafile::FileInfo& info) override { return system_.Stat(fd, info); }
-  int ReadAt(int fd, void* buffer, std::size_t count, off_t offset, std::size_t& done) override {
-    return system_.ReadAt(fd, buffer, count, offset, done);
-  }
-  int WriteAt(int, const void*, std::size_t, off_t, std::size_t& done) override {
-    done = 0;
-    return ENOSPC;
-  }
-  int Sync(int fd) override { return system_.Sync(fd); }
-  int ChangeMode(int fd, mode_t mode) override { return system_.ChangeMode(fd, mode); }
-  int Close(int fd) override { return system_.Close(fd); }
-  int Remove(const char* name) override { return system_.Remove(name); }
-  int Rename(const char* from, const char* to) override { return system_.Rename(from, to); }
-  int SyncDirectory() override { return system_.SyncDirectory(); }
-  int Map(int fd, std::size_t length, const void*& address) override {
-    return system_.Map(fd, length, address);
-  }
-  void Unmap(const void* address, std::size_t length) override { system_.Unmap(address, length); }
-
- private:
-  areafile::FileServices& system_ = areafile::SystemFileServices();
-};
-
 TEST_F(Editor, AFullDiskAtSaveEndsTheProgramWithItsReport) {
   WriteBoard(NumberedAreas(2));
   const Bytes before = Board();
-  FullDisk services;
+  FaultyDisk services;
+  services.write_error = ENOSPC;
   auto& p = StartWith(services).Key("Enter");
   SelectLine(2);
   p.Key("A-e");

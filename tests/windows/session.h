@@ -19,6 +19,9 @@ namespace windows::testing {
 
 class ProgramTest : public ::testing::Test {
  protected:
+  // Ends a program still running while the fixture (and any file services it holds) is whole.
+  void TearDown() override { driver_.reset(); }
+
   // Puts the board into the scratch directory as VIVUDUZ.DAT.
   void WriteBoard(const std::vector<Area>& areas) { WriteFile("VIVUDUZ.DAT", BoardBytes(areas)); }
   Bytes Board() const { return ReadFile("VIVUDUZ.DAT"); }
