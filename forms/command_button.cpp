@@ -15,30 +15,41 @@ CommandButton::CommandButton(Window& window, const ControlLayout& layout, Color 
 void CommandButton::Draw(Screen& screen, int top, int left, bool focused) const {
   const Rect b = Bounds();
   screen.Fill(top, left, b.height, b.width, ' ', Fore(), Back());
-  int row = top;
-  int room = b.width;
-  int from = left;
   if (b.height >= 3) {
     chrome::DrawBox(screen, Rect{top, left, b.height, b.width}, focused, Fore(), Back());
-    row = top + (b.height - 1) / 2;
-    room = b.width - 2;
-    from = left + 1;
   } else {
     screen.Put(top, left, focused ? 0x10 : '[', Fore(), Back());
     screen.Put(top, left + b.width - 1, focused ? 0x11 : ']', Fore(), Back());
-    room = b.width - 2;
-    from = left + 1;
   }
-  if (room <= 0) return;
-  const std::string_view shown =
-      std::string_view(shown_.text).substr(0, static_cast<std::size_t>(room));
-  const int at = from + chrome::CentredOffset(room, shown);
-  screen.Text(row, at, shown, Fore(), Back());
-  if (shown_.letter_at >= 0 && shown_.letter_at < static_cast<int>(shown.size())) {
+  const CaptionPlace place = PlaceCaption();
+  if (place.shown.empty()) return;
+  const int row = top + place.row;
+  const int at = left + place.col;
+  screen.Text(row, at, place.shown, Fore(), Back());
+  if (shown_.letter_at >= 0 && shown_.letter_at < static_cast<int>(place.shown.size())) {
     screen.Put(row, at + shown_.letter_at,
-               static_cast<std::uint8_t>(shown[static_cast<std::size_t>(shown_.letter_at)]),
+               static_cast<std::uint8_t>(place.shown[static_cast<std::size_t>(shown_.letter_at)]),
                chrome::AccentOn(Back()), Back());
   }
+}
+
+// The caption is centred inside the box or the brackets, on the middle row.
+CommandButton::CaptionPlace CommandButton::PlaceCaption() const {
+  const Rect b = Bounds();
+  const int room = b.width - 2;
+  if (room <= 0) return {};
+  CaptionPlace place;
+  place.row = b.height >= 3 ? (b.height - 1) / 2 : 0;
+  place.shown = std::string_view(shown_.text).substr(0, static_cast<std::size_t>(room));
+  place.col = 1 + chrome::CentredOffset(room, place.shown);
+  return place;
+}
+
+std::optional<std::pair<int, int>> CommandButton::FocusCell() const {
+  const CaptionPlace place = PlaceCaption();
+  const bool letter_shown =
+      shown_.letter_at >= 0 && shown_.letter_at < static_cast<int>(place.shown.size());
+  return std::pair{place.row, place.col + (letter_shown ? shown_.letter_at : 0)};
 }
 
 bool CommandButton::OnKey(const KeyEvent& key) {

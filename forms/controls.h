@@ -63,6 +63,9 @@ class Control {
   virtual void OnFocus(FocusReason reason);
   // Where the caret stands, from the control's top-left cell, while it has the focus.
   virtual std::optional<std::pair<int, int>> CaretAt() const { return std::nullopt; }
+  // Where the terminal's cursor stands, shown or not, while the control has the focus, so that
+  // screen readers and braille displays follow the focus: the caret where there is one.
+  virtual std::optional<std::pair<int, int>> FocusCell() const { return CaretAt(); }
 
  protected:
   Control(Window& window, const ControlLayout& layout, Color window_fore);
@@ -135,8 +138,18 @@ class CommandButton : public Control {
   void Draw(Screen& screen, int top, int left, bool focused) const override;
   bool OnKey(const KeyEvent& key) override;
   void OnMouse(const ControlMouse& mouse) override;
+  // The access letter, or the caption's first letter when it has none.
+  std::optional<std::pair<int, int>> FocusCell() const override;
 
  private:
+  // Where the caption starts, from the button's top-left cell, and how much of it fits.
+  struct CaptionPlace {
+    int row = 0;
+    int col = 0;
+    std::string_view shown;
+  };
+  CaptionPlace PlaceCaption() const;
+
   std::string caption_;
   AccessCaption shown_;
 };
@@ -166,6 +179,8 @@ class ListBox : public Control {
   void Draw(Screen& screen, int top, int left, bool focused) const override;
   bool OnKey(const KeyEvent& key) override;
   void OnMouse(const ControlMouse& mouse) override;
+  // The first character of the selected line; the first line's when none is in view.
+  std::optional<std::pair<int, int>> FocusCell() const override;
 
  private:
   bool HasBorder() const;

@@ -178,6 +178,12 @@ void ListBox::Draw(Screen& screen, int top, int left, bool focused) const {
   if (HasScrollBar()) DrawScrollBar(screen, top, left);
 }
 
+std::optional<std::pair<int, int>> ListBox::FocusCell() const {
+  const int border = HasBorder() ? 1 : 0;
+  const bool in_view = selected_ >= top_ && selected_ < top_ + VisibleRows();
+  return std::pair{border + (in_view ? selected_ - top_ : 0), border};
+}
+
 void ListBox::DrawScrollBar(Screen& screen, int top, int left) const {
   const Rect b = Bounds();
   const int col = left + b.width - 1;

@@ -45,14 +45,16 @@ void Window::Impl::Draw(Screen& screen, bool active) const {
   }
   screen.Unclip();
 
+  // The cursor stands on the focused control even where no caret is shown.
   if (active && focus != nullptr) {
-    if (const auto caret = focus->CaretAt()) {
+    const auto caret = focus->CaretAt();
+    if (const auto cell = caret ? caret : focus->FocusCell()) {
       const Rect b = focus->Bounds();
-      const int row = client.top + b.top + caret->first;
-      const int col = client.left + b.left + caret->second;
+      const int row = client.top + b.top + cell->first;
+      const int col = client.left + b.left + cell->second;
       if (row >= client.top && row < client.top + client.height && col >= client.left &&
           col < client.left + client.width) {
-        screen.caret = Caret{row, col, true};
+        screen.caret = Caret{row, col, caret.has_value()};
       }
     }
   }

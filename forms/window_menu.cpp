@@ -146,9 +146,10 @@ void Window::Impl::HandleMenuMouse(const MouseEvent& mouse) {
 
 void Window::Impl::DrawMenu(Screen& screen) const {
   if (!menu_open) return;
-  // The menu takes the keys while it is open, and may stand over the focused control.
-  screen.caret.visible = false;
+  // The menu takes the keys while it is open, and may stand over the focused control: the
+  // cursor, not shown, stands on the lit entry.
   const Rect box = MenuRect();
+  screen.caret = Caret{box.top + 1 + std::max(0, menu_item), box.left + 2, false};
   screen.Unclip();
   screen.Fill(box.top, box.left, box.height, box.width, ' ', Color::kBlack, Color::kLightGrey);
   chrome::DrawBox(screen, box, false, Color::kBlack, Color::kLightGrey);

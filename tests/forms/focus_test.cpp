@@ -133,3 +133,33 @@ TEST_F(FocusTest, ClickPressesAButton) {
 }
 
 }  // namespace
+
+// The terminal's cursor stands on the focused control, for screen readers: on the first
+// character of the selected list line, the access letter of a button, the selected option's
+// dot; it is shown only where there is a caret (the text box and the option).
+TEST_F(FocusTest, TheCursorStandsOnTheFocusedControl) {
+  forms::ListBox& list = window->GetListBox("LIST");
+  for (int i = 0; i < 12; ++i)
+    list.AddItem("line " + std::to_string(i));
+  const struct {
+    std::vector<const char*> keys;
+    const char* focus;
+    forms::Caret cursor;
+  } cases[] = {
+      {{}, "LIST", {5, 8, false}},  // nothing selected: the first line
+      {{"Down", "Down", "Down"}, "LIST", {7, 8, false}},
+      {{"End"}, "LIST", {10, 8, false}},  // scrolled: the last line in view
+      {{"Tab"}, "NAME", {4, 39, true}},
+      {{"Tab"}, "OPT(1)", {7, 50, true}},
+      {{"Tab"}, "CMD(0)", {14, 11, false}},  // "&Add": the A
+      {{"Tab"}, "CMD(1)", {14, 25, false}},  // "E&xit": the x
+      {{"Tab"}, "CMD(2)", {14, 36, false}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Keys(c.keys), c.focus);
+    const forms::Caret cursor = backend.LastScreen().caret;
+    EXPECT_EQ(cursor.row, c.cursor.row) << c.focus;
+    EXPECT_EQ(cursor.col, c.cursor.col) << c.focus;
+    EXPECT_EQ(cursor.visible, c.cursor.visible) << c.focus;
+  }
+}
