@@ -4,6 +4,7 @@
 #include "forms/chrome.h"
 #include "forms/controls.h"
 #include "forms/desktop.h"
+#include "forms/desktop_impl.h"
 #include "forms/screen.h"
 #include "forms/window_impl.h"
 
@@ -32,6 +33,10 @@ void Control::Raise(Event event) {
 
 void Control::Beep() const {
   window_->GetImpl().desktop.GetBackend().Beep();
+}
+
+std::chrono::milliseconds Control::EventTime() const {
+  return window_->GetImpl().desktop.GetImpl().EventTime();
 }
 
 AccessCaption AccessCaption::Parse(std::string_view designed) {

@@ -2,8 +2,10 @@
 // clicks it takes, returning whether it took them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +76,8 @@ class Control {
   // Runs the procedure bound to this control's event, if any.
   void Raise(Event event);
   void Beep() const;
+  // When the event being handled arrived, on the backend's monotonic clock.
+  std::chrono::milliseconds EventTime() const;
   Color Back() const { return back_; }
   Color Fore() const { return fore_; }
 
@@ -171,11 +175,25 @@ class ListBox : public Control {
   // its line; a selected first line leaves nothing selected.
   void RemoveFirst();
 
-  // The first line shown, and how many lines the box shows at once.
+  // The first line shown, and how many lines the box shows at once. Setting the first line
+  // clamps it so that the box stays as full as the list allows; the selection stays.
   int TopIndex() const { return top_; }
+  void SetTopIndex(int top);
   int VisibleRows() const;
 
+  // Find as you type: printable characters typed within kSearchPause of each other make one
+  // search text, and the selection moves to the first line at or after the selected one
+  // (wrapping) that the rule accepts. The rule is given the line and the search text, both in
+  // code-page bytes; the toolkit's own accepts a line whose text after its leading blanks
+  // starts with the search text, without regard to case.
+  using MatchRule = std::function<bool(std::string_view line, std::string_view typed)>;
+  static constexpr std::chrono::milliseconds kSearchPause{1000};
+  void SetMatchRule(MatchRule rule) { match_ = std::move(rule); }
+  // The toolkit's rule, for a list that refines it.
+  static bool StartsWithTyped(std::string_view line, std::string_view typed);
+
   bool CanFocus() const override { return true; }
+  bool TakesLetters() const override { return true; }
   void Draw(Screen& screen, int top, int left, bool focused) const override;
   bool OnKey(const KeyEvent& key) override;
   void OnMouse(const ControlMouse& mouse) override;
@@ -188,11 +206,17 @@ class ListBox : public Control {
   int MaxTop() const;
   void ScrollTo(int top);
   void Select(int index);  // clamped into the list, then brought into view
+  bool OnNavigationKey(const KeyEvent& key);
+  bool OnSearchKey(const KeyEvent& key);
+  void FindTyped();
   void DrawScrollBar(Screen& screen, int top, int left) const;
 
   std::deque<std::string> items_;
   int selected_ = -1;
   int top_ = 0;
+  MatchRule match_;
+  std::string typed_;  // the search text so far, in code-page bytes
+  std::chrono::milliseconds typed_at_{0};
 };
 
 class TextBox : public Control {

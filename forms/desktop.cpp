@@ -130,6 +130,7 @@ void Desktop::Impl::Step() {
 }
 
 void Desktop::Impl::Dispatch(const InputEvent& event) {
+  event_time_ = event.time;
   switch (event.type) {
     case InputEvent::Type::kInputEnded:
     case InputEvent::Type::kQuit:

@@ -40,6 +40,8 @@ class Desktop::Impl {
   // event and dispatches it.
   void Step();
   void Dispatch(const InputEvent& event);
+  // When the event being dispatched arrived (the last one, between events).
+  std::chrono::milliseconds EventTime() const { return event_time_; }
   // Composes the screen from the windows and hands it to the backend.
   void Draw();
   void NoteProgress();
@@ -67,6 +69,7 @@ class Desktop::Impl {
   std::vector<Window*> modal_;                     // the windows of the running modal loops
   Screen screen_;
   std::chrono::milliseconds last_draw_{-1000};
+  std::chrono::milliseconds event_time_{0};
 
   // The last mouse press, for composing double clicks.
   struct Press {

@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "codepage/codepage.h"
 #include "forms/chrome.h"
 #include "forms/controls.h"
 #include "forms/screen.h"
@@ -17,6 +18,10 @@ Color SelectedFore(Color list_fore) {
 }
 
 constexpr int kWheelLines = 3;
+
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
@@ -48,6 +53,10 @@ void ListBox::Select(int index) {
   selected_ = std::clamp(index, 0, ListCount() - 1);
   if (selected_ < top_) top_ = selected_;
   if (selected_ >= top_ + VisibleRows()) top_ = selected_ - VisibleRows() + 1;
+}
+
+void ListBox::SetTopIndex(int top) {
+  ScrollTo(top);
 }
 
 void ListBox::SetListIndex(int index) {
@@ -88,20 +97,27 @@ void ListBox::RemoveFirst() {
 
 bool ListBox::OnKey(const KeyEvent& key) {
   if (key.alt || key.ctrl) return false;
+  if (OnSearchKey(key)) return true;
+  typed_.clear();  // any other key ends the search text
+  return OnNavigationKey(key);
+}
+
+// With no line selected, the arrows and the page keys start from the first line in view.
+bool ListBox::OnNavigationKey(const KeyEvent& key) {
   const int page = VisibleRows();
   const bool none = selected_ < 0;
   switch (key.key) {
     case Key::kUp:
-      Select(none ? 0 : selected_ - 1);
+      Select(none ? top_ : selected_ - 1);
       return true;
     case Key::kDown:
-      Select(none ? 0 : selected_ + 1);
+      Select(none ? top_ : selected_ + 1);
       return true;
     case Key::kPageUp:
-      Select(none ? 0 : selected_ - page);
+      Select(none ? top_ : selected_ - page);
       return true;
     case Key::kPageDown:
-      Select(none ? page - 1 : selected_ + page);
+      Select(none ? top_ + page - 1 : selected_ + page);
       return true;
     case Key::kHome:
       Select(0);
@@ -114,7 +130,55 @@ bool ListBox::OnKey(const KeyEvent& key) {
   }
 }
 
+// A printable character adds to the search text, Backspace takes its last character off; a
+// pause longer than kSearchPause starts a new text.
+bool ListBox::OnSearchKey(const KeyEvent& key) {
+  const bool printable = key.key == Key::kChar && key.ch >= 0x20 && key.ch != 0x7F;
+  if (!printable && key.key != Key::kBackspace) return false;
+  const std::chrono::milliseconds now = EventTime();
+  if (now - typed_at_ > kSearchPause) typed_.clear();
+  typed_at_ = now;
+  if (key.key == Key::kBackspace) {
+    // The selected line matches the longer text, so it matches the shorter one too.
+    if (!typed_.empty()) typed_.pop_back();
+    return true;
+  }
+  const auto byte = codepage::UnicodeToCodePage(key.ch);
+  if (!byte) {
+    Beep();
+    return true;
+  }
+  typed_.push_back(static_cast<char>(*byte));
+  FindTyped();
+  return true;
+}
+
+void ListBox::FindTyped() {
+  const int count = ListCount();
+  const int from = std::max(selected_, 0);
+  for (int k = 0; k < count; ++k) {
+    const int i = (from + k) % count;
+    const std::string& line = items_[static_cast<std::size_t>(i)];
+    if (match_ ? match_(line, typed_) : StartsWithTyped(line, typed_)) {
+      Select(i);
+      return;
+    }
+  }
+  Beep();
+}
+
+bool ListBox::StartsWithTyped(std::string_view line, std::string_view typed) {
+  const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
+  const std::string_view text = line.substr(start);
+  if (text.size() < typed.size()) return false;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (LowerAscii(text[i]) != LowerAscii(typed[i])) return false;
+  }
+  return true;
+}
+
 void ListBox::OnMouse(const ControlMouse& mouse) {
+  typed_.clear();
   switch (mouse.action) {
     case MouseAction::kWheelUp:
       ScrollTo(top_ - kWheelLines);

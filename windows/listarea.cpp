@@ -93,6 +93,32 @@ bool ChooseCurrentArea(ProgramState& state) {
   return state.AreaCount() > 0;
 }
 
+bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
+  if (text.size() < start.size()) return false;
+  const auto lower = [](char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    if (lower(text[i]) != lower(start[i])) return false;
+  }
+  return true;
+}
+
+// Find as you type in the list: a search text of digits only selects the area of that number
+// (the line that starts " <number>."); any other text matches the start of the description,
+// without regard to case.
+bool LineMatchesTyped(std::string_view line, std::string_view typed) {
+  const bool digits =
+      std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (digits) {
+    const std::size_t first = std::min(typed.find_first_not_of('0'), typed.size());
+    const std::string number(typed.substr(first));
+    return !number.empty() && line.starts_with(" " + number + ".");
+  }
+  const std::size_t period = line.find(". ");
+  return period != std::string_view::npos && StartsWithIgnoringCase(line.substr(period + 2), typed);
+}
+
 void FocusTheList(ProgramState& state) {
   List(state).SetFocus(Lines(state));
 }
@@ -110,6 +136,7 @@ void ListareaLoad(ProgramState& state) {
   // The file's long work (the exchanges of Swap and Alpha) shows its progress in the title.
   state.file->SetProgressTitle([&state](const std::string& title) { SetListTitle(state, title); });
   forms::ListBox& lines = Lines(state);
+  lines.SetMatchRule(LineMatchesTyped);
   const std::int16_t count = state.AreaCount();
   for (int n = 1; n <= count; ++n) {
     const auto area = static_cast<std::int16_t>(n);

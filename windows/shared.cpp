@@ -146,6 +146,8 @@ void PresetEditor(ProgramState& state) {
 void RefreshAreaList(ProgramState& state) {
   ModuleScope scope(Module::kAll);
   forms::ListBox& list = state.desktop.Form(kListareaForm).GetListBox("FILEAREA");
+  // The rebuilt list shows its lines from where the operator was looking.
+  const int top = list.TopIndex();
   for (int k = list.ListCount(); k >= 1; --k) {
     list.RemoveFirst();
     SetListTitle(state, "Removing Area =" + areafile::NumberToText(static_cast<std::int16_t>(k)));
@@ -156,6 +158,7 @@ void RefreshAreaList(ProgramState& state) {
     InModule(Module::kListarea, [&] { state.file->ReadArea(area, state.EditorRecord); });
     list.AddItem(AreaListLine(area, state.EditorRecord));
   }
+  list.SetTopIndex(top);
   SetListTitle(state, "Pimlo's FileArea Editor.");
 }
 

@@ -30,6 +30,8 @@ void PresetEditor(ProgramState& state);
 
 // Empties the list, counting down in the list window's title, reads every area into
 // state.EditorRecord to build its line again, and sets the title "Pimlo's FileArea Editor.".
+// No line is selected afterwards; the first line in view stays where it was, as far as the
+// new number of lines allows.
 void RefreshAreaList(ProgramState& state);
 
 // Gives the list window a title; long work calling this is drawn now and then.

@@ -168,24 +168,42 @@ Driver::Driver(std::function<int(Backend&)> program)
 
 Driver::~Driver() = default;
 
-Driver& Driver::Key(std::string_view name) {
+namespace {
+
+InputEvent KeyNamed(std::string_view name) {
   const auto key = ParseKey(name);
   if (!key) throw std::invalid_argument("unknown key name " + std::string(name));
   InputEvent event;
   event.type = InputEvent::Type::kKey;
   event.key = *key;
-  impl_->Step({event});
+  return event;
+}
+
+}  // namespace
+
+Driver& Driver::Key(std::string_view name) {
+  impl_->Step({KeyNamed(name)});
+  return *this;
+}
+
+Driver& Driver::Keys(std::initializer_list<std::string_view> names) {
+  std::vector<InputEvent> keys;
+  for (const std::string_view name : names)
+    keys.push_back(KeyNamed(name));
+  impl_->Step(std::move(keys));
   return *this;
 }
 
 Driver& Driver::Type(std::string_view utf8) {
+  std::vector<InputEvent> keys;
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    Key(utf8.substr(i, length));
+    keys.push_back(KeyNamed(utf8.substr(i, length)));
     i += length;
   }
+  impl_->Step(std::move(keys));
   return *this;
 }
 

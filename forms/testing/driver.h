@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,7 +35,10 @@ class Driver {
   // Alt+x, "A-F4" Alt+F4, "C-x" Ctrl+x; a single character is that character typed. Throws
   // std::invalid_argument for any other name.
   Driver& Key(std::string_view name);
-  // Each character of the UTF-8 text typed in turn.
+  // Keys by name in one step, as fast as an operator types.
+  Driver& Keys(std::initializer_list<std::string_view> names);
+  // Each character of the UTF-8 text typed in turn, in one step: the characters come as fast
+  // as an operator types, while a step after a Key comes later than any typing pause.
   Driver& Type(std::string_view utf8);
   Driver& Click(int row, int col);
   Driver& DoubleClick(int row, int col);

@@ -79,8 +79,9 @@ TEST(Driver, StepsReturnOnceTheProgramWaitsAgain) {
   p.Key("Down").Key("Down");
   EXPECT_EQ(p.At(6, 8).back, forms::Color::kYellow) << "second line selected";
   EXPECT_EQ(p.Presents(), 3);
-  p.Type("A\u20AC");  // A presses CMD(0) "&Add"; the euro sign has no byte: a beep
+  p.Type("F\u20AC");  // F finds the first line; the euro sign has no byte: a beep
   EXPECT_EQ(p.Beeps(), 1);
+  EXPECT_EQ(p.At(5, 8).back, forms::Color::kYellow) << "first line selected";
   EXPECT_EQ(p.Find("Exit"), (std::pair{14, 24}));
   EXPECT_EQ(p.Text().substr(0, 3), "\u2591");
   p.Key("A-x");

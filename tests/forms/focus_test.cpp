@@ -75,10 +75,10 @@ TEST_F(FocusTest, AccessLettersInThreePhases) {
       {"LIST", "A-x", "CMD(1) click"},  // Alt+letter always
       {"NAME", "A-x", "CMD(1) click"},
       {"CMD", "A-x", "CMD(1) click"},
-      {"LIST", "x", "CMD(1) click"},  // a list takes no letters
-      {"CMD", "X", "CMD(1) click"},   // nor does a button; either case
-      {"NAME", "x", ""},              // a text box does: the letter is typed
-      {"LIST", "q", ""},              // no such access letter
+      {"LIST", "x", ""},             // a list searches its lines instead
+      {"CMD", "X", "CMD(1) click"},  // a button takes no letters; either case
+      {"NAME", "x", ""},             // a text box does: the letter is typed
+      {"CMD", "q", ""},              // no such access letter
       {"LIST", "A-q", ""},
       {"LIST", "C-x", ""},  // Ctrl+letter is no access letter
   };

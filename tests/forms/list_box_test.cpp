@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "demo.h"
 #include "forms/controls.h"
+#include "forms/testing/scripted_backend.h"
 
 namespace {
 
@@ -62,11 +66,40 @@ TEST_F(ListBoxTest, NavigationKeys) {
   };
   Fill(30);
   for (const auto& c : cases) {
+    List().SetTopIndex(0);
     List().SetListIndex(c.from);
     backend.PushKey(c.key);
     Play();
     EXPECT_EQ(List().ListIndex(), c.to) << c.key << " from " << c.from;
   }
+}
+
+// With nothing selected the keys start from the first line in view.
+TEST_F(ListBoxTest, NavigationWithoutASelectionStartsAtTheTopOfTheView) {
+  const struct {
+    const char* key;
+    int to;
+  } cases[] = {{"Down", 20}, {"Up", 20}, {"PgUp", 20}, {"PgDn", 25}, {"Home", 0}, {"End", 29}};
+  Fill(30);
+  for (const auto& c : cases) {
+    List().SetListIndex(-1);
+    List().SetTopIndex(20);
+    backend.PushKey(c.key);
+    Play();
+    EXPECT_EQ(List().ListIndex(), c.to) << c.key;
+  }
+}
+
+TEST_F(ListBoxTest, SettingTheFirstLineInViewKeepsTheBoxFull) {
+  Fill(30);
+  List().SetListIndex(3);
+  List().SetTopIndex(10);
+  EXPECT_EQ(List().TopIndex(), 10);
+  EXPECT_EQ(List().ListIndex(), 3) << "the selection may stay out of view";
+  List().SetTopIndex(40);
+  EXPECT_EQ(List().TopIndex(), 24);
+  List().SetTopIndex(-5);
+  EXPECT_EQ(List().TopIndex(), 0);
 }
 
 TEST_F(ListBoxTest, KeysOnAnEmptyListSelectNothing) {
@@ -143,6 +176,74 @@ TEST_F(ListBoxTest, SlowSecondPressOrAnotherCellIsNoDoubleClick) {
   backend.Push(press);
   Play();
   EXPECT_EQ(log.back(), "load");
+}
+
+class ListSearchTest : public ListBoxTest {
+ protected:
+  ListSearchTest() {
+    for (const char* line : {"  Alpha", "beta", "Gamma", "gamut", "delta"})
+      List().AddItem(line);
+  }
+  // Keys typed this many milliseconds apart, starting a while after the last ones.
+  void TypeApart(const std::vector<const char*>& keys, int apart_ms = 100) {
+    for (const char* name : keys) {
+      forms::InputEvent event;
+      event.key = *forms::testing::ParseKey(name);
+      clock_ += std::chrono::milliseconds{apart_ms};
+      event.time = clock_;
+      backend.Push(event);
+    }
+    clock_ += std::chrono::milliseconds{5000};
+    Play();
+  }
+  std::chrono::milliseconds clock_{10000};
+};
+
+TEST_F(ListSearchTest, TypedTextSelectsTheFirstMatchingLineAtOrAfterTheSelection) {
+  const struct {
+    int from;
+    std::vector<const char*> keys;
+    int to;
+    int beeps;
+  } cases[] = {
+      {-1, {"g"}, 2, 0},                 // from the first line when none is selected
+      {-1, {"G", "A", "M", "U"}, 3, 0},  // without regard to case
+      {2, {"g"}, 2, 0},                  // the selected line itself
+      {4, {"g"}, 2, 0},                  // wrapping
+      {-1, {"a", "l"}, 0, 0},            // after the leading blanks
+      {1, {"z"}, 1, 1},                  // no match: a beep, the selection stays
+      {-1, {"g", "x", "Backspace", "a", "m", "u"}, 3, 1},  // Backspace takes the x back
+      {-1, {"d", "Space"}, 4, 1},                          // "d " matches nothing
+  };
+  for (const auto& c : cases) {
+    List().SetListIndex(c.from);
+    const int beeps = backend.Beeps();
+    TypeApart(c.keys);
+    EXPECT_EQ(List().ListIndex(), c.to) << c.keys.size() << " keys from " << c.from;
+    EXPECT_EQ(backend.Beeps() - beeps, c.beeps) << c.keys.size() << " keys from " << c.from;
+  }
+  EXPECT_EQ(log, (demo::Log{"load"})) << "typing in a list runs no procedure";
+}
+
+TEST_F(ListSearchTest, APauseStartsANewSearchText) {
+  TypeApart({"g", "a"}, 1000);  // one second apart: still one text
+  EXPECT_EQ(List().ListIndex(), 2);
+  TypeApart({"g", "d"}, 1001);  // a moment longer: "d" alone
+  EXPECT_EQ(List().ListIndex(), 4);
+  TypeApart({"g", "Down", "a"});  // another key ends the text too
+  EXPECT_EQ(List().ListIndex(), 0);
+}
+
+TEST_F(ListSearchTest, AListCanSupplyItsOwnMatchRule) {
+  std::vector<std::string> asked;
+  List().SetMatchRule([&](std::string_view line, std::string_view typed) {
+    asked.emplace_back(typed);
+    return line.ends_with(typed);
+  });
+  TypeApart({"t", "a"});
+  EXPECT_EQ(List().ListIndex(), 4) << "delta ends in ta";
+  EXPECT_EQ(asked.front(), "t");
+  EXPECT_EQ(asked.back(), "ta");
 }
 
 TEST_F(ListBoxTest, HoldsTheLargestList) {

@@ -1,6 +1,7 @@
 #include "tests/windows/session.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/program.h"
 #include "areafile/file_services.h"
@@ -125,6 +126,29 @@ void ProgramTest::SelectLine(int area) {
     }
   }
   ADD_FAILURE() << "the list shows no line of area " << area;
+}
+
+namespace {
+
+int NumberAtStart(const std::string& line) {
+  return line.size() > 1 && line[0] == ' ' ? std::atoi(line.c_str() + 1) : 0;
+}
+
+}  // namespace
+
+int ProgramTest::SelectedArea() const {
+  for (int row = kListFirstRow; row <= kListLastRow; ++row) {
+    // The selected line is drawn on the list's text colour.
+    if (driver_->At(row, kLineColumn).back == forms::Color::kYellow) {
+      return NumberAtStart(Cells(row, kLineColumn, kListEndColumn - kLineColumn));
+    }
+  }
+  return 0;
+}
+
+int ProgramTest::FirstShownArea() const {
+  // The list's top border stands on its first row.
+  return NumberAtStart(Cells(kListFirstRow + 1, kLineColumn, kListEndColumn - kLineColumn));
 }
 
 int ProgramTest::ColumnOf(std::string_view text) const {

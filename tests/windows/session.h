@@ -44,6 +44,9 @@ class ProgramTest : public ::testing::Test {
   void SelectLine(int area);
   // The list line of that area as shown, from its number to the end of the list box.
   std::string ShownLine(int area) const;
+  // The area number of the list line shown selected, and of the first line in view; 0 for none.
+  int SelectedArea() const;
+  int FirstShownArea() const;
   // The screen column of a text shown on the screen; -1 when it is not shown.
   int ColumnOf(std::string_view text) const;
 
