@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "areafile/convert.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 // The fields of a record that its list line shows.
 struct Area {
-  std::string description{};
+  std::string_view description;
   std::int16_t access_level = 10;
   // Preview, security equal, CD-ROM, searchable, free download.
   std::array<std::uint8_t, 5> flags{};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -179,9 +180,9 @@ TEST(StringField, StoreTrimsCutsAndPadsWithBlanks) {
     PascalString field = c.path ? record.FilePath() : record.Description();
     StringStore(c.text, field);
     const std::size_t capacity = c.path ? 60 : 40;
-    std::vector<std::uint8_t> expected{static_cast<std::uint8_t>(c.stored.size())};
-    expected.insert(expected.end(), c.stored.begin(), c.stored.end());
-    expected.resize(capacity + 1, ' ');
+    std::vector<std::uint8_t> expected(capacity + 1, ' ');
+    expected[0] = static_cast<std::uint8_t>(c.stored.size());
+    std::copy(c.stored.begin(), c.stored.end(), expected.begin() + 1);
     EXPECT_EQ(std::vector<std::uint8_t>(field.Bytes().begin(), field.Bytes().end()), expected)
         << '"' << c.text << '"';
     // Nothing outside the field changes.

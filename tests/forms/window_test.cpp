@@ -192,7 +192,7 @@ TEST_F(WindowTest, CentredLabelsShareOneCentre) {
   Play();
   EXPECT_EQ(Cells(1, 2, 21), std::string(9, ' ') + "abc" + std::string(9, ' '));
   EXPECT_EQ(Cells(2, 2, 21), std::string(7, ' ') + "abcdefg" + std::string(7, ' '));
-  EXPECT_EQ(Cells(3, 1, 23), " " + std::string(21, 'x') + " ");
+  EXPECT_EQ(Cells(3, 1, 23), std::string(" ").append(21, 'x').append(" "));
 }
 
 }  // namespace

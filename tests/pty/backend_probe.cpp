@@ -51,7 +51,7 @@ std::string Describe(const InputEvent& event) {
       std::string text = std::string("mouse ") + kActions[static_cast<int>(event.mouse.action)];
       if (event.mouse.action == forms::MouseAction::kPress ||
           event.mouse.action == forms::MouseAction::kRelease) {
-        text += " " + std::to_string(event.mouse.button);
+        text.append(" ").append(std::to_string(event.mouse.button));
       }
       return text + " at " + std::to_string(event.mouse.row) + "," +
              std::to_string(event.mouse.col);

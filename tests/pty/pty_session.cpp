@@ -377,7 +377,7 @@ Cell Session::At(int row, int col) const {
     if (ch == 0) break;
     AppendUtf8(out.text, ch);
   }
-  if (out.text.empty()) out.text = " ";
+  if (out.text.empty()) out.text.push_back(' ');
   out.fore = ColorIndex(cell.fg, true);
   out.back = ColorIndex(cell.bg, false);
   out.bold = cell.attrs.bold != 0;

@@ -54,6 +54,13 @@ int RunWatchingTitles(forms::Backend& backend, std::function<void(const std::str
   return 0;
 }
 
+// How the list line of an area begins: " 12. ".
+std::string LineStart(int area) {
+  std::string start = " ";
+  start.append(std::to_string(area)).append(". ");
+  return start;
+}
+
 }  // namespace
 
 std::string ProgramTest::Cells(int row, int col, int width) const {
@@ -109,7 +116,7 @@ std::vector<std::string> ProgramTest::Titles() const {
 }
 
 std::string ProgramTest::ShownLine(int area) const {
-  const std::string start = " " + std::to_string(area) + ". ";
+  const std::string start = LineStart(area);
   for (int row = kListFirstRow; row <= kListLastRow; ++row) {
     const std::string text = Cells(row, kLineColumn, kListEndColumn - kLineColumn);
     if (text.starts_with(start)) return text;
@@ -118,7 +125,7 @@ std::string ProgramTest::ShownLine(int area) const {
 }
 
 void ProgramTest::SelectLine(int area) {
-  const std::string start = " " + std::to_string(area) + ". ";
+  const std::string start = LineStart(area);
   for (int row = kListFirstRow; row <= kListLastRow; ++row) {
     if (Cells(row, kLineColumn, kListEndColumn - kLineColumn).starts_with(start)) {
       driver_->Click(row, kLineColumn + 1);
