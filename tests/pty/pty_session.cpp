@@ -103,8 +103,9 @@ std::vector<std::string> ProgramEnvironment(const Options& options) {
   for (char** entry = environ; *entry != nullptr; ++entry)
     env.emplace_back(*entry);
   for (const auto& [name, value] : changes) {
-    std::erase_if(env, [&](const std::string& e) { return e.starts_with(name + "="); });
-    if (!value.empty()) env.push_back(name + "=" + value);
+    const std::string prefix = name + "=";
+    std::erase_if(env, [&prefix](const std::string& e) { return e.starts_with(prefix); });
+    if (!value.empty()) env.push_back(prefix + value);
   }
   return env;
 }
