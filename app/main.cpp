@@ -1,4 +1,4 @@
-// areaedit: the file-area editor. Takes no arguments but --help and --version.
+// areaedit: the file-area editor. Takes no arguments but -h, --help and --version.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,13 +17,34 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: areaedit [--help | --version]";
+constexpr std::string_view kUsage = "usage: areaedit [-h | --help | --version]";
 
-void PrintHelp() {
-  std::cout << kUsage << "\n\n"
-            << "Edits VIVUDUZ.DAT, the file-area configuration of the board, in the current\n"
-               "directory. Start it in the board's directory; it takes no other arguments.\n";
-}
+constexpr std::string_view kHelp =
+    "\n"
+    "Edits VIVUDUZ.DAT, the file-area configuration of a bulletin board (one 256-byte\n"
+    "record per file area), in full-screen windows. It works on the VIVUDUZ.DAT of the\n"
+    "current directory, so start it in the board's directory; every confirmed change\n"
+    "is written to the file at once.\n"
+    "\n"
+    "Keys:\n"
+    "  Tab, Shift+Tab     move the focus        Alt+letter    press a button\n"
+    "  Up, Down, PgUp, PgDn, Home, End          select an area in the list\n"
+    "  list: E edit, A sort, S swap, D add, R remove, X rewrite the file and end\n"
+    "  editor: B back, N next, S save, X back to the list\n"
+    "  Alt+Space          window menu           Alt+F4        close the window\n"
+    "\n"
+    "Exit status:\n"
+    "  0    normal end, or after --help or --version\n"
+    "  1    the terminal cannot be used\n"
+    "  2    an unknown argument\n"
+    "  255  a failure such as a full disk; one line after the screen names it\n"
+    "\n"
+    "Environment:\n"
+    "  TERM            the terminal type\n"
+    "  LANG, LC_ALL    the locale; a UTF-8 one shows every character\n"
+    "  ESCDELAY        milliseconds to wait after Escape for a key's sequence (25)\n"
+    "\n"
+    "See areaedit(1).\n";
 
 // On the Linux console curses loads the console mouse library at run time and unloads it at
 // the end, leaving one small allocation that the leak checker of a sanitizer build can no
@@ -39,8 +60,8 @@ void IgnoreLeaksOfTheConsoleMouse() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    PrintHelp();
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::cout << kUsage << '\n' << kHelp;
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {

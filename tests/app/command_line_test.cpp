@@ -35,11 +35,17 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithZero) {
 
   const Finished help = RunEditor("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("usage: areaedit"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.rfind("usage: areaedit", 0), 0U) << help.out;
+  // What an operator looks for: the file, the keys, the statuses, the environment, the page.
+  for (const char* part : {"VIVUDUZ.DAT", "current directory", "Alt+F4", "255", "ESCDELAY", "LANG",
+                           "TERM", "See areaedit(1)."}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part << " missing from\n" << help.out;
+  }
+  EXPECT_EQ(RunEditor("-h").out, help.out);
 }
 
 TEST(CommandLine, AnyOtherArgumentIsRefusedWithOneLineAndStatusTwo) {
-  for (const char* arguments : {"VIVUDUZ.DAT", "--help extra", "-x"}) {
+  for (const char* arguments : {"VIVUDUZ.DAT", "--help extra", "-x", "-hv", "-h -h"}) {
     const Finished run = RunEditor(arguments);
     EXPECT_EQ(run.status, 2) << arguments;
     EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << arguments << ": " << run.out;
