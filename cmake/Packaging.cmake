@@ -2,8 +2,21 @@
 # dependencies found by dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME areaedit)
 set(CPACK_PACKAGE_VENDOR "the areaedit authors")
-set(CPACK_PACKAGE_CONTACT "areaedit maintainers <areaedit@example.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# A distribution's packager sets their own name and address here.
+set(AREAEDIT_PACKAGE_MAINTAINER "the areaedit authors <areaedit@example.invalid>"
+    CACHE STRING "The Maintainer field of the Debian package")
+set(CPACK_PACKAGE_CONTACT "${AREAEDIT_PACKAGE_MAINTAINER}")
+# The short description (one line) and the long one; CPack indents the long one and turns its
+# empty line into the paragraph break of a Debian control file.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen editor for the file areas of a bulletin board")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+areaedit edits VIVUDUZ.DAT, the file-area configuration of a bulletin board
+(one 256-byte record per file area), in full-screen text-mode windows with
+keyboard and mouse. It lists every area, and edits, adds, removes, swaps and
+sorts them; every confirmed change is written to the file at once, and the
+bytes of a record the editor does not understand are kept as they are.
+
+mkareas writes sample boards of realistic areas to try the editor on.]=])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY areaedit)
@@ -14,14 +27,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The first line is the short description, the indented lines the long one.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${PROJECT_DESCRIPTION}
- areaedit edits VIVUDUZ.DAT, the file-area configuration of a bulletin board
- (one 256-byte record per file area), in full-screen text-mode windows with
- keyboard and mouse. It lists every area, and edits, adds, removes, swaps and
- sorts them; every confirmed change is written to the file at once, and the
- bytes of a record the editor does not understand are kept as they are.
- .
- mkareas writes sample boards of realistic areas to try the editor on.")
 set(CPACK_GENERATOR DEB)
 include(CPack)

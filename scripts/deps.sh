@@ -1,20 +1,28 @@
-# Sourced by scripts/test and scripts/demo: makes sure the Debian packages that the build and the
-# tests need are installed. As root it installs what is missing; otherwise it prints the one
-# apt-get line to run and stops.
-AREAEDIT_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev scdoc libgtest-dev libgmock-dev
-                   libbenchmark-dev libvterm-dev)
+# Sourced by scripts/test, scripts/demo and scripts/bench: makes sure the Debian packages they
+# need are installed. As root it installs what is missing; otherwise it prints the one apt-get
+# line to run and stops.
+#
+#   areaedit_install_packages build   what building the editor needs
+#   areaedit_install_packages test    that, and the test stack, the second compiler, the
+#                                     formatter, the manual-page and the packaging tools
+#   areaedit_install_packages bench   that, and Google Benchmark
+AREAEDIT_BUILD_PACKAGES=(cmake ninja-build g++ libncurses-dev)
+AREAEDIT_TEST_PACKAGES=("${AREAEDIT_BUILD_PACKAGES[@]}" pkg-config libgtest-dev libgmock-dev
+                        libvterm-dev clang clang-format scdoc groff-base dpkg-dev file)
+AREAEDIT_BENCH_PACKAGES=("${AREAEDIT_BUILD_PACKAGES[@]}" libbenchmark-dev)
 
 areaedit_missing_packages() {
   local package
-  for package in "${AREAEDIT_PACKAGES[@]}"; do
+  for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
       echo "$package"
   done
 }
 
 areaedit_install_packages() {
+  local -n wanted="AREAEDIT_${1^^}_PACKAGES"
   local missing
-  mapfile -t missing < <(areaedit_missing_packages)
+  mapfile -t missing < <(areaedit_missing_packages "${wanted[@]}")
   ((${#missing[@]} == 0)) && return 0
   if [[ $(id -u) -ne 0 ]]; then
     echo "Missing packages; run as root: apt-get install -y ${missing[*]}" >&2
