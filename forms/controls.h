@@ -19,8 +19,9 @@ namespace forms {
 class Screen;
 class Window;
 
-// How a control came to have the focus; a text box entered by Tab or by an access letter
-// selects its whole text.
+// How a control came to have the focus. kProgram: the program put it there, or its window
+// became the one that takes the input (shown, or uncovered by a closing window). A text box
+// that gets the focus any way but by a click selects its whole text.
 enum class FocusReason { kProgram, kTab, kMouse, kAccessLetter };
 
 // A mouse press or wheel turn at a cell of the control, counted from its top-left corner.

@@ -93,9 +93,12 @@ void Desktop::Impl::ShowModal(Window& window) {
   RunUntil([&w] { return !w.loaded || !w.visible; });
 }
 
+// A window shown again starts on its first tab stop, as it did when it was loaded.
 void Desktop::Impl::Hide(Window& window) {
-  window.GetImpl().visible = false;
-  window.GetImpl().menu_open = false;
+  Window::Impl& w = window.GetImpl();
+  if (w.visible) w.FocusFirstStop();
+  w.visible = false;
+  w.menu_open = false;
 }
 
 // Takes the window out of the desktop at once; the object itself lives on until no procedure
@@ -106,6 +109,7 @@ void Desktop::Impl::Unload(Window& window) {
   w.loaded = false;
   w.visible = false;
   w.menu_open = false;
+  if (active_ == &window) active_ = nullptr;
   z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), &window), z_order_.end());
   const auto at = std::find_if(loaded_.begin(), loaded_.end(),
                                [&](const auto& p) { return p.get() == &window; });
@@ -125,6 +129,7 @@ void Desktop::Impl::RunUntil(const std::function<bool()>& done) {
 
 void Desktop::Impl::Step() {
   CollectUnloaded();
+  NoteActiveWindow();
   Draw();
   Dispatch(backend_.WaitEvent());
 }
@@ -194,9 +199,20 @@ void Desktop::Impl::DispatchMouse(const MouseEvent& mouse, std::chrono::millisec
     }
     if (window == nullptr) return;
     Raise(*window);
+    NoteActiveWindow();  // before the press, which may place a caret
   }
   WindowPin pin(window->GetImpl());
   window->GetImpl().HandleMouse(mouse, double_click);
+}
+
+void Desktop::Impl::NoteActiveWindow() {
+  Window* active = InputWindow();
+  if (active == active_) return;
+  active_ = active;
+  if (active != nullptr && active->GetImpl().focus != nullptr) {
+    Window::Impl& w = active->GetImpl();
+    w.Focus(*w.focus, FocusReason::kProgram);
+  }
 }
 
 Window* Desktop::Impl::InputWindow() const {

@@ -52,6 +52,9 @@ class Desktop::Impl {
   Rect StripRect(const Window::Impl& window) const;
   // Brings the window to the top of the z-order.
   void Raise(Window& window);
+  // When the window that takes the input has changed, gives its focused control the focus
+  // again, so that a text box shows its whole text selected.
+  void NoteActiveWindow();
 
  private:
   void DispatchKey(const KeyEvent& key);
@@ -67,6 +70,7 @@ class Desktop::Impl {
   std::vector<std::unique_ptr<Window>> unloaded_;  // waiting until no code of theirs runs
   std::vector<Window*> z_order_;                   // loaded windows, bottom first
   std::vector<Window*> modal_;                     // the windows of the running modal loops
+  Window* active_ = nullptr;                       // the window that last took the input
   Screen screen_;
   std::chrono::milliseconds last_draw_{-1000};
   std::chrono::milliseconds event_time_{0};

@@ -17,7 +17,7 @@ void TextBox::SetText(std::string text) {
 }
 
 void TextBox::OnFocus(FocusReason reason) {
-  all_selected_ = reason == FocusReason::kTab || reason == FocusReason::kAccessLetter;
+  all_selected_ = reason != FocusReason::kMouse;
   if (all_selected_) MoveCaret(Length());
 }
 

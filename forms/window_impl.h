@@ -62,6 +62,8 @@ class Window::Impl {
 
   // Focus and tab order.
   void Focus(Control& control, FocusReason reason);
+  // The focus goes back to the first tab stop, where a loaded window starts.
+  void FocusFirstStop();
   std::vector<Control*> TabStops() const;
   void MoveFocus(int step);
   std::vector<OptionButton*> Group(const Control& option) const;

@@ -28,6 +28,11 @@ void Window::Impl::Focus(Control& control, FocusReason reason) {
   control.OnFocus(reason);
 }
 
+void Window::Impl::FocusFirstStop() {
+  const auto stops = TabStops();
+  if (!stops.empty()) Focus(*stops.front(), FocusReason::kProgram);
+}
+
 std::vector<Control*> Window::Impl::TabStops() const {
   std::vector<Control*> stops;
   for (const auto& c : controls) {

@@ -97,6 +97,18 @@ TEST_F(FocusTest, AccessLettersInThreePhases) {
   }
 }
 
+TEST_F(FocusTest, AWindowShownAgainStartsOnItsFirstTabStop) {
+  EXPECT_EQ(Keys({"Tab", "Tab", "Tab"}), "CMD(0)");
+  desktop.Hide(*window);
+  desktop.Show(*window);
+  EXPECT_EQ(Keys({}), "LIST");
+  // Where the program puts the focus while the window is hidden, it stays.
+  desktop.Hide(*window);
+  window->SetFocus(window->GetButton("CMD", 1));
+  desktop.Show(*window);
+  EXPECT_EQ(Keys({}), "CMD(1)");
+}
+
 TEST_F(FocusTest, AccessLetterMovesTheFocusToTheButton) {
   EXPECT_EQ(Keys({"A-a"}), "CMD(0)");
   EXPECT_EQ(log.back(), "CMD(0) click");

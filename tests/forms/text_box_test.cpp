@@ -5,12 +5,18 @@
 
 #include "demo.h"
 #include "forms/controls.h"
+#include "forms/desktop.h"
 
 namespace {
 
 class TextBoxTest : public demo::DemoTest {
  protected:
-  TextBoxTest() { window->SetFocus(Box()); }
+  // The window is up and takes the input before each case sets the text, which puts the caret
+  // at its start with nothing selected.
+  TextBoxTest() {
+    window->SetFocus(Box());
+    Play();
+  }
   forms::TextBox& Box() { return window->GetTextBox("NAME"); }
   void Keys(const std::vector<const char*>& keys) {
     for (const char* key : keys)
@@ -76,6 +82,28 @@ TEST_F(TextBoxTest, EnteredByTabTheWholeTextIsSelectedAndTypingReplacesIt) {
   window->SetFocus(window->GetListBox("LIST"));
   Keys({"Tab", "Left", "x"});  // an arrow ends the selection
   EXPECT_EQ(Box().Text(), "xold text");
+}
+
+// Any way but a click: the program's SetFocus, the window shown, a box over it closing.
+TEST_F(TextBoxTest, FocusByAnyWayButAClickSelectsTheWholeText) {
+  Box().SetText("old");
+  window->SetFocus(window->GetListBox("LIST"));
+  window->SetFocus(Box());
+  EXPECT_TRUE(Box().AllSelected());
+
+  Keys({"End"});
+  ASSERT_FALSE(Box().AllSelected());
+  backend.PushKey("Enter");
+  forms::MessageBox(desktop, "Over the box", forms::MessageButtons::kOk);
+  Keys({"n"});
+  EXPECT_EQ(Box().Text(), "n");
+
+  Keys({"End"});
+  desktop.Hide(*window);
+  window->SetFocus(Box());
+  desktop.Show(*window);
+  Keys({"x"});
+  EXPECT_EQ(Box().Text(), "x");
 }
 
 TEST_F(TextBoxTest, LongTextScrollsSideways) {

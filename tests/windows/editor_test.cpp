@@ -307,6 +307,53 @@ TEST_F(Editor, ClosedThroughItsWindowMenuTheListIsNotRefreshedAndTheNextEditFill
   EXPECT_EQ(EditorFocus(), kAccess);
 }
 
+// However the editor comes up, it stands on the Access Level box with its text selected, so the
+// typed number replaces the stored one.
+TEST_F(Editor, EveryOpeningStandsOnTheAccessLevelAndTypingReplacesIt) {
+  const struct {
+    const char* way;
+    std::vector<const char*> keys;  // from the list, up to the editor showing area 2
+    int record;
+  } cases[] = {
+      {"Edit", {"Down", "Down", "A-e"}, 2},
+      // Exit rebuilds the list: with no line selected Edit takes area 1.
+      {"Edit, Exit, Edit", {"Down", "Down", "A-e", "A-x", "A-e"}, 1},
+      // Left on its Exit button, the editor still opens on its first field.
+      {"Edit, Tab to Exit, Exit, Edit",
+       {"Down", "Down", "A-e", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Enter", "A-e"},
+       1},
+      {"Edit, Alt+F4, Edit", {"Down", "Down", "A-e", "Tab", "A-F4", "A-e"}, 2},
+      {"Add Area after Edit, Exit", {"Down", "Down", "A-e", "A-x", "A-d", "Enter"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    WriteBoard(NumberedAreas(3));
+    auto& p = OpenList();
+    for (const char* key : c.keys)
+      p.Key(key);
+    ASSERT_TRUE(p.Shows("SF File Areas EDITOR"));
+    EXPECT_EQ(EditorFocus(), kAccess);
+    p.Type("7").Key("A-s");
+    EXPECT_EQ(Int16Field(RecordOf(Board(), c.record), 0), 7);
+  }
+}
+
+// A refused Save puts the focus back in the box whose number does not fit, its text selected
+// once the message has closed.
+TEST_F(Editor, TypingAfterARefusedSaveReplacesTheNumberThatDidNotFit) {
+  WriteBoard(NumberedAreas(2));
+  auto& p = EditArea(1);
+  for (const int box : {int{kAccess}, kPrivileged + 1}) {
+    Retype(box, "99999");
+    p.Key("A-s").Key("Enter");
+    ASSERT_EQ(EditorFocus(), box);
+    p.Type("25").Key("A-s");
+  }
+  const Bytes record = RecordOf(Board(), 1);
+  EXPECT_EQ(Int16Field(record, 0), 25);
+  EXPECT_EQ(Int16Field(record, kPrivilegedAt + 2), 25);
+}
+
 TEST_F(Editor, AFullDiskAtSaveEndsTheProgramWithItsReport) {
   WriteBoard(NumberedAreas(2));
   const Bytes before = Board();
