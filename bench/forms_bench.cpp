@@ -6,11 +6,13 @@
 #include <utility>
 
 #include "forms/desktop.h"
-#include "forms/desktop_impl.h"
 #include "forms/layout.h"
 
 namespace {
 
+constexpr int kLines = 32767;
+
+// Copies every screen it is handed, as the terminal backend reads it. Its input has ended.
 class CopyingBackend : public forms::Backend {
  public:
   forms::InputEvent WaitEvent() override {
@@ -29,31 +31,40 @@ class CopyingBackend : public forms::Backend {
   forms::Screen last_;
 };
 
-constexpr int kLines = 32767;
+// Types Down for as long as the benchmark runs, starting again at the top of the list before
+// the last line; then its input ends. The desktop handles each key and draws the screen before
+// it asks for the next one.
+class DownKeys : public CopyingBackend {
+ public:
+  explicit DownKeys(benchmark::State& state) : state_(state) {}
+  void Type(forms::ListBox& list) { list_ = &list; }
+
+  forms::InputEvent WaitEvent() override {
+    if (!state_.KeepRunning()) return CopyingBackend::WaitEvent();
+    if (list_->ListIndex() == kLines - 1) list_->SetListIndex(0);
+    forms::InputEvent down;
+    down.key.key = forms::Key::kDown;
+    return down;
+  }
+
+ private:
+  benchmark::State& state_;
+  forms::ListBox* list_ = nullptr;
+};
 
 forms::FormDefinition ListWindow() {
-  forms::FormDefinition d;
-  d.window.name = "List";
-  d.window.title = "A long list";
-  d.window.rect = forms::Rect{0, 9, 24, 62};
-  d.window.state = forms::WindowState::kMaximized;
-  d.window.back = forms::Color::kRed;
-  forms::ControlLayout list;
-  list.kind = forms::ControlKind::kListBox;
-  list.name = "LIST";
-  list.top = 2;
-  list.left = 1;
-  list.height = 14;
-  list.width = 76;
-  list.tab_index = 0;
-  list.back = forms::Color::kCyan;
-  list.fore = forms::Color::kYellow;
-  d.controls.push_back(list);
-  return d;
+  using enum forms::Color;
+  return {.window = {.name = "List",
+                     .title = "A long list",
+                     .rect = {0, 9, 24, 62},
+                     .state = forms::WindowState::kMaximized,
+                     .back = kRed},
+          .controls = {forms::Row(forms::ControlKind::kListBox, "LIST", -1, 2, 1, 14, 76, 0, kCyan,
+                                  kYellow, "")}};
 }
 
 void BM_DownKeyInTheLargestList(benchmark::State& state) {
-  CopyingBackend backend;
+  DownKeys backend(state);
   forms::Desktop desktop(backend);
   desktop.Define(ListWindow());
   forms::Window& window = desktop.Form("List");
@@ -65,13 +76,10 @@ void BM_DownKeyInTheLargestList(benchmark::State& state) {
     list.AddItem(std::move(line));
   }
   desktop.Show(window);
-  forms::InputEvent down;
-  down.key.key = forms::Key::kDown;
-  auto& impl = desktop.GetImpl();
-  for (auto _ : state) {
-    if (list.ListIndex() == kLines - 1) list.SetListIndex(0);
-    impl.Dispatch(down);
-    impl.Draw();
+  backend.Type(list);
+  try {
+    desktop.Run();
+  } catch (const forms::SessionEnded&) {
   }
   state.SetItemsProcessed(state.iterations());
 }

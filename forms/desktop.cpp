@@ -14,7 +14,7 @@ namespace {
 // Restores the modal stack however the nested loop is left.
 class ModalScope {
  public:
-  ModalScope(std::vector<Window*>& stack, Window& window) : stack_(stack), pin_(window.GetImpl()) {
+  ModalScope(std::vector<Window*>& stack, Window& window) : stack_(stack), pin_(window) {
     stack_.push_back(&window);
   }
   ~ModalScope() { stack_.pop_back(); }
@@ -266,6 +266,9 @@ void Desktop::Define(FormDefinition definition) {
 }
 Window& Desktop::Form(std::string_view name) {
   return impl_->Form(name);
+}
+Window& Desktop::LoadTransient(const FormDefinition& definition) {
+  return impl_->LoadTransient(definition);
 }
 bool Desktop::IsLoaded(std::string_view name) const {
   return impl_->IsLoaded(name);

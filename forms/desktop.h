@@ -5,7 +5,7 @@
 // a window on first use and runs its Load procedure before returning it, as every later use
 // after an Unload does again.
 //
-// What the windows layer uses (the control classes are in forms/controls.h):
+// What a program uses (the control classes are in forms/controls.h, the layouts in forms/layout.h):
 //   Window& w = desktop.Form("Listarea");   // loads on first use
 //   w.SetTitle("..."); w.GetListBox("FILEAREA").AddItem("...");
 //   desktop.ShowModal(w);                    // returns when w is hidden or unloaded
@@ -57,10 +57,18 @@ class Desktop {
   // drawing is older than a few tens of milliseconds.
   void NoteProgress();
 
+  // A window made from a definition of its own for one use (a message box): loaded, its Load
+  // procedure run, and taken down by Unload like any other, but not reachable by name and not
+  // counted as loaded.
+  Window& LoadTransient(const FormDefinition& definition);
+
   class Impl;
-  Impl& GetImpl() { return *impl_; }
 
  private:
+  // The toolkit's windows work on the inside (forms/desktop_impl.h).
+  friend class Window;
+  Impl& GetImpl() { return *impl_; }
+
   Backend& backend_;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,5 +1,5 @@
-// Windows and controls described as data: the design tables of a window, read by the toolkit
-// to build the window and its controls.
+// Windows and controls described as data: the layout tables of a window, read by the toolkit
+// to build the window and its controls, and the helpers that write a table one control a line.
 #pragma once
 
 #include <functional>
@@ -22,14 +22,24 @@ struct Rect {
 enum class WindowState { kNormal, kMinimized, kMaximized };
 
 struct WindowLayout {
-  std::string_view name;   // the window's design name, "Listarea"
-  std::string_view title;  // the designed title
+  std::string_view name{};   // the name the program reaches the window by, "Listarea"
+  std::string_view title{};  // the title it opens with
   // Outer rectangle on the screen, border included, in the normal state. A window that opens
   // maximized fills the whole screen and returns to this rectangle when restored.
-  Rect rect;
+  Rect rect{};
   WindowState state = WindowState::kNormal;
   Color back = Color::kLightGrey;
   Color fore = Color::kBlack;
+
+  // The minimize and maximize buttons on the title bar, and their window-menu entries.
+  bool min_max_buttons = true;
+  // The window menu's Close (also Alt+F4 and Ctrl+F4).
+  bool closable = true;
+  // What Close does; none: the window is unloaded.
+  std::function<void()> on_close{};
+  // The command button that Esc presses (its name and array index); none when the name is empty.
+  std::string_view cancel_button{};
+  int cancel_index = -1;
 };
 
 enum class ControlKind { kLabel, kFrame, kCommandButton, kListBox, kTextBox, kOptionButton };
@@ -50,8 +60,46 @@ struct ControlLayout {
   std::optional<Color> fore;   // none: the toolkit's own (command buttons)
   std::string_view caption{};  // "&Edit": the "&" marks E as the access letter
   Align align = Align::kLeft;
-  bool selected = false;  // option buttons: the designed selection
+  bool selected = false;  // option buttons: selected when the window loads
 };
+
+// One control of a layout table in one line:
+//
+//   Row(kind, name, index, top, left, height, width, tab, back, fore, caption, frame)
+//
+// positions in cells of the container's interior, tab -1 for a control that never takes the
+// focus, fore kNoColor for the toolkit's own (command buttons), frame empty for a control on the
+// window itself.
+inline ControlLayout Row(ControlKind kind, std::string_view name, int index, int top, int left,
+                         int height, int width, int tab, Color back, std::optional<Color> fore,
+                         std::string_view caption, std::string_view frame = {}) {
+  return {.kind = kind,
+          .name = name,
+          .index = index,
+          .container = frame,
+          .top = top,
+          .left = left,
+          .height = height,
+          .width = width,
+          .tab_index = tab,
+          .back = back,
+          .fore = fore,
+          .caption = caption};
+}
+
+// A label whose caption is centred in its width.
+inline ControlLayout Centred(ControlLayout row) {
+  row.align = Align::kCenter;
+  return row;
+}
+
+// An option button selected when the window loads.
+inline ControlLayout Selected(ControlLayout row) {
+  row.selected = true;
+  return row;
+}
+
+inline constexpr std::nullopt_t kNoColor = std::nullopt;
 
 enum class Event { kLoad, kClick, kDoubleClick };
 
@@ -65,9 +113,9 @@ struct EventBinding {
 
 // Everything the toolkit needs to load a window on first use.
 struct FormDefinition {
-  WindowLayout window;
-  std::vector<ControlLayout> controls;
-  std::vector<EventBinding> events;
+  WindowLayout window{};
+  std::vector<ControlLayout> controls{};
+  std::vector<EventBinding> events{};
 };
 
 }  // namespace forms

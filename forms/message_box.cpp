@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "forms/desktop.h"
-#include "forms/desktop_impl.h"
-#include "forms/window_impl.h"
+#include "forms/layout.h"
 
 namespace forms {
 namespace {
@@ -48,6 +47,8 @@ MessageAnswer MessageBox(Desktop& desktop, std::string_view text, MessageButtons
                          std::string_view title) {
   const std::vector<std::string> lines = SplitLines(text);
   const bool ok_only = buttons == MessageButtons::kOk;
+  const std::vector<std::string_view> captions =
+      ok_only ? std::vector<std::string_view>{"&OK"} : std::vector<std::string_view>{"&Yes", "&No"};
   const int row_width = ok_only ? kButtonWidth : 2 * kButtonWidth + kButtonGap;
   int longest = 0;
   for (const auto& line : lines)
@@ -58,61 +59,38 @@ MessageAnswer MessageBox(Desktop& desktop, std::string_view text, MessageButtons
   const int count = static_cast<int>(lines.size());
   const int height = count + 7;
 
-  FormDefinition definition;
-  definition.window.title = title;
-  definition.window.rect =
-      Rect{(Screen::kRows - height) / 2, (Screen::kCols - width) / 2, height, width};
+  MessageAnswer answer = ok_only ? MessageAnswer::kOk : MessageAnswer::kYes;
+  Window* box = nullptr;
+  const auto answer_with = [&](int button) {
+    if (!ok_only) answer = button == 0 ? MessageAnswer::kYes : MessageAnswer::kNo;
+    desktop.Unload(*box);
+  };
+  // Esc does not answer Yes/No, and neither does Close; in an OK box both press OK.
+  FormDefinition definition{
+      .window = {.title = title,
+                 .rect = {(Screen::kRows - height) / 2, (Screen::kCols - width) / 2, height, width},
+                 .min_max_buttons = false,
+                 .closable = ok_only,
+                 .on_close = [&] { box->GetButton("Button", 0).Press(); },
+                 .cancel_button = ok_only ? "Button" : "",
+                 .cancel_index = 0},
+      .events = {{"Button", Event::kClick, answer_with}}};
   for (int i = 0; i < count; ++i) {
-    ControlLayout label;
-    label.kind = ControlKind::kLabel;
-    label.name = "Line";
-    label.index = i;
-    label.top = 1 + i;
-    label.left = 1;
-    label.width = client_width - 2;
-    label.fore = Color::kBlack;
-    label.caption = lines[static_cast<std::size_t>(i)];
-    label.align = Align::kCenter;
-    definition.controls.push_back(label);
+    definition.controls.push_back(
+        Centred(Row(ControlKind::kLabel, "Line", i, 1 + i, 1, 1, client_width - 2, -1,
+                    Color::kLightGrey, Color::kBlack, lines[static_cast<std::size_t>(i)])));
   }
   const int first = (client_width - row_width) / 2;
-  const std::vector<std::string_view> captions =
-      ok_only ? std::vector<std::string_view>{"&OK"} : std::vector<std::string_view>{"&Yes", "&No"};
   for (std::size_t i = 0; i < captions.size(); ++i) {
-    ControlLayout button;
-    button.kind = ControlKind::kCommandButton;
-    button.name = "Button";
-    button.index = static_cast<int>(i);
-    button.top = count + 2;
-    button.left = first + static_cast<int>(i) * (kButtonWidth + kButtonGap);
-    button.height = 3;
-    button.width = kButtonWidth;
-    button.tab_index = static_cast<int>(i);
-    button.caption = captions[i];
-    definition.controls.push_back(button);
+    const int index = static_cast<int>(i);
+    definition.controls.push_back(Row(ControlKind::kCommandButton, "Button", index, count + 2,
+                                      first + index * (kButtonWidth + kButtonGap), 3, kButtonWidth,
+                                      index, Color::kLightGrey, kNoColor, captions[i]));
   }
 
-  MessageAnswer answer = ok_only ? MessageAnswer::kOk : MessageAnswer::kYes;
-  Window* self = nullptr;
-  definition.events.push_back({"Button", Event::kClick, [&](int index) {
-                                 if (!ok_only) {
-                                   answer = index == 0 ? MessageAnswer::kYes : MessageAnswer::kNo;
-                                 }
-                                 desktop.Unload(*self);
-                               }});
-
-  Window& window = desktop.GetImpl().LoadTransient(definition);
-  self = &window;
-  UnloadOnExit guard(desktop, window);
-  Window::Impl& w = window.GetImpl();
-  w.has_min_max = false;
-  w.closable = ok_only;  // Esc does not answer Yes/No, and neither does Close
-  if (ok_only) {
-    CommandButton& ok = window.GetButton("Button", 0);
-    w.cancel = &ok;
-    w.on_close = [&ok] { ok.Press(); };
-  }
-  desktop.ShowModal(window);
+  box = &desktop.LoadTransient(definition);
+  UnloadOnExit guard(desktop, *box);
+  desktop.ShowModal(*box);
   return answer;
 }
 

@@ -44,11 +44,18 @@ Window::Impl::Impl(Window& owner, Desktop& desk, const FormDefinition& definitio
       normal_rect(definition.window.rect),
       state(definition.window.state),
       back(definition.window.back),
-      fore(definition.window.fore) {
+      fore(definition.window.fore),
+      has_min_max(definition.window.min_max_buttons),
+      closable(definition.window.closable),
+      on_close(definition.window.on_close) {
   for (const auto& binding : definition.events) {
     events_.push_back({std::string(binding.control), binding.event, binding.procedure});
   }
   BuildControls(definition);
+  if (!definition.window.cancel_button.empty()) {
+    cancel = &Get<CommandButton>(definition.window.cancel_button, definition.window.cancel_index,
+                                 ControlKind::kCommandButton);
+  }
   // The first focus is chosen by Window's constructor: an option button asks the window for
   // its partners, which it can only do once the window holds this Impl.
 }

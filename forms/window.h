@@ -42,9 +42,15 @@ class Window {
   Control* Focused() const;
 
   class Impl;
-  Impl& GetImpl() { return *impl_; }
 
  private:
+  // The toolkit's own classes work on the inside (forms/window_impl.h).
+  friend class Control;
+  friend class OptionButton;
+  friend class Desktop;
+  friend class WindowPin;
+  Impl& GetImpl() { return *impl_; }
+
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,5 +1,5 @@
 // The inside of a window: its controls, focus, event table, state and window menu. The desktop
-// and the controls work on it; the windows layer sees only forms/window.h.
+// and the controls work on it; a program sees only forms/window.h.
 #pragma once
 
 #include <functional>
@@ -33,9 +33,10 @@ class Window::Impl {
 
   bool visible = false;
   bool loaded = true;
-  bool transient = false;           // a toolkit window (message box): not counted as loaded
-  bool has_min_max = true;          // minimize and maximize buttons on the title bar
-  bool closable = true;             // the window menu's Close (Alt+F4, Ctrl+F4) is available
+  bool transient = false;  // a toolkit window (message box): not counted as loaded
+  // The options of the window's layout.
+  bool has_min_max;                 // minimize and maximize buttons on the title bar
+  bool closable;                    // the window menu's Close (Alt+F4, Ctrl+F4) is available
   std::function<void()> on_close;   // what Close does; empty: the window is unloaded
   CommandButton* cancel = nullptr;  // pressed by Esc
 
@@ -113,6 +114,7 @@ class Window::Impl {
 class WindowPin {
  public:
   explicit WindowPin(Window::Impl& window) : window_(window) { ++window_.busy; }
+  explicit WindowPin(Window& window) : WindowPin(window.GetImpl()) {}
   ~WindowPin() { --window_.busy; }
   WindowPin(const WindowPin&) = delete;
   WindowPin& operator=(const WindowPin&) = delete;

@@ -19,70 +19,35 @@ namespace {
 
 using forms::Color;
 using forms::ControlKind;
-using forms::ControlLayout;
 using forms::Event;
 
 constexpr const char* kFruit[] = {"Apple", "Banana", "Cherry", "Damson",    "Elderberry",
                                   "Fig",   "Grape",  "Hazel",  "Ice apple", "Jujube"};
 
-ControlLayout Control(ControlKind kind, std::string_view name, int index, int top, int left,
-                      int height, int width, int tab_index) {
-  ControlLayout control;
-  control.kind = kind;
-  control.name = name;
-  control.index = index;
-  control.top = top;
-  control.left = left;
-  control.height = height;
-  control.width = width;
-  control.tab_index = tab_index;
-  control.back = Color::kCyan;
-  return control;
-}
-
 forms::FormDefinition DemoWindow(forms::Desktop& desktop) {
-  forms::FormDefinition d;
-  d.window.name = "Demo";
-  d.window.title = "Forms demo";
-  d.window.rect = forms::Rect{2, 5, 20, 60};
-  d.window.back = Color::kCyan;
-  d.window.fore = Color::kBlack;
-
-  ControlLayout list = Control(ControlKind::kListBox, "FRUIT", -1, 1, 1, 8, 30, 0);
-  list.back = Color::kBlue;
-  list.fore = Color::kWhite;
-  d.controls.push_back(list);
-
-  ControlLayout name = Control(ControlKind::kTextBox, "NAME", -1, 1, 33, 1, 20, 1);
-  name.back = Color::kBlue;
-  name.fore = Color::kYellow;
-  d.controls.push_back(name);
-
-  ControlLayout frame = Control(ControlKind::kFrame, "SIZE", -1, 3, 33, 3, 22, -1);
-  frame.caption = "Size";
-  d.controls.push_back(frame);
-  for (int i = 0; i < 2; ++i) {
-    ControlLayout option =
-        Control(ControlKind::kOptionButton, "OPT", i, 0, i == 0 ? 0 : 10, 1, 9, 2 + i);
-    option.container = "SIZE";
-    option.fore = Color::kBlack;
-    option.caption = i == 0 ? "S&mall" : "&Large";
-    option.selected = i == 0;
-    d.controls.push_back(option);
-  }
-
-  static constexpr const char* kCaptions[] = {"&Show", "M&essage", "E&xit"};
-  for (int i = 0; i < 3; ++i) {
-    ControlLayout button =
-        Control(ControlKind::kCommandButton, "CMD", i, 10, 1 + 13 * i, 3, 12, 4 + i);
-    button.caption = kCaptions[i];
-    d.controls.push_back(button);
-  }
-
-  ControlLayout info = Control(ControlKind::kLabel, "INFO", -1, 14, 1, 1, 56, -1);
-  info.fore = Color::kLightRed;
-  info.caption = "ready";
-  d.controls.push_back(info);
+  using enum Color;
+  using enum ControlKind;
+  using forms::kNoColor;
+  forms::FormDefinition d{.window = {.name = "Demo",
+                                     .title = "Forms demo",
+                                     .rect = {2, 5, 20, 60},
+                                     .back = kCyan,
+                                     .fore = kBlack}};
+  // clang-format off
+  d.controls = {
+    //  kind            name     index row col h  w   tab back   fore       caption     frame
+    Row(kListBox,       "FRUIT", -1,   1,  1,  8, 30, 0,  kBlue, kWhite,    ""),
+    Row(kTextBox,       "NAME",  -1,   1,  33, 1, 20, 1,  kBlue, kYellow,   ""),
+    Row(kFrame,         "SIZE",  -1,   3,  33, 3, 22, -1, kCyan, kNoColor,  "Size"),
+    Selected(
+    Row(kOptionButton,  "OPT",   0,    0,  0,  1, 9,  2,  kCyan, kBlack,    "S&mall",   "SIZE")),
+    Row(kOptionButton,  "OPT",   1,    0,  10, 1, 9,  3,  kCyan, kBlack,    "&Large",   "SIZE"),
+    Row(kCommandButton, "CMD",   0,    10, 1,  3, 12, 4,  kCyan, kNoColor,  "&Show"),
+    Row(kCommandButton, "CMD",   1,    10, 14, 3, 12, 5,  kCyan, kNoColor,  "M&essage"),
+    Row(kCommandButton, "CMD",   2,    10, 27, 3, 12, 6,  kCyan, kNoColor,  "E&xit"),
+    Row(kLabel,         "INFO",  -1,   14, 1,  1, 56, -1, kCyan, kLightRed, "ready"),
+  };
+  // clang-format on
 
   auto window = [&desktop]() -> forms::Window& { return desktop.Form("Demo"); };
   auto tell = [window](std::string text) { window().GetLabel("INFO").SetCaption(std::move(text)); };

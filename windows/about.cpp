@@ -3,7 +3,7 @@
 #include <string>
 
 #include "forms/desktop.h"
-#include "windows/layout_row.h"
+#include "forms/layout.h"
 #include "windows/module.h"
 #include "windows/shared.h"
 
@@ -12,6 +12,9 @@ namespace {
 
 using enum forms::Color;
 using enum forms::ControlKind;
+using forms::Centred;
+using forms::kNoColor;
+using forms::Row;
 
 // The designed title is replaced at load and never seen.
 const forms::WindowLayout kWindow{.name = kAboutForm,

@@ -7,7 +7,7 @@
 #include "areafile/area_file.h"
 #include "areafile/area_list_line.h"
 #include "forms/desktop.h"
-#include "windows/layout_row.h"
+#include "forms/layout.h"
 #include "windows/module.h"
 #include "windows/shared.h"
 
@@ -18,9 +18,11 @@ using areafile::AreaListLine;
 using areafile::AreaNumberOfLine;
 using enum forms::Color;
 using enum forms::ControlKind;
+using forms::kNoColor;
 using forms::MessageAnswer;
 using forms::MessageBox;
 using forms::MessageButtons;
+using forms::Row;
 
 // Opens maximized; the rectangle is where it goes when restored.
 const forms::WindowLayout kWindow{.name = kListareaForm,

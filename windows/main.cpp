@@ -4,7 +4,7 @@
 #include <array>
 
 #include "forms/desktop.h"
-#include "windows/layout_row.h"
+#include "forms/layout.h"
 #include "windows/module.h"
 #include "windows/shared.h"
 
@@ -13,6 +13,9 @@ namespace {
 
 using enum forms::Color;
 using enum forms::ControlKind;
+using forms::kNoColor;
+using forms::Row;
+using forms::Selected;
 
 const forms::WindowLayout kWindow{.name = kMainForm,
                                   .title = "SF File Areas EDITOR",

@@ -12,93 +12,33 @@ using forms::Event;
 
 forms::ControlLayout Button(std::string_view name, int index, int top, int left, int tab,
                             std::string_view caption) {
-  ControlLayout c;
-  c.kind = ControlKind::kCommandButton;
-  c.name = name;
-  c.index = index;
-  c.top = top;
-  c.left = left;
-  c.height = 3;
-  c.width = 12;
-  c.tab_index = tab;
-  c.back = Color::kCyan;
-  c.caption = caption;
-  return c;
+  return Row(ControlKind::kCommandButton, name, index, top, left, 3, 12, tab, Color::kCyan,
+             forms::kNoColor, caption);
 }
 
 forms::FormDefinition DemoForm(std::string_view name, Log& log,
                                std::function<void(int)> on_button) {
-  forms::FormDefinition d;
-  d.window.name = name;
-  d.window.title = "Demo";
-  d.window.rect = forms::Rect{2, 5, 20, 60};
-  d.window.back = Color::kCyan;
-  d.window.fore = Color::kBlack;
-
-  ControlLayout list;
-  list.kind = ControlKind::kListBox;
-  list.name = "LIST";
-  list.top = 1;
-  list.left = 1;
-  list.height = 8;
-  list.width = 30;
-  list.tab_index = 0;
-  list.back = Color::kCyan;
-  list.fore = Color::kYellow;
-  d.controls.push_back(list);
-
-  ControlLayout text;
-  text.kind = ControlKind::kTextBox;
-  text.name = "NAME";
-  text.top = 1;
-  text.left = 33;
-  text.width = 10;
-  text.tab_index = 1;
-  text.back = Color::kCyan;
-  text.fore = Color::kWhite;
-  d.controls.push_back(text);
-
-  ControlLayout frame;
-  frame.kind = ControlKind::kFrame;
-  frame.name = "PAIR";
-  frame.top = 3;
-  frame.left = 33;
-  frame.height = 3;
-  frame.width = 18;
-  frame.back = Color::kCyan;
-  frame.caption = "Pair";
-  d.controls.push_back(frame);
-
-  for (int i = 0; i < 2; ++i) {
-    ControlLayout option;
-    option.kind = ControlKind::kOptionButton;
-    option.name = "OPT";
-    option.index = i;
-    option.container = "PAIR";
-    option.left = i == 0 ? 0 : 9;
-    option.width = i == 0 ? 9 : 7;
-    option.tab_index = 2 + i;
-    option.back = Color::kCyan;
-    option.fore = i == 0 ? Color::kLightGreen : Color::kRed;
-    option.caption = i == 0 ? "&Yes" : "No";
-    option.selected = i == 1;
-    d.controls.push_back(option);
-  }
-
-  d.controls.push_back(Button("CMD", 0, 10, 1, 4, "&Add"));
-  d.controls.push_back(Button("CMD", 1, 10, 14, 5, "E&xit"));
-  d.controls.push_back(Button("CMD", 2, 10, 27, 6, "&Modal"));
-
-  ControlLayout label;
-  label.kind = ControlKind::kLabel;
-  label.name = "INFO";
-  label.top = 14;
-  label.left = 1;
-  label.width = 40;
-  label.back = Color::kCyan;
-  label.fore = Color::kLightCyan;
-  label.caption = "ready";
-  d.controls.push_back(label);
+  using enum Color;
+  using enum ControlKind;
+  using forms::kNoColor;
+  forms::FormDefinition d{
+      .window = {
+          .name = name, .title = "Demo", .rect = {2, 5, 20, 60}, .back = kCyan, .fore = kBlack}};
+  // clang-format off
+  d.controls = {
+    //  kind           name    index row col h  w   tab back   fore         caption frame
+    Row(kListBox,      "LIST", -1,   1,  1,  8, 30, 0,  kCyan, kYellow,     ""),
+    Row(kTextBox,      "NAME", -1,   1,  33, 1, 10, 1,  kCyan, kWhite,      ""),
+    Row(kFrame,        "PAIR", -1,   3,  33, 3, 18, -1, kCyan, kNoColor,    "Pair"),
+    Row(kOptionButton, "OPT",  0,    0,  0,  1, 9,  2,  kCyan, kLightGreen, "&Yes", "PAIR"),
+    Selected(
+    Row(kOptionButton, "OPT",  1,    0,  9,  1, 7,  3,  kCyan, kRed,        "No",   "PAIR")),
+    Button("CMD", 0, 10, 1, 4, "&Add"),
+    Button("CMD", 1, 10, 14, 5, "E&xit"),
+    Button("CMD", 2, 10, 27, 6, "&Modal"),
+    Row(kLabel,        "INFO", -1,   14, 1,  1, 40, -1, kCyan, kLightCyan,  "ready"),
+  };
+  // clang-format on
 
   d.events.push_back({"", Event::kLoad, [&log](int) { log.push_back("load"); }});
   d.events.push_back({"CMD", Event::kClick, [&log, on_button](int index) {
@@ -115,13 +55,9 @@ forms::FormDefinition DemoForm(std::string_view name, Log& log,
 
 forms::FormDefinition ButtonForm(std::string_view name, forms::Rect rect,
                                  std::function<void(int)> on_ok) {
-  forms::FormDefinition d;
-  d.window.name = name;
-  d.window.title = name;
-  d.window.rect = rect;
-  d.controls.push_back(Button("OK", -1, 1, 1, 0, "&OK"));
-  d.events.push_back({"OK", Event::kClick, std::move(on_ok)});
-  return d;
+  return {.window = {.name = name, .title = name, .rect = rect},
+          .controls = {Button("OK", -1, 1, 1, 0, "&OK")},
+          .events = {{"OK", Event::kClick, std::move(on_ok)}}};
 }
 
 DemoTest::DemoTest() {

@@ -1,6 +1,10 @@
 // The window's own parts: title bar, border, window menu, minimize, maximize, close, clipping.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "demo.h"
 #include "forms/controls.h"
 
@@ -169,19 +173,11 @@ TEST_F(WindowTest, LabelsAndFrameCaptions) {
 }
 
 TEST_F(WindowTest, CentredLabelsShareOneCentre) {
-  forms::FormDefinition d;
-  d.window.name = "Centred";
-  d.window.rect = forms::Rect{0, 0, 6, 40};
+  forms::FormDefinition d{.window = {.name = "Centred", .rect = {0, 0, 6, 40}}};
   for (int i = 0; i < 3; ++i) {
-    forms::ControlLayout label;
-    label.kind = forms::ControlKind::kLabel;
-    label.name = "L";
-    label.index = i;
-    label.top = i;
-    label.left = 1;
-    label.width = 21;
-    label.align = forms::Align::kCenter;
-    d.controls.push_back(label);
+    d.controls.push_back(
+        forms::Centred(forms::Row(forms::ControlKind::kLabel, "L", i, i, 1, 1, 21, -1,
+                                  forms::Color::kLightGrey, forms::kNoColor, "")));
   }
   desktop.Define(d);
   forms::Window& w = desktop.Form("Centred");
@@ -200,17 +196,10 @@ TEST_F(WindowTest, CentredLabelsShareOneCentre) {
 // The window menu covers the top-left of the window and takes the keys: the caret of a text box
 // under it must not blink through it.
 TEST_F(WindowTest, OpenWindowMenuHidesTheCaret) {
-  forms::FormDefinition d;
-  d.window.name = "Boxed";
-  d.window.rect = forms::Rect{0, 0, 10, 40};
-  forms::ControlLayout box;
-  box.kind = forms::ControlKind::kTextBox;
-  box.name = "BOX";
-  box.top = 2;
-  box.left = 2;
-  box.width = 20;
-  box.tab_index = 0;
-  d.controls.push_back(box);
+  const forms::FormDefinition d{
+      .window = {.name = "Boxed", .rect = {0, 0, 10, 40}},
+      .controls = {forms::Row(forms::ControlKind::kTextBox, "BOX", -1, 2, 2, 1, 20, 0,
+                              forms::Color::kLightGrey, forms::kNoColor, "")}};
   desktop.Define(d);
   forms::Window& w = desktop.Form("Boxed");
   desktop.Show(w);
@@ -225,3 +214,43 @@ TEST_F(WindowTest, OpenWindowMenuHidesTheCaret) {
   Keys({"Esc"});
   EXPECT_TRUE(backend.LastScreen().caret.visible);
 }
+
+namespace {
+
+// A window whose layout takes away the minimize and maximize buttons and Close.
+TEST_F(WindowTest, LayoutOptionsTakeAwayTheTitleButtonsAndClose) {
+  forms::FormDefinition d = demo::ButtonForm("Fixed", forms::Rect{0, 0, 6, 30}, [](int) {});
+  d.window.min_max_buttons = false;
+  d.window.closable = false;
+  desktop.Define(d);
+  forms::Window& fixed = desktop.Form("Fixed");
+  desktop.Show(fixed);
+  Play();
+  EXPECT_EQ(Cells(0, 0, 30).find("[\u25BC]"), std::string::npos);
+  Clicks({{0, 28}, {0, 25}});  // where maximize and minimize would be
+  EXPECT_EQ(fixed.State(), WindowState::kNormal);
+  Keys({"A-F4", "C-F4", "A-Space", "c"});
+  EXPECT_TRUE(desktop.IsLoaded("Fixed"));
+}
+
+TEST_F(WindowTest, EscPressesTheCancelButtonAndCloseRunsTheLayoutsHook) {
+  std::vector<std::string> seen;
+  forms::FormDefinition d =
+      demo::ButtonForm("Ask", forms::Rect{0, 0, 6, 30}, [&seen](int) { seen.push_back("OK"); });
+  d.window.cancel_button = "OK";
+  d.window.on_close = [&seen] { seen.push_back("close"); };
+  desktop.Define(d);
+  desktop.Show(desktop.Form("Ask"));
+  Keys({"Esc", "A-F4"});
+  EXPECT_EQ(seen, (std::vector<std::string>{"OK", "close"}));
+  EXPECT_TRUE(desktop.IsLoaded("Ask")) << "the hook decides what Close does";
+}
+
+TEST_F(WindowTest, ACancelButtonTheLayoutDoesNotHaveIsAProgrammingError) {
+  forms::FormDefinition d = demo::ButtonForm("Wrong", forms::Rect{0, 0, 6, 30}, [](int) {});
+  d.window.cancel_button = "CANCEL";
+  desktop.Define(d);
+  EXPECT_THROW(desktop.Form("Wrong"), std::logic_error);
+}
+
+}  // namespace
