@@ -65,8 +65,9 @@ class Desktop {
   class Impl;
 
  private:
-  // The toolkit's windows work on the inside (forms/desktop_impl.h).
+  // The toolkit's windows and controls work on the inside (forms/desktop_impl.h).
   friend class Window;
+  friend class Control;
   Impl& GetImpl() { return *impl_; }
 
   Backend& backend_;
