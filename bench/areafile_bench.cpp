@@ -73,10 +73,11 @@ void Write(int fd, int n, const FileAreaRecord& record) {
 
 // --- Sort ---------------------------------------------------------------------------------
 
-void Sort(benchmark::State& state) {
+// The sort of `count` areas in the order of a sample board: about one exchange per pass.
+void Sort(benchmark::State& state, int count) {
   for (auto _ : state) {
     state.PauseTiming();
-    WriteBoard(kSortAreas, 11);
+    WriteBoard(count, 11);
     auto file = Open();
     state.ResumeTiming();
     file->SortAreas();
@@ -87,10 +88,10 @@ void Sort(benchmark::State& state) {
 }
 
 // The comparisons of the selection sort and nothing else: both keys read in place.
-void SortFloor(benchmark::State& state) {
-  WriteBoard(kSortAreas, 11);
+void SortFloor(benchmark::State& state, int count) {
+  WriteBoard(count, 11);
   const int fd = ::open(kAreaFileName, O_RDONLY);
-  const std::size_t length = static_cast<std::size_t>(kSortAreas) * kRecordSize;
+  const std::size_t length = static_cast<std::size_t>(count) * kRecordSize;
   const void* mapped = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
   Check(mapped != MAP_FAILED, "mmap");
   const auto* bytes = static_cast<const std::uint8_t*>(mapped);
@@ -106,9 +107,9 @@ void SortFloor(benchmark::State& state) {
     return la < lb;
   };
   for (auto _ : state) {
-    for (int i = 1; i <= kSortAreas; ++i) {
+    for (int i = 1; i <= count; ++i) {
       int m = i;
-      for (int j = i + 1; j <= kSortAreas; ++j) {
+      for (int j = i + 1; j <= count; ++j) {
         if (key_less(j, m)) m = j;
       }
       benchmark::DoNotOptimize(m);
@@ -282,6 +283,7 @@ struct Figure {
 
 constexpr Figure kFigures[] = {
     {"sort_2000", "sort of 2000 areas", 3.0},
+    {"sort_32767", "sort of 32767 areas", 3.0},
     {"load_32767", "load of 32767 areas with list lines", 1.5},
     {"insert_at_1_32766", "insert at area 1 of 32766 areas", 1.5},
     {"remove_at_1_32767", "remove of area 1 of 32767", 1.5},
@@ -296,9 +298,17 @@ int main(int argc, char** argv) {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(pattern);
 
+  for (const int count : {kSortAreas, kManyAreas}) {
+    const std::string name = "sort_" + std::to_string(count);
+    benchmark::RegisterBenchmark(name.c_str(), Sort, count)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark((name + "_floor").c_str(), SortFloor, count)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
   using Fn = void (*)(benchmark::State&);
   const std::pair<const char*, Fn> benchmarks[] = {
-      {"sort_2000", Sort},           {"sort_2000_floor", SortFloor},
       {"load_32767", Load},          {"load_32767_floor", LoadFloor},
       {"insert_at_1_32766", Insert}, {"insert_at_1_32766_floor", InsertFloor},
       {"remove_at_1_32767", Remove}, {"remove_at_1_32767_floor", RemoveFloor},
