@@ -1,7 +1,6 @@
 #include "areafile/area_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,86 +8,16 @@
 
 #include "areafile/convert.h"
 #include "areafile/failure.h"
+#include "areafile/file_calls.h"
+#include "areafile/file_location.h"
+#include "areafile/replace_area_file.h"
+#include "signals/signals.h"
 
 namespace areafile {
 namespace {
 
 off_t RecordOffset(std::int16_t n) {
   return static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize);
-}
-
-// Holds back a hang-up, a termination request and an interrupt while records move, so that
-// none of them ends the program between the two writes of an exchange or in the middle of a
-// shift. A signal that arrives meanwhile is acted on when the hold ends.
-class SignalHold {
- public:
-  SignalHold() {
-    sigset_t held;
-    sigemptyset(&held);
-    sigaddset(&held, SIGHUP);
-    sigaddset(&held, SIGTERM);
-    sigaddset(&held, SIGINT);
-    sigprocmask(SIG_BLOCK, &held, &previous_);
-  }
-  ~SignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalHold(const SignalHold&) = delete;
-  SignalHold& operator=(const SignalHold&) = delete;
-
- private:
-  sigset_t previous_;
-};
-
-// Makes a call again for as long as a signal interrupts it: an interrupted open or flush has
-// not failed, and the next one does what it left undone (a flush that fails is not repeated).
-template <typename Call>
-int Continuing(Call&& call) {
-  int rc = 0;
-  do {
-    rc = call();
-  } while (rc == EINTR);
-  return rc;
-}
-
-int OpenContinuing(FileServices& services, const char* name, int flags, mode_t mode, int& fd) {
-  return Continuing([&] { return services.Open(name, flags, mode, fd); });
-}
-
-// A close that a signal interrupts has still released the descriptor, and every write through
-// it was flushed before, so it has nothing to report; it is never repeated.
-int CloseFile(FileServices& services, int fd) {
-  const int rc = services.Close(fd);
-  return rc == EINTR ? 0 : rc;
-}
-
-// Reads up to one record, continuing interrupted and short reads; what lies past the end of the
-// file reads as zero bytes.
-void ReadFully(FileServices& services, int fd, std::uint8_t* buffer, off_t offset) {
-  std::size_t total = 0;
-  while (total < kRecordSize) {
-    std::size_t done = 0;
-    const int rc = services.ReadAt(fd, buffer + total, kRecordSize - total,
-                                   offset + static_cast<off_t>(total), done);
-    if (rc == EINTR) continue;
-    if (rc != 0) throw Failure::FromErrno(rc);
-    if (done == 0) break;
-    total += done;
-  }
-  std::fill(buffer + total, buffer + kRecordSize, std::uint8_t{0});
-}
-
-// Writes one whole record, continuing interrupted and short writes.
-void WriteFully(FileServices& services, int fd, const std::uint8_t* buffer, off_t offset) {
-  std::size_t total = 0;
-  while (total < kRecordSize) {
-    std::size_t done = 0;
-    const int rc = services.WriteAt(fd, buffer + total, kRecordSize - total,
-                                    offset + static_cast<off_t>(total), done);
-    if (rc == EINTR) continue;
-    if (rc != 0) throw Failure::FromErrno(rc);
-    // A write that moves nothing and reports nothing would repeat for ever.
-    if (done == 0) throw Failure::FromErrno(EIO);
-    total += done;
-  }
 }
 
 // The sort key of a record's bytes: the Description value, its length byte limited to the
@@ -112,7 +41,7 @@ class RecordMapping {
  public:
   RecordMapping(FileServices& services, int fd, std::int16_t count) : services_(services) {
     FileInfo info;
-    if (services.Stat(fd, info) != 0 || info.size <= 0) return;
+    if (Continuing([&] { return services.Stat(fd, info); }) != 0 || info.size <= 0) return;
     const auto whole = static_cast<std::size_t>(info.size) / kRecordSize;
     length_ = std::min(whole, static_cast<std::size_t>(count)) * kRecordSize;
     if (length_ == 0 || services.Map(fd, length_, address_) != 0) {
@@ -148,9 +77,15 @@ class RecordMapping {
 
 }  // namespace
 
-AreaFile::AreaFile(FileServices& services, int fd, std::int16_t area_count, mode_t mode,
+AreaFile::AreaFile(FileServices& services, std::string path, int fd, const FileInfo& info,
                    bool read_only)
-    : services_(services), fd_(fd), area_count_(area_count), mode_(mode), read_only_(read_only) {}
+    : services_(services),
+      path_(std::move(path)),
+      fd_(fd),
+      info_(info),
+      area_count_(static_cast<std::int16_t>(info.size / static_cast<off_t>(kRecordSize))),
+      trailing_bytes_(static_cast<std::size_t>(info.size % static_cast<off_t>(kRecordSize))),
+      read_only_(read_only) {}
 
 AreaFile::~AreaFile() {
   // Every change was flushed when it was made; nothing is left to report here.
@@ -158,56 +93,62 @@ AreaFile::~AreaFile() {
 }
 
 std::unique_ptr<AreaFile> AreaFile::OpenAreaFile(FileServices& services) {
-  FileInfo info;
-  int rc = services.LookUp(kAreaFileName, info);
-  if (rc == ENOENT) return nullptr;
-  if (rc != 0) throw Failure::FromErrno(rc);
-  // Only a regular file counts: a directory, a link or a device of that name is not the file.
-  if (!info.regular) return nullptr;
+  const std::string path = LocateAreaFile(services);
+  if (path.empty()) return nullptr;
+  return OpenPath(services, path);
+}
 
+std::unique_ptr<AreaFile> AreaFile::OpenAreaFileAt(const std::string& path,
+                                                   FileServices& services) {
+  FileInfo info;
+  const std::string target = ResolveAreaFile(services, path, info);
+  if (target.empty()) return nullptr;
+  return OpenPath(services, target);
+}
+
+std::unique_ptr<AreaFile> AreaFile::OpenPath(FileServices& services, const std::string& path) {
   bool read_only = false;
   int fd = -1;
-  rc = OpenContinuing(services, kAreaFileName, O_RDWR | O_NOFOLLOW, 0, fd);
+  // The path names a regular file; a link put in its place since the look-up is not followed.
+  int rc = OpenContinuing(services, path.c_str(), O_RDWR | O_NOFOLLOW, 0, fd);
   if (rc == EACCES || rc == EPERM || rc == EROFS) {
     // Writing is refused: the areas still load, and the first write reports it.
     read_only = true;
-    rc = OpenContinuing(services, kAreaFileName, O_RDONLY | O_NOFOLLOW, 0, fd);
+    rc = OpenContinuing(services, path.c_str(), O_RDONLY | O_NOFOLLOW, 0, fd);
   }
   // Gone, or replaced by a link, since the look-up.
   if (rc == ENOENT || rc == ELOOP) return nullptr;
-  if (rc != 0) throw Failure::FromErrno(rc);
+  Check(rc);
 
-  rc = services.Stat(fd, info);
+  FileInfo info;
+  rc = Continuing([&] { return services.Stat(fd, info); });
   if (rc != 0 || !info.regular) {
     services.Close(fd);
-    if (rc != 0) throw Failure::FromErrno(rc);
+    Check(rc);
     return nullptr;
   }
   // A trailing partial record is not an area.
-  const off_t count = info.size / static_cast<off_t>(kRecordSize);
-  if (count > kMaxAreas) {
+  if (info.size / static_cast<off_t>(kRecordSize) > kMaxAreas) {
     // The area count would not fit; counting fewer would drop areas at the rewrite.
     services.Close(fd);
     throw Failure(FailureCode::kOverflow);
   }
-  return std::unique_ptr<AreaFile>(
-      new AreaFile(services, fd, static_cast<std::int16_t>(count), info.mode, read_only));
+  return std::unique_ptr<AreaFile>(new AreaFile(services, path, fd, info, read_only));
 }
 
 void AreaFile::ReadRecord(std::int16_t n, FileAreaRecord& record) {
   if (n < 1) throw Failure(FailureCode::kBadRecordNumber);
-  ReadFully(services_, fd_, record.bytes.data(), RecordOffset(n));
+  ReadFully(services_, fd_, record.bytes.data(), kRecordSize, RecordOffset(n));
 }
 
 void AreaFile::WriteRecord(std::int16_t n, const FileAreaRecord& record) {
   if (n < 1) throw Failure(FailureCode::kBadRecordNumber);
   if (read_only_) throw Failure(FailureCode::kPermissionDenied);
-  WriteFully(services_, fd_, record.bytes.data(), RecordOffset(n));
+  WriteFully(services_, fd_, record.bytes.data(), kRecordSize, RecordOffset(n));
 }
 
 void AreaFile::Flush() {
-  const int rc = Continuing([&] { return services_.SyncData(fd_); });
-  if (rc != 0) throw Failure::FromErrno(rc);
+  Check(Continuing([&] { return services_.SyncData(fd_); }));
 }
 
 void AreaFile::ReadArea(std::int16_t n, FileAreaRecord& record) {
@@ -215,7 +156,7 @@ void AreaFile::ReadArea(std::int16_t n, FileAreaRecord& record) {
 }
 
 void AreaFile::WriteArea(std::int16_t n, const FileAreaRecord& record) {
-  SignalHold hold;
+  const signals::Hold hold;
   WriteRecord(n, record);
   Flush();
 }
@@ -229,7 +170,7 @@ void AreaFile::Exchange(const FileAreaRecord& a_record, const FileAreaRecord& b_
 
 void AreaFile::ExchangeAreas(const FileAreaRecord& a_record, const FileAreaRecord& b_record,
                              std::int16_t a, std::int16_t b) {
-  SignalHold hold;
+  const signals::Hold hold;
   Exchange(a_record, b_record, a, b);
   Flush();
 }
@@ -239,7 +180,7 @@ void AreaFile::SwapAreas(std::int16_t a, std::int16_t b) {
   if (a < 1 || b < 1 || a > area_count_ || b > area_count_) {
     throw Failure(FailureCode::kBadRecordNumber);
   }
-  SignalHold hold;
+  const signals::Hold hold;
   ReadRecord(a, source_record_);
   ReadRecord(b, destination_record_);
   Exchange(source_record_, destination_record_, a, b);
@@ -251,7 +192,7 @@ bool AreaFile::InsertAreaSlot(std::int16_t current_area) {
   if (current_area < 1 || current_area > area_count_ + 1) {
     throw Failure(FailureCode::kBadRecordNumber);
   }
-  SignalHold hold;
+  const signals::Hold hold;
   // From the top down, so that every area exists somewhere at every moment.
   for (int n = area_count_; n >= current_area; --n) {
     ReadRecord(static_cast<std::int16_t>(n), copy_record_);
@@ -267,7 +208,7 @@ void AreaFile::RemoveArea(std::int16_t current_area) {
   if (current_area < 1 || current_area > area_count_) {
     throw Failure(FailureCode::kBadRecordNumber);
   }
-  SignalHold hold;
+  const signals::Hold hold;
   for (int n = current_area; n < area_count_; ++n) {
     ReadRecord(static_cast<std::int16_t>(n + 1), source_record_);
     WriteRecord(static_cast<std::int16_t>(n), source_record_);
@@ -279,7 +220,7 @@ void AreaFile::RemoveArea(std::int16_t current_area) {
 void AreaFile::SortAreas() {
   const int count = area_count_;
   if (count < 2) return;
-  SignalHold hold;
+  const signals::Hold hold;
   bool written = false;
   // The selection sort itself. `read(n, buffer)` reads record n and gives its 256 bytes: in
   // place in the mapping of the file, or in `buffer` when it had to be read from the file.
@@ -320,59 +261,16 @@ void AreaFile::SortAreas() {
   if (written) Flush();
 }
 
-void AreaFile::CopyAreasTo(int scratch_fd) {
-  for (int n = 1; n <= area_count_; ++n) {
-    const auto number = static_cast<std::int16_t>(n);
-    ReadRecord(number, copy_record_);
-    WriteFully(services_, scratch_fd, copy_record_.bytes.data(), RecordOffset(number));
-  }
-  int rc = services_.ChangeMode(scratch_fd, mode_);
-  if (rc != 0) throw Failure::FromErrno(rc);
-  rc = Continuing([&] { return services_.Sync(scratch_fd); });
-  if (rc != 0) throw Failure::FromErrno(rc);
-}
-
 void AreaFile::RewriteAreaFile() {
   if (fd_ < 0) throw Failure(FailureCode::kIllegalFunctionCall);
   // A file we may not write is not replaced behind its owner's back.
   if (read_only_) throw Failure(FailureCode::kPermissionDenied);
-  SignalHold hold;
-
-  // A scratch file left by an earlier run is replaced; anything else of that name (a link, a
-  // directory) is not touched, and the exclusive create below reports it.
-  FileInfo info;
-  int rc = services_.LookUp(kScratchFileName, info);
-  if (rc == 0 && info.regular) {
-    rc = services_.Remove(kScratchFileName);
-    if (rc != 0 && rc != ENOENT) throw Failure::FromErrno(rc);
-  } else if (rc != 0 && rc != ENOENT) {
-    throw Failure::FromErrno(rc);
-  }
-
-  int scratch = -1;
-  rc = OpenContinuing(services_, kScratchFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600,
-                      scratch);
-  if (rc != 0) throw Failure::FromErrno(rc);
-  try {
-    CopyAreasTo(scratch);
-    const int fd = scratch;
-    scratch = -1;
-    rc = CloseFile(services_, fd);
-    if (rc != 0) throw Failure::FromErrno(rc);
-    // The one step that replaces the file: VIVUDUZ.DAT holds the old areas or the new ones.
-    rc = services_.Rename(kScratchFileName, kAreaFileName);
-    if (rc != 0) throw Failure::FromErrno(rc);
-  } catch (...) {
-    if (scratch >= 0) services_.Close(scratch);
-    services_.Remove(kScratchFileName);
-    throw;
-  }
-  rc = Continuing([&] { return services_.SyncDirectory(); });
-  if (rc != 0) throw Failure::FromErrno(rc);
+  ReplaceFileAt(
+      services_, path_, &info_, area_count_,
+      [this](std::int16_t n, FileAreaRecord& record) { ReadRecord(n, record); }, copy_record_);
   const int old_fd = fd_;
   fd_ = -1;
-  rc = CloseFile(services_, old_fd);
-  if (rc != 0) throw Failure::FromErrno(rc);
+  Check(CloseFile(services_, old_fd));
 }
 
 }  // namespace areafile

@@ -25,16 +25,24 @@ class AreaFile {
   // Receives progress titles such as "Swapping 3 to 7".
   using TitleCallback = std::function<void(const std::string& title)>;
 
-  // Finds VIVUDUZ.DAT as a regular file in the current directory and opens it for reading and
-  // writing (or for reading only when writing is refused, so that the first write fails).
-  // Returns null when there is no such file; any other trouble throws Failure.
+  // Finds VIVUDUZ.DAT in the current directory (in another case when that is the only entry of
+  // the name; through a link to the file it names) and opens it for reading and writing (or for
+  // reading only when writing is refused, so that the first write fails). Returns null when
+  // there is no such regular file; any other trouble throws Failure.
   static std::unique_ptr<AreaFile> OpenAreaFile(FileServices& services = SystemFileServices());
+  // The same for the file at `path` (a link followed), without a search in other cases.
+  static std::unique_ptr<AreaFile> OpenAreaFileAt(const std::string& path,
+                                                  FileServices& services = SystemFileServices());
   ~AreaFile();
   AreaFile(const AreaFile&) = delete;
   AreaFile& operator=(const AreaFile&) = delete;
 
   // The number of areas in use.
   std::int16_t AreaCount() const { return area_count_; }
+  // The bytes of a trailing partial record when the file was opened (not an area).
+  std::size_t TrailingBytes() const { return trailing_bytes_; }
+  // The file that was opened: the name found, or the file a link names.
+  const std::string& Path() const { return path_; }
   void SetProgressTitle(TitleCallback callback) { progress_title_ = std::move(callback); }
 
   // Record n (n >= 1); any part past the end of the file reads as zero bytes.
@@ -55,12 +63,14 @@ class AreaFile {
   void RemoveArea(std::int16_t current_area);
   // Selection sort on the file by Description, byte by byte; a sorted file is not written.
   void SortAreas();
-  // Replaces VIVUDUZ.DAT with a file of exactly AreaCount records, through TEMPTXT.DAT, and
-  // closes the file. VIVUDUZ.DAT holds the old or the new contents at every moment.
+  // Replaces the file with one of exactly AreaCount records, through TEMPTXT.DAT beside it
+  // (ReplaceAreaFile), and closes the file. It holds the old or the new contents at every
+  // moment.
   void RewriteAreaFile();
 
  private:
-  AreaFile(FileServices& services, int fd, std::int16_t area_count, mode_t mode, bool read_only);
+  AreaFile(FileServices& services, std::string path, int fd, const FileInfo& info, bool read_only);
+  static std::unique_ptr<AreaFile> OpenPath(FileServices& services, const std::string& path);
 
   // The moves of records inside the operations above, without their flush.
   void ReadRecord(std::int16_t n, FileAreaRecord& record);
@@ -69,13 +79,13 @@ class AreaFile {
                 std::int16_t b);
   // Puts every write so far on the disk.
   void Flush();
-  // Writes records 1 ... AreaCount into the scratch file and gives it the original's mode.
-  void CopyAreasTo(int scratch_fd);
 
   FileServices& services_;
+  std::string path_;
   int fd_;
+  FileInfo info_;  // what the file was when it was opened: its mode, owner and group
   std::int16_t area_count_;
-  mode_t mode_;
+  std::size_t trailing_bytes_;
   bool read_only_;
   TitleCallback progress_title_;
   // The operations' own record buffers; none of them is the editor's.

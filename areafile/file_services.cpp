@@ -1,5 +1,6 @@
 #include "areafile/file_services.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -7,14 +8,19 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace areafile {
 namespace {
 
 void Describe(const struct stat& st, FileInfo& info) {
   info.regular = S_ISREG(st.st_mode);
+  info.link = S_ISLNK(st.st_mode);
   info.size = st.st_size;
   info.mode = st.st_mode & 07777;
+  info.owner = st.st_uid;
+  info.group = st.st_gid;
 }
 
 int Result(long rc) {
@@ -23,11 +29,37 @@ int Result(long rc) {
 
 class SystemServices final : public FileServices {
  public:
-  int LookUp(const char* name, FileInfo& info) override {
+  int LookUp(const char* path, FileInfo& info) override {
     struct stat st {};
-    if (::lstat(name, &st) != 0) return errno;
+    if (::lstat(path, &st) != 0) return errno;
     Describe(st, info);
     return 0;
+  }
+  int ResolvePath(const char* path, std::string& resolved) override {
+    char* found = ::realpath(path, nullptr);
+    if (found == nullptr) return errno;
+    resolved = found;
+    std::free(found);
+    return 0;
+  }
+  int ListDirectory(const char* directory, std::vector<std::string>& names) override {
+    names.clear();
+    DIR* dir = ::opendir(directory);
+    if (dir == nullptr) return errno;
+    int rc = 0;
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(dir);
+      if (entry == nullptr) {
+        rc = errno;
+        break;
+      }
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+        names.emplace_back(entry->d_name);
+      }
+    }
+    ::closedir(dir);
+    return rc;
   }
   int Open(const char* name, int flags, mode_t mode, int& fd) override {
     fd = ::open(name, flags | O_CLOEXEC, mode);
@@ -50,14 +82,18 @@ class SystemServices final : public FileServices {
     done = n > 0 ? static_cast<std::size_t>(n) : 0;
     return Result(n);
   }
+  int Truncate(int fd, off_t length) override { return Result(::ftruncate(fd, length)); }
   int Sync(int fd) override { return Result(::fsync(fd)); }
   int SyncData(int fd) override { return Result(::fdatasync(fd)); }
   int ChangeMode(int fd, mode_t mode) override { return Result(::fchmod(fd, mode)); }
+  int ChangeOwner(int fd, uid_t owner, gid_t group) override {
+    return Result(::fchown(fd, owner, group));
+  }
   int Close(int fd) override { return Result(::close(fd)); }
   int Remove(const char* name) override { return Result(::unlink(name)); }
   int Rename(const char* from, const char* to) override { return Result(::rename(from, to)); }
-  int SyncDirectory() override {
-    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int SyncDirectory(const char* directory) override {
+    const int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     const int rc = Result(::fsync(fd));
     ::close(fd);

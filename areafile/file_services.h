@@ -1,45 +1,60 @@
 // The small set of operating-system file services the area file works through.
 //
-// Every call is one system call and returns 0 or the errno value, so that tests can put a
-// failing or short-changing implementation in place (fail the Nth call with "no space") without
-// touching the real disk code. Loops over short and interrupted transfers sit above this seam.
+// Every call is one system call (the few that are more say so) and returns 0 or the errno
+// value, so that tests can put a failing or short-changing implementation in place (fail the
+// Nth call with "no space") without touching the real disk code. Loops over short and
+// interrupted transfers sit above this seam.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace areafile {
 
 struct FileInfo {
   bool regular = false;  // a regular file (not a directory, link or device)
+  bool link = false;     // a symbolic link (only a look-up, which does not follow it, sees one)
   off_t size = 0;
   mode_t mode = 0;  // permission bits
+  uid_t owner = 0;
+  gid_t group = 0;
 };
 
 class FileServices {
  public:
   virtual ~FileServices() = default;
 
-  // lstat of a name in the current directory: a link is not followed.
-  virtual int LookUp(const char* name, FileInfo& info) = 0;
-  virtual int Open(const char* name, int flags, mode_t mode, int& fd) = 0;
+  // lstat of a path: a link is not followed.
+  virtual int LookUp(const char* path, FileInfo& info) = 0;
+  // realpath: the absolute path of the file that a path names, every link on the way followed.
+  virtual int ResolvePath(const char* path, std::string& resolved) = 0;
+  // The names of a directory's entries, "." and ".." left out (it opens, reads and closes the
+  // directory: more than one system call).
+  virtual int ListDirectory(const char* directory, std::vector<std::string>& names) = 0;
+  virtual int Open(const char* path, int flags, mode_t mode, int& fd) = 0;
   virtual int Stat(int fd, FileInfo& info) = 0;
   // One pread/pwrite: `done` receives the bytes moved, which may be fewer than asked.
   virtual int ReadAt(int fd, void* buffer, std::size_t count, off_t offset, std::size_t& done) = 0;
   virtual int WriteAt(int fd, const void* buffer, std::size_t count, off_t offset,
                       std::size_t& done) = 0;
+  // ftruncate: the file becomes `length` bytes long.
+  virtual int Truncate(int fd, off_t length) = 0;
   // fsync: the data and every attribute of the file.
   virtual int Sync(int fd) = 0;
   // fdatasync: the data and what is needed to read it back (the length), not the times.
   virtual int SyncData(int fd) { return Sync(fd); }
   virtual int ChangeMode(int fd, mode_t mode) = 0;
+  // fchown; -1 leaves that one as it is.
+  virtual int ChangeOwner(int fd, uid_t owner, gid_t group) = 0;
   virtual int Close(int fd) = 0;
-  virtual int Remove(const char* name) = 0;
+  virtual int Remove(const char* path) = 0;
   virtual int Rename(const char* from, const char* to) = 0;
-  // Flushes the current directory itself, so that a rename is on disk (it opens the directory,
-  // flushes and closes it: the one call that is more than one system call).
-  virtual int SyncDirectory() = 0;
+  // Flushes a directory itself, so that a rename in it is on disk (it opens the directory,
+  // flushes and closes it).
+  virtual int SyncDirectory(const char* directory) = 0;
   // A shared read-only mapping of the first `length` bytes of the file.
   virtual int Map(int fd, std::size_t length, const void*& address) = 0;
   virtual void Unmap(const void* address, std::size_t length) = 0;

@@ -14,6 +14,7 @@
 #include "areafile/convert.h"
 #include "areafile/failure.h"
 #include "operations.h"
+#include "signals/signals.h"
 #include "support.h"
 #include "tools/sample_board.h"
 
@@ -57,9 +58,14 @@ TEST_F(AreaFileTest, OpenFindsOnlyARegularFileOfThatName) {
   EXPECT_EQ(AreaFile::OpenAreaFile(), nullptr);
   fs::remove(kAreaFileName);
 
-  WriteBoard(NumberedAreas(2), {}, "OTHER.DAT");
-  fs::create_symlink("OTHER.DAT", kAreaFileName);
-  EXPECT_EQ(AreaFile::OpenAreaFile(), nullptr);
+  // Links that name no regular file: a directory, nothing, themselves.
+  fs::create_directory("FOLDER");
+  for (const char* target : {"FOLDER", "NOWHERE.DAT", kAreaFileName}) {
+    fs::create_symlink(target, kAreaFileName);
+    EXPECT_EQ(AreaFile::OpenAreaFile(), nullptr) << target;
+    fs::remove(kAreaFileName);
+  }
+  EXPECT_FALSE(Exists("NOWHERE.DAT"));
 }
 
 // The file is looked up, then opened: a link put in its place between the two is not followed.
@@ -548,7 +554,7 @@ TEST_F(AreaFileTest, EveryChangeIsOnDiskBeforeTheOperationReturns) {
     std::vector<Call> calls(services.Calls().begin() + static_cast<std::ptrdiff_t>(opened),
                             services.Calls().end());
     ASSERT_FALSE(calls.empty()) << op.name;
-    if (op.name == "RewriteAreaFile") {
+    if (op.name.rfind("Rewrite", 0) == 0) {
       // The scratch file reaches the disk before it takes the name, the name after.
       const auto sync = std::find(calls.begin(), calls.end(), Call::kSync);
       const auto rename = std::find(calls.begin(), calls.end(), Call::kRename);
@@ -562,7 +568,7 @@ TEST_F(AreaFileTest, EveryChangeIsOnDiskBeforeTheOperationReturns) {
   }
 }
 
-// Checks at every write that the three signals are held.
+// Checks at every write that every end signal is held.
 class SignalWatch : public ForwardingServices {
  public:
   int held_writes = 0;
@@ -573,8 +579,9 @@ class SignalWatch : public ForwardingServices {
     if (call != Call::kWriteAt) return 0;
     sigset_t now;
     sigprocmask(SIG_BLOCK, nullptr, &now);
-    const bool held = sigismember(&now, SIGHUP) == 1 && sigismember(&now, SIGTERM) == 1 &&
-                      sigismember(&now, SIGINT) == 1;
+    bool held = true;
+    for (int signal : signals::kEndSignals)
+      held = held && sigismember(&now, signal) == 1;
     ++(held ? held_writes : free_writes);
     return 0;
   }
@@ -591,7 +598,7 @@ TEST_F(AreaFileTest, SignalsAreHeldWhileRecordsMoveAndReleasedAfter) {
     sigprocmask(SIG_BLOCK, nullptr, &after);
     EXPECT_GT(watch.held_writes, 0) << op.name;
     EXPECT_EQ(watch.free_writes, 0) << op.name;
-    for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+    for (int signal : signals::kEndSignals) {
       EXPECT_EQ(sigismember(&after, signal), sigismember(&before, signal)) << op.name;
     }
   }

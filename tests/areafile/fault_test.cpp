@@ -26,7 +26,8 @@ void PrintTo(const FaultCase& fault, std::ostream* out) {
 class FaultTest : public InTempDir, public ::testing::WithParamInterface<FaultCase> {};
 
 bool SameWrite(const ForwardingServices::Write& a, const ForwardingServices::Write& b) {
-  return a.file == b.file && a.offset == b.offset && a.bytes == b.bytes;
+  return a.file == b.file && a.offset == b.offset && a.bytes == b.bytes &&
+         a.truncation == b.truncation;
 }
 
 TEST_P(FaultTest, EveryCallOfEveryOperationFailsCleanly) {

@@ -2,6 +2,7 @@
 // common cases of the fault, short-transfer and crash tests.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,16 @@ inline std::vector<Operation> ChangingOperations() {
        [four] {
          WriteBoard(four, "partial");
          WriteBoard(NumberedAreas(6), {}, kScratchFileName);
+       },
+       [](AreaFile& f) { f.RewriteAreaFile(); }},
+      // VIVUDUZ.DAT a link into another directory, where the scratch file is made.
+      {"RewriteThroughALink",
+       [four] {
+         std::filesystem::create_directories("shared");
+         WriteBoard(four, "partial", "shared/BOARD.DAT");
+         WriteBoard(NumberedAreas(6), {}, "shared/TEMPTXT.DAT");
+         std::filesystem::remove(kAreaFileName);
+         std::filesystem::create_symlink("shared/BOARD.DAT", kAreaFileName);
        },
        [](AreaFile& f) { f.RewriteAreaFile(); }},
   };

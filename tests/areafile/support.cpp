@@ -104,6 +104,14 @@ const char* CallName(Call call) {
   switch (call) {
     case Call::kLookUp:
       return "LookUp";
+    case Call::kResolvePath:
+      return "ResolvePath";
+    case Call::kListDirectory:
+      return "ListDirectory";
+    case Call::kTruncate:
+      return "Truncate";
+    case Call::kChangeOwner:
+      return "ChangeOwner";
     case Call::kOpen:
       return "Open";
     case Call::kStat:
@@ -137,9 +145,19 @@ int ForwardingServices::Enter(Call call) {
   return Before(call);
 }
 
-int ForwardingServices::LookUp(const char* name, FileInfo& info) {
+int ForwardingServices::LookUp(const char* path, FileInfo& info) {
   if (int rc = Enter(Call::kLookUp)) return rc;
-  return SystemFileServices().LookUp(name, info);
+  return SystemFileServices().LookUp(path, info);
+}
+
+int ForwardingServices::ResolvePath(const char* path, std::string& resolved) {
+  if (int rc = Enter(Call::kResolvePath)) return rc;
+  return SystemFileServices().ResolvePath(path, resolved);
+}
+
+int ForwardingServices::ListDirectory(const char* directory, std::vector<std::string>& names) {
+  if (int rc = Enter(Call::kListDirectory)) return rc;
+  return SystemFileServices().ListDirectory(directory, names);
 }
 
 int ForwardingServices::Open(const char* name, int flags, mode_t mode, int& fd) {
@@ -165,13 +183,24 @@ int ForwardingServices::WriteAt(int fd, const void* buffer, std::size_t count, o
   if (int rc = Enter(Call::kWriteAt)) return rc;
   const int rc = SystemFileServices().WriteAt(fd, buffer, Allowance(count), offset, done);
   if (rc == 0) {
-    std::string file;
-    for (const auto& [open_fd, name] : names_) {
-      if (open_fd == fd) file = name;
-    }
     const auto* begin = static_cast<const std::uint8_t*>(buffer);
-    writes_.push_back(Write{file, offset, std::vector<std::uint8_t>(begin, begin + done)});
+    writes_.push_back(Write{NameOf(fd), offset, std::vector<std::uint8_t>(begin, begin + done)});
   }
+  return rc;
+}
+
+std::string ForwardingServices::NameOf(int fd) const {
+  std::string file;
+  for (const auto& [open_fd, name] : names_) {
+    if (open_fd == fd) file = name;
+  }
+  return file;
+}
+
+int ForwardingServices::Truncate(int fd, off_t length) {
+  if (int rc = Enter(Call::kTruncate)) return rc;
+  const int rc = SystemFileServices().Truncate(fd, length);
+  if (rc == 0) writes_.push_back(Write{NameOf(fd), length, {}, true});
   return rc;
 }
 
@@ -190,6 +219,11 @@ int ForwardingServices::ChangeMode(int fd, mode_t mode) {
   return SystemFileServices().ChangeMode(fd, mode);
 }
 
+int ForwardingServices::ChangeOwner(int fd, uid_t owner, gid_t group) {
+  if (int rc = Enter(Call::kChangeOwner)) return rc;
+  return SystemFileServices().ChangeOwner(fd, owner, group);
+}
+
 int ForwardingServices::Close(int fd) {
   const int injected = Enter(Call::kClose);
   const int rc = SystemFileServices().Close(fd);
@@ -206,9 +240,9 @@ int ForwardingServices::Rename(const char* from, const char* to) {
   return SystemFileServices().Rename(from, to);
 }
 
-int ForwardingServices::SyncDirectory() {
+int ForwardingServices::SyncDirectory(const char* directory) {
   if (int rc = Enter(Call::kSyncDirectory)) return rc;
-  return SystemFileServices().SyncDirectory();
+  return SystemFileServices().SyncDirectory(directory);
 }
 
 int ForwardingServices::Map(int fd, std::size_t length, const void*& address) {
@@ -221,13 +255,7 @@ void ForwardingServices::Unmap(const void* address, std::size_t length) {
 }
 
 int ChoppingServices::Before(Call call) {
-  constexpr Call kInterruptible[] = {Call::kReadAt, Call::kWriteAt,  Call::kOpen,
-                                     Call::kSync,   Call::kSyncData, Call::kSyncDirectory,
-                                     Call::kClose};
-  if (std::find(std::begin(kInterruptible), std::end(kInterruptible), call) ==
-      std::end(kInterruptible)) {
-    return 0;
-  }
+  if (call == Call::kMap) return 0;
   const auto last = std::find(interrupted_.begin(), interrupted_.end(), call);
   if (last != interrupted_.end()) {
     interrupted_.erase(last);
@@ -249,6 +277,10 @@ std::vector<std::uint8_t> Apply(std::vector<std::uint8_t> bytes,
   for (std::size_t k = 0; k < count && k < writes.size(); ++k) {
     const ForwardingServices::Write& write = writes[k];
     if (write.file != kAreaFileName) continue;
+    if (write.truncation) {
+      bytes.resize(static_cast<std::size_t>(write.offset), 0);
+      continue;
+    }
     const auto end = static_cast<std::size_t>(write.offset) + write.bytes.size();
     if (bytes.size() < end) bytes.resize(end, 0);
     std::copy(write.bytes.begin(), write.bytes.end(),

@@ -51,13 +51,17 @@ bool Exists(const char* name);
 // The calls of the file services, as the decorators below see them.
 enum class Call {
   kLookUp,
+  kResolvePath,
+  kListDirectory,
   kOpen,
   kStat,
   kReadAt,
   kWriteAt,
+  kTruncate,
   kSync,
   kSyncData,
   kChangeMode,
+  kChangeOwner,
   kClose,
   kRemove,
   kRename,
@@ -70,30 +74,36 @@ const char* CallName(Call call);
 // an errno fails it without running it (a Close still closes, as the system's does).
 class ForwardingServices : public FileServices {
  public:
-  int LookUp(const char* name, FileInfo& info) override;
-  int Open(const char* name, int flags, mode_t mode, int& fd) override;
+  int LookUp(const char* path, FileInfo& info) override;
+  int ResolvePath(const char* path, std::string& resolved) override;
+  int ListDirectory(const char* directory, std::vector<std::string>& names) override;
+  int Open(const char* path, int flags, mode_t mode, int& fd) override;
   int Stat(int fd, FileInfo& info) override;
   int ReadAt(int fd, void* buffer, std::size_t count, off_t offset, std::size_t& done) override;
   int WriteAt(int fd, const void* buffer, std::size_t count, off_t offset,
               std::size_t& done) override;
+  int Truncate(int fd, off_t length) override;
   int Sync(int fd) override;
   int SyncData(int fd) override;
   int ChangeMode(int fd, mode_t mode) override;
+  int ChangeOwner(int fd, uid_t owner, gid_t group) override;
   int Close(int fd) override;
-  int Remove(const char* name) override;
+  int Remove(const char* path) override;
   int Rename(const char* from, const char* to) override;
-  int SyncDirectory() override;
+  int SyncDirectory(const char* directory) override;
   int Map(int fd, std::size_t length, const void*& address) override;
   void Unmap(const void* address, std::size_t length) override;
 
   // Every call so far, in order.
   const std::vector<Call>& Calls() const { return calls_; }
 
-  // One write that reached a file, with the name the file was opened under.
+  // One write that reached a file, with the name the file was opened under; a truncation
+  // counts as a write that sets the length to `offset`.
   struct Write {
     std::string file;
     off_t offset;
     std::vector<std::uint8_t> bytes;
+    bool truncation = false;
   };
   const std::vector<Write>& Writes() const { return writes_; }
 
@@ -104,6 +114,7 @@ class ForwardingServices : public FileServices {
 
  private:
   int Enter(Call call);
+  std::string NameOf(int fd) const;
   std::vector<Call> calls_;
   std::vector<Write> writes_;
   std::vector<std::pair<int, std::string>> names_;
@@ -124,9 +135,28 @@ class FailingServices : public ForwardingServices {
   int error_;
 };
 
-// Interrupts every other call of each kind that a signal can interrupt (read, write, open,
-// flush, directory flush and close; the first of each kind is interrupted), and moves at most
-// 100 bytes per transfer. An interrupted close still closes, as the system's does.
+// Fails the first `times` calls of one kind with `error`.
+class RefusingServices : public ForwardingServices {
+ public:
+  RefusingServices(Call call, int error, std::size_t times = 1000)
+      : call_(call), error_(error), times_(times) {}
+
+ protected:
+  int Before(Call call) override {
+    if (call != call_ || times_ == 0) return 0;
+    --times_;
+    return error_;
+  }
+
+ private:
+  Call call_;
+  int error_;
+  std::size_t times_;
+};
+
+// Interrupts every other call of each kind (the first of each kind is interrupted; only the
+// mapping, which the system never interrupts, is let through), and moves at most 100 bytes per
+// transfer. An interrupted close still closes, as the system's does.
 class ChoppingServices : public ForwardingServices {
  protected:
   int Before(Call call) override;

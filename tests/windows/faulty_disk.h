@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "areafile/file_services.h"
 
@@ -22,6 +24,14 @@ class FaultyDisk : public areafile::FileServices {
     if (const int error = look_up_error.load()) return error;
     return system_.LookUp(name, info);
   }
+  int ResolvePath(const char* path, std::string& resolved) override {
+    if (const int error = look_up_error.load()) return error;
+    return system_.ResolvePath(path, resolved);
+  }
+  int ListDirectory(const char* directory, std::vector<std::string>& names) override {
+    if (const int error = look_up_error.load()) return error;
+    return system_.ListDirectory(directory, names);
+  }
   int Open(const char* name, int flags, mode_t mode, int& fd) override {
     return system_.Open(name, flags, mode, fd);
   }
@@ -37,13 +47,20 @@ class FaultyDisk : public areafile::FileServices {
     if (const int error = write_error.load()) return error;
     return system_.WriteAt(fd, buffer, count, offset, done);
   }
+  int Truncate(int fd, off_t length) override {
+    if (const int error = write_error.load()) return error;
+    return system_.Truncate(fd, length);
+  }
   int Sync(int fd) override { return system_.Sync(fd); }
   int SyncData(int fd) override { return system_.SyncData(fd); }
   int ChangeMode(int fd, mode_t mode) override { return system_.ChangeMode(fd, mode); }
+  int ChangeOwner(int fd, uid_t owner, gid_t group) override {
+    return system_.ChangeOwner(fd, owner, group);
+  }
   int Close(int fd) override { return system_.Close(fd); }
   int Remove(const char* name) override { return system_.Remove(name); }
   int Rename(const char* from, const char* to) override { return system_.Rename(from, to); }
-  int SyncDirectory() override { return system_.SyncDirectory(); }
+  int SyncDirectory(const char* directory) override { return system_.SyncDirectory(directory); }
   int Map(int fd, std::size_t length, const void*& address) override {
     return system_.Map(fd, length, address);
   }

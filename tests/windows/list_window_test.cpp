@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "tests/windows/session.h"
@@ -318,6 +319,48 @@ TEST_F(ListWindow, ExitRewritesTheFileToExactlyTheAreasInUse) {
     EXPECT_EQ(p.ExitStatus(), 0);
     EXPECT_EQ(Board(), BoardBytes(areas));
     EXPECT_THAT(directory_.Names(), ElementsAre("VIVUDUZ.DAT"));
+  }
+}
+
+// A board in a shared folder reached through a link, and one copied from DOS media in lower
+// case: listed, sorted and rewritten at Exit in their own place, under their own names.
+TEST_F(ListWindow, ALinkedOrLowerCaseBoardRunsAndIsRewrittenInItsPlace) {
+  std::vector<Area> areas = NumberedAreas(3);
+  areas[0].description = "Utilities";
+  areas[1].description = "Games";
+  areas[2].description = "Arcade";
+  Bytes board = BoardBytes(areas);
+  board.push_back(0x1A);  // the end-of-file byte of a DOS copy
+  const struct {
+    const char* name;
+    const char* file;  // where the board's bytes are
+    const char* link;  // a link to them, if any
+    std::vector<std::string> names;
+  } cases[] = {
+      {"linked", "shared/BOARD.DAT", "VIVUDUZ.DAT", {"VIVUDUZ.DAT", "shared"}},
+      {"lower case", "vivuduz.dat", nullptr, {"vivuduz.dat"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& name : directory_.Names())
+      std::filesystem::remove_all(name);
+    std::filesystem::create_directory("shared");
+    WriteFile(c.file, board);
+    if (c.link != nullptr) std::filesystem::create_symlink(c.file, c.link);
+    if (c.link == nullptr) std::filesystem::remove("shared");
+    auto& p = OpenList();
+    EXPECT_EQ(ShownLine(1), PlainLine(1, "Utilities"));
+    EXPECT_EQ(ShownLine(3), PlainLine(3, "Arcade"));
+    p.Key("A-a");
+    EXPECT_EQ(ShownLine(1), PlainLine(1, "Arcade"));
+    p.Key("A-x");
+    ASSERT_TRUE(p.Finished());
+    EXPECT_EQ(p.ExitStatus(), 0);
+    EXPECT_EQ(ReadFile(c.file), BoardBytes({areas[2], areas[1], areas[0]}));
+    EXPECT_THAT(directory_.Names(), ElementsAreArray(c.names));
+    if (c.link != nullptr) {
+      EXPECT_TRUE(std::filesystem::is_symlink(c.link));
+    }
   }
 }
 

@@ -1,0 +1,106 @@
+#include "areafile/replace_area_file.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+#include "areafile/area_file.h"
+#include "areafile/failure.h"
+#include "areafile/file_calls.h"
+#include "areafile/file_location.h"
+#include "signals/signals.h"
+
+namespace areafile {
+namespace {
+
+// Removes a scratch file left by an earlier run; anything else of that name (a link, a
+// directory) is not touched, and the exclusive create after this reports it.
+void RemoveStaleScratch(FileServices& services, const std::string& scratch) {
+  FileInfo info;
+  int rc = Continuing([&] { return services.LookUp(scratch.c_str(), info); });
+  if (rc == ENOENT) return;
+  Check(rc);
+  if (!info.regular) return;
+  rc = Continuing([&] { return services.Remove(scratch.c_str()); });
+  if (rc != ENOENT) Check(rc);
+}
+
+// Errors of a call that the process may not make or the file system does not support, as
+// opposed to a fault of the disk.
+bool Unsupported(int rc) {
+  return rc == EPERM || rc == EINVAL || rc == ENOTSUP || rc == EOPNOTSUPP;
+}
+
+// Gives the new file the owner and group of the old one. Only a privileged process may give a
+// file away; any other keeps at least the group when it belongs to it, and otherwise the new
+// file keeps the owner and group it was made with.
+void KeepOwner(FileServices& services, int fd, const FileInfo& old) {
+  int rc = Continuing([&] { return services.ChangeOwner(fd, old.owner, old.group); });
+  if (rc == 0) return;
+  if (!Unsupported(rc)) Check(rc);
+  rc = Continuing([&] { return services.ChangeOwner(fd, static_cast<uid_t>(-1), old.group); });
+  if (rc != 0 && !Unsupported(rc)) Check(rc);
+}
+
+void WriteScratch(FileServices& services, int fd, const FileInfo* old, std::int16_t count,
+                  const RecordSource& source, FileAreaRecord& buffer) {
+  for (int n = 1; n <= count; ++n) {
+    source(static_cast<std::int16_t>(n), buffer);
+    WriteFully(services, fd, buffer.bytes.data(), kRecordSize,
+               static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize));
+  }
+  if (old != nullptr) {
+    // The owner first: giving a file away may clear its set-id bits, which the mode then restores.
+    KeepOwner(services, fd, *old);
+    Check(Continuing([&] { return services.ChangeMode(fd, old->mode); }));
+  }
+  Check(Continuing([&] { return services.Sync(fd); }));
+}
+
+}  // namespace
+
+void ReplaceFileAt(FileServices& services, const std::string& target, const FileInfo* old,
+                   std::int16_t count, const RecordSource& source, FileAreaRecord& buffer) {
+  const signals::Hold hold;
+  const std::string scratch_path = BesidePath(target, kScratchFileName);
+  RemoveStaleScratch(services, scratch_path);
+
+  int scratch = -1;
+  Check(OpenContinuing(services, scratch_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+                       old != nullptr ? 0600 : 0666, scratch));
+  try {
+    WriteScratch(services, scratch, old, count, source, buffer);
+    const int fd = scratch;
+    scratch = -1;
+    Check(CloseFile(services, fd));
+    // The one step that replaces the file: it holds the old areas or the new ones.
+    Check(Continuing([&] { return services.Rename(scratch_path.c_str(), target.c_str()); }));
+  } catch (...) {
+    if (scratch >= 0) services.Close(scratch);
+    services.Remove(scratch_path.c_str());
+    throw;
+  }
+  // The new file is in place; a file system that cannot flush a directory has nothing more to
+  // do for it, but a disk that fails to is reported.
+  const std::string directory = DirectoryOf(target);
+  const int rc = Continuing([&] { return services.SyncDirectory(directory.c_str()); });
+  if (rc != EINVAL && rc != ENOTSUP && rc != EOPNOTSUPP) Check(rc);
+}
+
+void ReplaceAreaFile(FileServices& services, const std::string& path, std::int16_t count,
+                     const RecordSource& source) {
+  FileInfo info;
+  const int rc = Continuing([&] { return services.LookUp(path.c_str(), info); });
+  FileAreaRecord buffer;
+  if (rc == ENOENT) {
+    ReplaceFileAt(services, path, nullptr, count, source, buffer);
+    return;
+  }
+  Check(rc);
+  const std::string target = ResolveAreaFile(services, path, info);
+  // A directory, a device or a link to nothing is not replaced by a file.
+  if (target.empty()) throw Failure(FailureCode::kPathFileAccessError);
+  ReplaceFileAt(services, target, &info, count, source, buffer);
+}
+
+}  // namespace areafile

@@ -1,0 +1,33 @@
+// The safe replacement of a whole area file: the new records go to a scratch file beside the
+// old one, which is flushed, given the old file's mode, owner and group, and then renamed over
+// it, so that the file holds the old or the new contents at every moment.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "areafile/file_services.h"
+#include "areafile/record.h"
+
+namespace areafile {
+
+// Fills `record` with record n (1 ... count) of the new file.
+using RecordSource = std::function<void(std::int16_t n, FileAreaRecord& record)>;
+
+// Replaces the file at `path` with `count` records from `source`, through TEMPTXT.DAT in the
+// same directory (a regular file of that name left by an earlier run is replaced; anything
+// else of that name is left alone and reported). A link at `path` is followed: the file it
+// names is replaced and the link stays a link. The new file keeps the old one's mode, and its
+// owner and group where the process may give them; when there is no file at `path` yet, it is
+// made with the mode the process's umask leaves of 0666. Throws Failure; on a failure the old
+// file is as it was and no scratch file of ours remains.
+void ReplaceAreaFile(FileServices& services, const std::string& path, std::int16_t count,
+                     const RecordSource& source);
+
+// The same for a `target` that is already known to be the regular file described by `old`
+// (null: there is no file yet), filling records through `buffer`.
+void ReplaceFileAt(FileServices& services, const std::string& target, const FileInfo* old,
+                   std::int16_t count, const RecordSource& source, FileAreaRecord& buffer);
+
+}  // namespace areafile
