@@ -1,6 +1,7 @@
 #include "forms/terminal_backend.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -20,8 +22,10 @@
 #include <string_view>
 #include <vector>
 
-#include "codepage/codepage.h"
+#include "forms/chrome.h"
+#include "forms/glyph_map.h"
 #include "forms/key_decoder.h"
+#include "forms/screen_placement.h"
 #include "forms/terminal_keys.h"
 #include "forms/terminal_probe.h"
 #include "signals/signals.h"
@@ -44,6 +48,7 @@ volatile std::sig_atomic_t g_quit_requested = 0;
 volatile std::sig_atomic_t g_resize_pending = 0;
 volatile std::sig_atomic_t g_active = 0;
 volatile std::sig_atomic_t g_wake_fd = -1;  // write end of the self-pipe
+volatile std::sig_atomic_t g_tty_fd = -1;   // the terminal the screen is drawn on
 termios g_saved_mode{};
 std::array<char, 512> g_restore_bytes{};
 std::size_t g_restore_length = 0;
@@ -63,7 +68,29 @@ void OnWindowChange(int) {
   errno = saved_errno;
 }
 
-constexpr int kMinRows = 24;
+// Writes prepared bytes to the terminal, without curses. Async-signal-safe.
+void WriteToTerminal(int fd, const char* bytes, std::size_t length) noexcept {
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t written = write(fd, bytes + done, length - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+}
+
+// The controlling terminal, whatever standard input and output are.
+int OpenControllingTerminal() {
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    throw std::runtime_error(std::string("there is no controlling terminal to show the screen "
+                                         "on (/dev/tty: ") +
+                             std::strerror(errno) + ")");
+  }
+  return fd;
+}
+
+constexpr int kMinRows = kMinTerminalRows;
 constexpr int kMinCols = Screen::kCols;
 constexpr int kEscape = 27;
 constexpr int kCtrlZ = 26;
@@ -96,6 +123,8 @@ class TerminalBackend::Impl {
 
   InputEvent WaitEvent();
   void Present(const Screen& screen);
+  // Turns a mouse position on the terminal into one on the screen; false outside the screen.
+  bool ToScreen(MouseEvent& mouse) const;
 
  private:
   struct Style {
@@ -116,12 +145,18 @@ class TerminalBackend::Impl {
   void Suspend();
   void Draw();
   void DrawNotice(int rows, int cols);
-  void DrawCells(int rows);
+  void DrawSurroundings(int rows, int cols);
+  void DrawCells();
   void ShowCaret(bool visible);
   Style StyleFor(Color fore, Color back);
   short PairFor(short fore, short back);
 
   SCREEN* screen_ = nullptr;
+  int tty_ = -1;              // the controlling terminal: the screen and the keys
+  FILE* tty_file_ = nullptr;  // the same, for curses
+  std::string clear_on_exit_;
+  std::optional<GlyphMap> glyphs_;
+  ScreenPlacement placement_;
   int wake_read_ = -1;
   int wake_write_ = -1;
   struct sigaction old_winch_ {};
@@ -137,24 +172,40 @@ class TerminalBackend::Impl {
 };
 
 TerminalBackend::Impl::Impl() {
-  if (isatty(STDIN_FILENO) == 0) throw std::runtime_error("standard input is not a terminal");
-  if (isatty(STDOUT_FILENO) == 0) throw std::runtime_error("standard output is not a terminal");
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') {
     throw std::runtime_error("the TERM variable is not set, so the terminal type is unknown");
   }
+  tty_ = OpenControllingTerminal();
+  // Closes the terminal again when a check below fails; released once curses has it.
+  auto give_up = [this](const std::string& message) {
+    if (tty_file_ != nullptr) {
+      std::fclose(tty_file_);
+    } else {
+      close(tty_);
+    }
+    tty_file_ = nullptr;
+    tty_ = -1;
+    return std::runtime_error(message);
+  };
   std::setlocale(LC_ALL, "");
-  const terminal::Probe probe = terminal::ProbeTerminal(term);
-  if (!probe.error.empty()) throw std::runtime_error(probe.error);
-  if (tcgetattr(STDIN_FILENO, &g_saved_mode) != 0) {
-    throw std::runtime_error(std::string("cannot read the terminal mode: ") + std::strerror(errno));
+  const terminal::Probe probe = terminal::ProbeTerminal(term, tty_);
+  if (!probe.error.empty()) throw give_up(probe.error);
+  if (tcgetattr(tty_, &g_saved_mode) != 0) {
+    throw give_up(std::string("cannot read the terminal mode: ") + std::strerror(errno));
   }
   g_restore_length = std::min(probe.restore.size(), g_restore_bytes.size());
   std::copy_n(probe.restore.begin(), g_restore_length, g_restore_bytes.begin());
+  clear_on_exit_ = probe.clear_on_exit;
+  glyphs_.emplace(nl_langinfo(CODESET), probe.line_drawing);
+  tty_file_ = fdopen(tty_, "r+");
+  if (tty_file_ == nullptr) {
+    throw give_up(std::string("cannot open the terminal: ") + std::strerror(errno));
+  }
 
   std::array<int, 2> pipe_ends{};
   if (pipe2(pipe_ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
+    throw give_up(std::string("cannot create a pipe: ") + std::strerror(errno));
   }
   wake_read_ = pipe_ends[0];
   wake_write_ = pipe_ends[1];
@@ -171,14 +222,13 @@ TerminalBackend::Impl::Impl() {
   winch.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &winch, &old_winch_);
 
-  screen_ = newterm(nullptr, stdout, stdin);
+  screen_ = newterm(term, tty_file_, tty_file_);
   if (screen_ == nullptr) {
     sigaction(SIGWINCH, &old_winch_, nullptr);
     g_wake_fd = -1;
     close(wake_read_);
     close(wake_write_);
-    throw std::runtime_error(std::string("cannot start full-screen mode on terminal type '") +
-                             term + "'");
+    throw give_up(std::string("cannot start full-screen mode on terminal type '") + term + "'");
   }
   set_term(screen_);
   raw();  // Ctrl+C, Ctrl+S, Ctrl+Z and Ctrl+Q arrive as keys
@@ -190,13 +240,18 @@ TerminalBackend::Impl::Impl() {
   if (has_colors() && start_color() == OK) colors_ = COLORS >= 16 ? 16 : 8;
   mousemask(static_cast<mmask_t>(terminal::MouseEventMask()), nullptr);
   mouseinterval(0);  // the toolkit composes double clicks from the press times
+  g_tty_fd = tty_;
   g_active = 1;
 }
 
 TerminalBackend::Impl::~Impl() {
   g_active = 0;
   endwin();
+  // Without an alternate screen the windows would stay under the shell's prompt.
+  WriteToTerminal(tty_, clear_on_exit_.data(), clear_on_exit_.size());
   delscreen(screen_);
+  g_tty_fd = -1;
+  std::fclose(tty_file_);
   sigaction(SIGWINCH, &old_winch_, nullptr);
   g_wake_fd = -1;
   close(wake_read_);
@@ -229,7 +284,7 @@ InputEvent TerminalBackend::Impl::WaitEvent() {
     // Curses may already hold input it has read (the rest of an escape sequence).
     if (std::optional<InputEvent> event = Read(false)) return *event;
 
-    std::array<pollfd, 2> fds = {{{STDIN_FILENO, POLLIN, 0}, {wake_read_, POLLIN, 0}}};
+    std::array<pollfd, 2> fds = {{{tty_, POLLIN, 0}, {wake_read_, POLLIN, 0}}};
     if (poll(fds.data(), fds.size(), -1) < 0) {
       if (errno == EINTR) continue;
       input_ended_ = true;
@@ -331,7 +386,7 @@ bool TerminalBackend::Impl::ReadSequence(wint_t introducer, std::u32string& body
 
 void TerminalBackend::Impl::TakeResize() {
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+  if (ioctl(tty_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
   }
   clear_needed_ = true;
@@ -341,6 +396,7 @@ void TerminalBackend::Impl::TakeResize() {
 // Ctrl+Z: hand the terminal back, stop as the shell expects, and take it again on continue.
 void TerminalBackend::Impl::Suspend() {
   endwin();
+  WriteToTerminal(tty_, clear_on_exit_.data(), clear_on_exit_.size());
   struct sigaction stop {};
   struct sigaction previous {};
   stop.sa_handler = SIG_DFL;
@@ -352,6 +408,14 @@ void TerminalBackend::Impl::Suspend() {
   // Curses takes up the mouse again only when the mask changes.
   mousemask(0, nullptr);
   mousemask(static_cast<mmask_t>(terminal::MouseEventMask()), nullptr);
+}
+
+bool TerminalBackend::Impl::ToScreen(MouseEvent& mouse) const {
+  const auto cell = TerminalToScreen(placement_, mouse.row, mouse.col);
+  if (!cell) return false;
+  mouse.row = cell->first;
+  mouse.col = cell->second;
+  return true;
 }
 
 void TerminalBackend::Impl::Present(const Screen& screen) {
@@ -368,10 +432,12 @@ void TerminalBackend::Impl::Draw() {
     clearok(curscr, TRUE);  // the terminal may show anything after a resize or a resume
     clear_needed_ = false;
   }
-  if (rows < kMinRows || cols < kMinCols) {
+  placement_ = PlaceScreen(rows, cols);
+  if (!placement_.fits) {
     DrawNotice(rows, cols);
   } else if (have_screen_) {
-    DrawCells(rows);
+    DrawSurroundings(rows, cols);
+    DrawCells();
   }
   wnoutrefresh(stdscr);
   doupdate();
@@ -393,26 +459,47 @@ void TerminalBackend::Impl::DrawNotice(int rows, int cols) {
   ShowCaret(false);
 }
 
-void TerminalBackend::Impl::DrawCells(int rows) {
-  const int shown = std::min(rows, Screen::kRows);
+// On a terminal larger than the screen, the cells around it show the desktop's background.
+void TerminalBackend::Impl::DrawSurroundings(int rows, int cols) {
+  if (rows == placement_.rows && cols == Screen::kCols) return;
+  cchar_t shade{};
+  const TerminalGlyph& glyph = glyphs_->For(chrome::kLightShade);
+  const Style style = StyleFor(chrome::kDesktopFore, chrome::kDesktopBack);
+  const std::array<wchar_t, 2> text = {static_cast<wchar_t>(glyph.ch), L'\0'};
+  const attr_t line_drawing = glyph.kind == TerminalGlyph::Kind::kLineDrawing ? A_ALTCHARSET : 0;
+  setcchar(&shade, text.data(), style.attr | line_drawing, style.pair, nullptr);
+  for (int row = 0; row < rows; ++row) {
+    const bool beside = row >= placement_.top && row < placement_.top + placement_.rows;
+    for (int col = 0; col < cols; ++col) {
+      if (beside && col == placement_.left) col += Screen::kCols;
+      if (col < cols) mvwadd_wchnstr(stdscr, row, col, &shade, 1);
+    }
+  }
+}
+
+void TerminalBackend::Impl::DrawCells() {
   std::array<cchar_t, Screen::kCols> line{};
-  for (int row = 0; row < shown; ++row) {
+  for (int row = 0; row < placement_.rows; ++row) {
     for (int col = 0; col < Screen::kCols; ++col) {
       const Cell& cell = last_.At(row, col);
-      char32_t glyph = codepage::CodePageToUnicode(cell.ch);
-      if (glyph == 0) glyph = U' ';
-      const std::array<wchar_t, 2> text = {static_cast<wchar_t>(glyph), L'\0'};
+      const TerminalGlyph& glyph = glyphs_->For(cell.ch);
+      const std::array<wchar_t, 2> text = {static_cast<wchar_t>(glyph.ch), L'\0'};
       const Style style = StyleFor(cell.fore, cell.back);
-      setcchar(&line[static_cast<std::size_t>(col)], text.data(), style.attr, style.pair, nullptr);
+      // A line-drawing letter is drawn from the terminal's line-drawing set.
+      const attr_t line_drawing =
+          glyph.kind == TerminalGlyph::Kind::kLineDrawing ? A_ALTCHARSET : 0;
+      setcchar(&line[static_cast<std::size_t>(col)], text.data(), style.attr | line_drawing,
+               style.pair, nullptr);
     }
     // Writes the row without moving the cursor, so the bottom-right cell cannot scroll.
-    mvwadd_wchnstr(stdscr, row, 0, line.data(), Screen::kCols);
+    mvwadd_wchnstr(stdscr, placement_.top + row, placement_.left, line.data(), Screen::kCols);
   }
+  // The cursor stands on the focused control whether or not it is shown, for screen readers.
   const Caret& caret = last_.caret;
-  const bool caret_on_screen = caret.visible && caret.row >= 0 && caret.row < shown &&
-                               caret.col >= 0 && caret.col < Screen::kCols;
-  if (caret_on_screen) wmove(stdscr, caret.row, caret.col);
-  ShowCaret(caret_on_screen);
+  const bool on_screen =
+      caret.row >= 0 && caret.row < placement_.rows && caret.col >= 0 && caret.col < Screen::kCols;
+  if (on_screen) wmove(stdscr, placement_.top + caret.row, placement_.left + caret.col);
+  ShowCaret(on_screen && caret.visible);
 }
 
 void TerminalBackend::Impl::ShowCaret(bool visible) {
@@ -458,9 +545,13 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {}
 TerminalBackend::~TerminalBackend() = default;
 
 InputEvent TerminalBackend::WaitEvent() {
-  InputEvent event = impl_->WaitEvent();
-  event.time = Now();
-  return event;
+  for (;;) {
+    InputEvent event = impl_->WaitEvent();
+    // Mouse positions come in terminal cells; those around a centred screen hit nothing.
+    if (event.type == InputEvent::Type::kMouse && !impl_->ToScreen(event.mouse)) continue;
+    event.time = Now();
+    return event;
+  }
 }
 void TerminalBackend::Present(const Screen& screen) {
   impl_->Present(screen);
@@ -482,14 +573,10 @@ void TerminalBackend::RequestQuit() noexcept {
 void TerminalBackend::RestoreTerminal() noexcept {
   if (g_active == 0) return;
   g_active = 0;
-  std::size_t done = 0;
-  while (done < g_restore_length) {
-    const ssize_t written =
-        write(STDOUT_FILENO, g_restore_bytes.data() + done, g_restore_length - done);
-    if (written <= 0) break;
-    done += static_cast<std::size_t>(written);
-  }
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_mode);
+  const int fd = g_tty_fd;
+  if (fd < 0) return;
+  WriteToTerminal(fd, g_restore_bytes.data(), g_restore_length);
+  tcsetattr(fd, TCSADRAIN, &g_saved_mode);
 }
 
 namespace {

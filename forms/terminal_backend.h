@@ -2,8 +2,9 @@
 // This header names no curses type, so the rest of the program never sees curses.
 //
 // What the frame uses:
-//   TerminalBackend terminal;                    // throws std::runtime_error: no terminal,
-//                                                // unknown TERM
+//   TerminalBackend terminal;                    // throws std::runtime_error: no controlling
+//                                                // terminal, unknown TERM, one that cannot
+//                                                // address the screen
 //   TerminalBackend::HandleEndAndCrashSignals(); // installs the handlers below
 //   ... run the program on it ...                // the destructor hands the terminal back
 //
@@ -12,7 +13,8 @@
 //   TerminalBackend::RequestQuit();     // from a SIGHUP/SIGTERM/SIGINT handler: the next
 //                                       // WaitEvent returns InputEvent::Type::kQuit
 //   TerminalBackend::RestoreTerminal(); // from a crash-signal handler: leaves the alternate
-//                                       // screen, mouse mode and raw mode, shows the cursor
+//                                       // screen (or clears the screen where there is none),
+//                                       // mouse mode and raw mode, shows the cursor
 //
 // These two are async-signal-safe: they only store to a sig_atomic_t, write(2) a byte or
 // prepared bytes, and call tcsetattr(3). They may be called when no backend exists.
@@ -27,10 +29,13 @@ namespace forms {
 
 class TerminalBackend final : public Backend {
  public:
-  // Checks first that standard input and output are terminals and that curses knows TERM, and
-  // throws std::runtime_error with a one-line message naming the cause otherwise; nothing is
-  // drawn before these checks pass. Then enters full-screen mode: raw keys, no echo, mouse
-  // presses, releases and wheel, a 25 ms escape delay unless ESCDELAY is set.
+  // The screen and the keys live on the controlling terminal (/dev/tty), whatever standard
+  // input and output are. Checks first that there is one, that curses knows TERM and that the
+  // terminal can place the cursor and clear the screen, and throws std::runtime_error with a
+  // one-line message naming the cause otherwise; nothing is drawn before these checks pass.
+  // Then enters full-screen mode: raw keys, no echo, mouse presses, releases and wheel, a 25 ms
+  // escape delay unless ESCDELAY is set. The glyphs are drawn in the locale's character set, in
+  // the terminal's line-drawing set or as ASCII stand-ins where that set lacks them.
   TerminalBackend();
   // Hands the terminal back as it was found.
   ~TerminalBackend() override;
@@ -41,9 +46,10 @@ class TerminalBackend final : public Backend {
   // suspends the program here (the terminal is handed back while it is stopped) and reports a
   // resize once it continues, so that the toolkit draws everything again.
   InputEvent WaitEvent() override;
-  // Draws the cells from the top-left corner (on a terminal of 24 rows the 25th row is off
-  // screen); below 80 x 24 shows a notice with the current size instead, until the terminal is
-  // enlarged.
+  // Draws the cells centred on the terminal, the desktop's background around them (on a
+  // terminal of 24 rows the 25th row is off screen), with the cursor on the caret's cell whether
+  // it is shown or not; below 80 x 24 shows a notice with the current size instead, until the
+  // terminal is enlarged. Mouse positions come back in screen cells.
   void Present(const Screen& screen) override;
   void Beep() override;
   std::chrono::milliseconds Now() override;

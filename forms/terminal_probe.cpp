@@ -7,21 +7,29 @@
 namespace forms::terminal {
 namespace {
 
-// A string capability of the current terminal, empty when it has none.
+// A string capability of the current terminal, empty when it has none; without its padding
+// ("$<5>", a delay that only curses' output routine understands), as the bytes are written
+// straight to the terminal.
 std::string Capability(const char* name) {
   const char* value = tigetstr(name);
   // tigetstr answers (char*)-1 for a name that is not a string capability.
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
+  std::string text(value);
+  for (std::size_t at = text.find("$<"); at != std::string::npos; at = text.find("$<", at)) {
+    const std::size_t end = text.find('>', at);
+    if (end == std::string::npos) break;
+    text.erase(at, end - at + 1);
+  }
+  return text;
 }
 
 }  // namespace
 
-Probe ProbeTerminal(const char* term) {
+Probe ProbeTerminal(const char* term, int fd) {
   Probe probe;
   int status = 0;
   // Writes nothing to the terminal and does not exit, unlike initscr.
-  if (setupterm(term, 1, &status) != OK) {
+  if (setupterm(term, fd, &status) != OK) {
     if (status == -1) {
       probe.error = "the terminal database (terminfo) cannot be found";
     } else {
@@ -29,6 +37,15 @@ Probe ProbeTerminal(const char* term) {
     }
     return probe;
   }
+  if (Capability("cup").empty() || Capability("clear").empty()) {
+    probe.error = std::string("the terminal type '") + term +
+                  "' (TERM) cannot place the cursor or clear the screen; a full-screen "
+                  "terminal is needed, for example TERM=xterm-256color";
+    del_curterm(cur_term);
+    return probe;
+  }
+  if (Capability("smcup").empty()) probe.clear_on_exit = Capability("clear");
+  probe.line_drawing = Capability("acsc");
   std::string mouse_off;
   const std::string mouse_mode = Capability("XM");
   if (!mouse_mode.empty()) {
@@ -37,7 +54,7 @@ Probe ProbeTerminal(const char* term) {
     mouse_off = "\033[?1000l";
   }
   probe.restore = mouse_off + Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
-                  Capability("rmcup");
+                  Capability("rmcup") + probe.clear_on_exit;
   del_curterm(cur_term);  // also clears cur_term
   return probe;
 }

@@ -11,11 +11,19 @@ struct Probe {
   // Empty when the terminal can be used; otherwise one line naming the cause.
   std::string error;
   // Leaves mouse reporting, resets attributes, shows the cursor, leaves keypad-transmit mode
-  // and the alternate screen: what a crash handler writes instead of calling curses.
+  // and the alternate screen, or clears the screen where there is none: what a crash handler
+  // writes instead of calling curses.
   std::string restore;
+  // Clears the screen; empty when the terminal has an alternate screen, which takes the
+  // windows away by itself.
+  std::string clear_on_exit;
+  // The terminal's line-drawing set (terminfo acsc); empty when it has none.
+  std::string line_drawing;
 };
 
-// Looks TERM up in the terminal database. Leaves no terminal set up behind it.
-Probe ProbeTerminal(const char* term);
+// Looks TERM up in the terminal database and refuses a terminal that cannot place the cursor
+// or clear the screen. Leaves no terminal set up behind it.
+// `fd` is the terminal the screen will be drawn on.
+Probe ProbeTerminal(const char* term, int fd);
 
 }  // namespace forms::terminal

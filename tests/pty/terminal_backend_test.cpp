@@ -31,10 +31,12 @@ pty::Options Probe(int rows = 24, int cols = 80) {
   return options;
 }
 
-// The probe's event log: "NNN description;" one line an event, the newest at the bottom.
+// The probe's event log: "NNN description;" one line an event, the newest at the bottom. On a
+// terminal larger than the screen the screen, and so the log, stands at (top, left).
 class EventLog {
  public:
-  explicit EventLog(pty::Session& session) : session_(session) {}
+  explicit EventLog(pty::Session& session, int top = 0, int left = 0)
+      : session_(session), top_(top), left_(left) {}
 
   // Sends the input, waits for `count` events, then for a marker key typed after them, and
   // returns every event between the previous marker and this one: so an event too many shows.
@@ -62,7 +64,9 @@ class EventLog {
   std::vector<std::pair<int, std::string>> Fresh() const {
     std::vector<std::pair<int, std::string>> lines;
     for (int row = kLogTop; row < kLogTop + kLogRows; ++row) {
-      std::string text = session_.Row(row);
+      std::string text;
+      for (int col = left_; col < left_ + 80; ++col)
+        text += session_.At(top_ + row, col).text;
       text.erase(text.find_last_not_of(' ') + 1);
       if (text.size() < 6 || text[3] != ' ' || text.back() != ';') continue;
       const int number = std::stoi(text.substr(0, 3));
@@ -72,6 +76,8 @@ class EventLog {
   }
 
   pty::Session& session_;
+  int top_;
+  int left_;
   int seen_ = 0;
 };
 
@@ -179,12 +185,34 @@ TEST_F(TerminalBackendTest, ResizeBelowTheMinimumShowsANoticeUntilEnlarged) {
   EXPECT_FALSE(s.Shows("backend probe ready"));
   EXPECT_FALSE(s.CursorVisible());
   // The notice replaces the event log; both resizes show once the screen is back.
-  EXPECT_EQ(log.After([](auto& t) { t.Resize(25, 90); }, 2), (Events{"resize", "resize"}));
+  EXPECT_EQ(log.After([](auto& t) { t.Resize(25, 80); }, 2), (Events{"resize", "resize"}));
   ASSERT_TRUE(s.WaitFor("the last row")) << s.Text();  // all 25 rows now fit
   EXPECT_FALSE(s.Shows("The terminal is")) << s.Text();
   EXPECT_TRUE(s.Shows("backend probe ready"));
-  EXPECT_EQ(s.At(24, 85).text, " ");
   EXPECT_TRUE(s.CursorVisible());
+}
+
+// On a larger terminal the screen stands in the middle, the desktop's background around it, and
+// mouse positions arrive in screen cells; a click beside the screen hits nothing.
+TEST(TerminalBackendLargeTerminal, ScreenIsCentredAndTheMouseTranslated) {
+  pty::Session s(Probe(30, 100));
+  ASSERT_TRUE(s.WaitFor("the last row")) << s.Text();
+  EXPECT_EQ(s.Find("backend probe ready"), (std::pair{2, 10}));
+  EXPECT_EQ(s.Find("the last row"), (std::pair{26, 10}));
+  for (const auto& [row, col] : {std::pair{0, 0}, std::pair{29, 99}, std::pair{10, 9}}) {
+    EXPECT_EQ(s.At(row, col).text, "\u2591") << row << ", " << col;
+    EXPECT_EQ(s.At(row, col).back, 4) << row << ", " << col;  // blue
+  }
+  EXPECT_EQ(s.CursorPosition(), (std::pair{2 + 4, 10 + 7}));
+  EventLog log(s, 2, 10);
+  EXPECT_EQ(log.After([](auto& t) { t.Click(2 + 7, 10 + 12); }, 2),
+            (Events{"mouse press 1 at 7,12", "mouse release 1 at 7,12"}));
+  EXPECT_EQ(log.After([](auto& t) { t.Click(1, 50).Click(12, 95); }, 0), Events{});
+  // Back to 80 x 24: the screen returns to the corner.
+  s.Resize(24, 80);
+  EXPECT_TRUE(s.WaitUntil([&] {
+    return s.Find("backend probe ready") == std::pair{0, 0};
+  })) << s.Text();
 }
 
 TEST_F(TerminalBackendTest, EndLeavesTheTerminalAsItWas) {
@@ -254,12 +282,28 @@ TEST(TerminalBackendStart, EightColoursMakeBrightTextBoldAndBrightBackgroundsDim
   EXPECT_EQ(s.At(2, 12 * 3).back, 1);  // light red behind: red
 }
 
-TEST(TerminalBackendStart, StandardInputMustBeATerminal) {
+// The screen and the keys live on the controlling terminal, whatever standard input is.
+TEST(TerminalBackendStart, StandardInputNeedNotBeTheTerminal) {
   pty::Options options = Probe();
   options.stdin_null = true;
   pty::Session s(options);
+  ASSERT_TRUE(s.WaitUntil([&] { return WholeScreen(s); })) << s.Text();
+  EventLog log(s);
+  EXPECT_EQ(log.After([](auto& t) { t.Send("j"); }), Events{"key j"});
+  s.Send("q");
+  EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{false, 0}));
+}
+
+// A terminal that cannot place the cursor or clear the screen is refused before anything is
+// drawn: the message names TERM and a type to use instead.
+TEST(TerminalBackendStart, ATerminalThatCannotAddressTheScreenIsRefused) {
+  pty::Options options = Probe();
+  options.env = {{"TERM", "dumb"}};
+  pty::Session s(options);
   EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{false, 1}));
-  EXPECT_EQ(s.Output(), "backend_probe: standard input is not a terminal\r\n");
+  EXPECT_EQ(s.Output(),
+            "backend_probe: the terminal type 'dumb' (TERM) cannot place the cursor or clear the "
+            "screen; a full-screen terminal is needed, for example TERM=xterm-256color\r\n");
 }
 
 TEST(TerminalBackendStart, UnknownTermIsRefusedBeforeAnythingIsDrawn) {
