@@ -25,11 +25,15 @@ void CommandButton::Draw(Screen& screen, int top, int left, bool focused) const 
   if (place.shown.empty()) return;
   const int row = top + place.row;
   const int at = left + place.col;
-  screen.Text(row, at, place.shown, Fore(), Back());
+  // Held down under the mouse, the caption's line shows in reverse colours.
+  const Color ink = shown_down_ ? Back() : Fore();
+  const Color paper = shown_down_ ? Fore() : Back();
+  if (shown_down_) screen.Fill(row, left + 1, 1, b.width - 2, ' ', ink, paper);
+  screen.Text(row, at, place.shown, ink, paper);
   if (shown_.letter_at >= 0 && shown_.letter_at < static_cast<int>(place.shown.size())) {
     screen.Put(row, at + shown_.letter_at,
                static_cast<std::uint8_t>(place.shown[static_cast<std::size_t>(shown_.letter_at)]),
-               chrome::AccentOn(Back()), Back());
+               chrome::AccentOn(paper), paper);
   }
 }
 
@@ -61,8 +65,29 @@ bool CommandButton::OnKey(const KeyEvent& key) {
   return false;
 }
 
+// A press only holds the button down; the release presses it, if it comes over the button.
 void CommandButton::OnMouse(const ControlMouse& mouse) {
-  if (mouse.action == MouseAction::kPress) Press();
+  const Rect b = Bounds();
+  const bool over = mouse.row >= 0 && mouse.row < b.height && mouse.col >= 0 && mouse.col < b.width;
+  switch (mouse.action) {
+    case MouseAction::kPress:
+      held_ = true;
+      shown_down_ = true;
+      return;
+    case MouseAction::kMove:
+      shown_down_ = held_ && over;
+      return;
+    case MouseAction::kRelease: {
+      const bool pressed = held_ && over;
+      held_ = false;
+      shown_down_ = false;
+      if (pressed) Press();
+      return;
+    }
+    case MouseAction::kWheelUp:
+    case MouseAction::kWheelDown:
+      return;
+  }
 }
 
 }  // namespace forms

@@ -24,7 +24,9 @@ class Window;
 // that gets the focus any way but by a click selects its whole text.
 enum class FocusReason { kProgram, kTab, kMouse, kAccessLetter };
 
-// A mouse press or wheel turn at a cell of the control, counted from its top-left corner.
+// A mouse press or wheel turn at a cell of the control, counted from its top-left corner. The
+// moves and the release after a press go to the control that took the press, wherever the
+// pointer is: their cell may lie outside the control.
 struct ControlMouse {
   MouseAction action = MouseAction::kPress;
   int row = 0;
@@ -64,6 +66,9 @@ class Control {
   virtual bool OnKey(const KeyEvent& key);
   virtual void OnMouse(const ControlMouse& mouse);
   virtual void OnFocus(FocusReason reason);
+  // Which part of the control a cell belongs to; two presses on the same part make a double
+  // click. The whole control is one part unless it says otherwise.
+  virtual int PartAt(int /*row*/, int /*col*/) const { return 0; }
   // Where the caret stands, from the control's top-left cell, while it has the focus.
   virtual std::optional<std::pair<int, int>> CaretAt() const { return std::nullopt; }
   // Where the terminal's cursor stands, shown or not, while the control has the focus, so that
@@ -134,7 +139,8 @@ class CommandButton : public Control {
   CommandButton(Window& window, const ControlLayout& layout, Color window_fore);
   // The caption as designed, "&Edit"; the "&" is not shown.
   const std::string& Caption() const { return caption_; }
-  // Presses the button: its Click procedure runs.
+  // Presses the button: its Click procedure runs. A click presses it when the mouse button is
+  // released over it; it shows pressed while the mouse button is held on it.
   void Press() { Raise(Event::kClick); }
 
   bool CanFocus() const override { return true; }
@@ -157,6 +163,8 @@ class CommandButton : public Control {
 
   std::string caption_;
   AccessCaption shown_;
+  bool held_ = false;        // a mouse press on the button waits for its release
+  bool shown_down_ = false;  // held, and the pointer is over the button
 };
 
 class ListBox : public Control {
@@ -195,6 +203,8 @@ class ListBox : public Control {
 
   bool CanFocus() const override { return true; }
   bool TakesLetters() const override { return true; }
+  // The line under the cell; -1 for the border and the scroll bar.
+  int PartAt(int row, int col) const override;
   void Draw(Screen& screen, int top, int left, bool focused) const override;
   bool OnKey(const KeyEvent& key) override;
   void OnMouse(const ControlMouse& mouse) override;

@@ -110,6 +110,8 @@ void Desktop::Impl::Unload(Window& window) {
   w.visible = false;
   w.menu_open = false;
   if (active_ == &window) active_ = nullptr;
+  if (press_window_ == &window) press_window_ = nullptr;
+  last_press_.valid = false;
   z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), &window), z_order_.end());
   const auto at = std::find_if(loaded_.begin(), loaded_.end(),
                                [&](const auto& p) { return p.get() == &window; });
@@ -167,29 +169,40 @@ void Desktop::Impl::DispatchKey(const KeyEvent& key) {
   window->GetImpl().HandleKey(key);
 }
 
-bool Desktop::Impl::IsDoubleClick(const MouseEvent& mouse, std::chrono::milliseconds time) {
-  const bool twice = last_press_.valid && last_press_.row == mouse.row &&
-                     last_press_.col == mouse.col && last_press_.button == mouse.button &&
+bool Desktop::Impl::IsDoubleClick(const PressTarget& target, std::chrono::milliseconds time) {
+  const bool twice = last_press_.valid && last_press_.target == target &&
                      time - last_press_.time <= kDoubleClickInterval;
   // The press that completes a double click starts no new one.
-  last_press_ = Press{mouse.row, mouse.col, mouse.button, time, !twice};
+  last_press_ = Press{target, time, !twice};
   return twice;
 }
 
+// Presses and wheel turns go to the window under them (a press on another window raises it
+// when no modal window is up); the moves and the release after a press go to the window that
+// took the press, as long as it takes the input.
 void Desktop::Impl::DispatchMouse(const MouseEvent& mouse, std::chrono::milliseconds time) {
-  if (mouse.action == MouseAction::kRelease) return;
-  if (mouse.action == MouseAction::kPress && mouse.button != 1) return;
-  const bool double_click = mouse.action == MouseAction::kPress && IsDoubleClick(mouse, time);
+  const bool press = mouse.action == MouseAction::kPress;
+  const bool wheel =
+      mouse.action == MouseAction::kWheelUp || mouse.action == MouseAction::kWheelDown;
+  if (!wheel && mouse.button != 1) return;
   Window* window = InputWindow();
   if (window == nullptr) return;
+  if (!press && !wheel) {
+    Window* holder = press_window_;
+    if (mouse.action == MouseAction::kRelease) press_window_ = nullptr;
+    if (holder != window) return;
+    WindowPin pin(window->GetImpl());
+    window->GetImpl().HandleMouse(mouse, false);
+    return;
+  }
   Window::Impl& w = window->GetImpl();
   if (!w.Contains(mouse.row, mouse.col)) {
-    if (w.menu_open && mouse.action == MouseAction::kPress) {
+    if (w.menu_open && press) {
       w.menu_open = false;
       return;
     }
     // Without a modal window a press on another window brings it to the top.
-    if (!modal_.empty() || mouse.action != MouseAction::kPress) return;
+    if (!modal_.empty() || !press) return;
     window = nullptr;
     for (auto it = z_order_.rbegin(); it != z_order_.rend(); ++it) {
       if ((*it)->GetImpl().visible && (*it)->GetImpl().Contains(mouse.row, mouse.col)) {
@@ -200,6 +213,11 @@ void Desktop::Impl::DispatchMouse(const MouseEvent& mouse, std::chrono::millisec
     if (window == nullptr) return;
     Raise(*window);
     NoteActiveWindow();  // before the press, which may place a caret
+  }
+  bool double_click = false;
+  if (press) {
+    double_click = IsDoubleClick(window->GetImpl().TargetAt(mouse.row, mouse.col), time);
+    press_window_ = window;
   }
   WindowPin pin(window->GetImpl());
   window->GetImpl().HandleMouse(mouse, double_click);

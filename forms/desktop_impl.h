@@ -14,6 +14,7 @@
 #include "forms/desktop.h"
 #include "forms/screen.h"
 #include "forms/window.h"
+#include "forms/window_impl.h"
 
 namespace forms {
 
@@ -59,7 +60,7 @@ class Desktop::Impl {
  private:
   void DispatchKey(const KeyEvent& key);
   void DispatchMouse(const MouseEvent& mouse, std::chrono::milliseconds time);
-  bool IsDoubleClick(const MouseEvent& mouse, std::chrono::milliseconds time);
+  bool IsDoubleClick(const PressTarget& target, std::chrono::milliseconds time);
   Window& Load(const FormDefinition& definition, bool transient);
   void CollectUnloaded();
 
@@ -71,21 +72,20 @@ class Desktop::Impl {
   std::vector<Window*> z_order_;                   // loaded windows, bottom first
   std::vector<Window*> modal_;                     // the windows of the running modal loops
   Window* active_ = nullptr;                       // the window that last took the input
+  Window* press_window_ = nullptr;                 // the window of the press still held
   Screen screen_;
   std::chrono::milliseconds last_draw_{-1000};
   std::chrono::milliseconds event_time_{0};
 
   // The last mouse press, for composing double clicks.
   struct Press {
-    int row = -1;
-    int col = -1;
-    int button = 0;
+    PressTarget target;
     std::chrono::milliseconds time{0};
     bool valid = false;
   } last_press_;
 };
 
-// Two presses on the same cell within this interval make a double click.
+// Two presses on the same target within this interval make a double click.
 inline constexpr std::chrono::milliseconds kDoubleClickInterval{400};
 // Long work that changes a title draws at most this often.
 inline constexpr std::chrono::milliseconds kProgressInterval{40};

@@ -45,7 +45,8 @@ struct KeyEvent {
   bool shift = false;
 };
 
-enum class MouseAction : std::uint8_t { kPress, kRelease, kWheelUp, kWheelDown };
+// kMove: the pointer moved while a button is held (only where the terminal reports motion).
+enum class MouseAction : std::uint8_t { kPress, kRelease, kWheelUp, kWheelDown, kMove };
 
 struct MouseEvent {
   MouseAction action = MouseAction::kPress;

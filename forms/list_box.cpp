@@ -177,6 +177,15 @@ bool ListBox::StartsWithTyped(std::string_view line, std::string_view typed) {
   return true;
 }
 
+int ListBox::PartAt(int row, int col) const {
+  const Rect b = Bounds();
+  const int border = HasBorder() ? 1 : 0;
+  const int right = b.width - border - (HasScrollBar() ? 1 : 0);
+  if (row < border || row >= b.height - border || col < border || col >= right) return -1;
+  const int line = top_ + row - border;
+  return line < ListCount() ? line : -1;
+}
+
 void ListBox::OnMouse(const ControlMouse& mouse) {
   typed_.clear();
   switch (mouse.action) {
@@ -187,6 +196,7 @@ void ListBox::OnMouse(const ControlMouse& mouse) {
       ScrollTo(top_ + kWheelLines);
       return;
     case MouseAction::kRelease:
+    case MouseAction::kMove:
       return;
     case MouseAction::kPress:
       break;

@@ -17,6 +17,15 @@ namespace forms {
 
 enum class WindowCommand { kRestore, kMinimize, kMaximize, kClose };
 
+// What a mouse press landed on, for composing double clicks: a part of a control (a list
+// line, or the whole control), the title bar (part -1), or else the cell itself.
+struct PressTarget {
+  const Window::Impl* window = nullptr;
+  const Control* control = nullptr;
+  int part = 0;
+  friend bool operator==(const PressTarget&, const PressTarget&) = default;
+};
+
 class Window::Impl {
  public:
   Impl(Window& self, Desktop& desktop, const FormDefinition& definition);
@@ -47,6 +56,8 @@ class Window::Impl {
   // Controls in drawing order: every frame before the controls it holds.
   std::vector<std::unique_ptr<Control>> controls;
   Control* focus = nullptr;
+  // The control that took the last mouse press: the moves and the release after it are its.
+  Control* pressed = nullptr;
 
   bool menu_open = false;
   int menu_item = 0;
@@ -72,6 +83,7 @@ class Window::Impl {
   // Input, already routed to this window by the desktop.
   void HandleKey(const KeyEvent& key);
   void HandleMouse(const MouseEvent& mouse, bool double_click);
+  PressTarget TargetAt(int row, int col) const;
 
   // Drawing; `active` marks the window that takes the input.
   void Draw(Screen& screen, bool active) const;
@@ -100,6 +112,7 @@ class Window::Impl {
   void HandleMenuMouse(const MouseEvent& mouse);
   void HandleTitleMouse(const MouseEvent& mouse, bool double_click);
   void HandleClientMouse(const MouseEvent& mouse, bool double_click);
+  void FollowPress(const MouseEvent& mouse);
   Rect MenuRect() const;
   void MoveMenu(int step);
   // Opens the window menu on its first command that applies.

@@ -138,6 +138,11 @@ bool Window::Impl::HandleWindowKey(const KeyEvent& key) {
 }
 
 void Window::Impl::HandleMouse(const MouseEvent& mouse, bool double_click) {
+  if (mouse.action == MouseAction::kRelease || mouse.action == MouseAction::kMove) {
+    FollowPress(mouse);
+    return;
+  }
+  if (mouse.action == MouseAction::kPress) pressed = nullptr;
   if (menu_open) {
     if (InRect(MenuRect(), mouse.row, mouse.col)) {
       HandleMenuMouse(mouse);
@@ -188,10 +193,47 @@ void Window::Impl::HandleClientMouse(const MouseEvent& mouse, bool double_click)
     const Rect b = control.Bounds();
     if (!InRect(b, row, col)) continue;
     if (!control.CanFocus()) return;  // a label or frame: nothing to do
-    if (mouse.action == MouseAction::kPress) Focus(control, FocusReason::kMouse);
+    if (mouse.action == MouseAction::kPress) {
+      Focus(control, FocusReason::kMouse);
+      pressed = &control;
+    }
     control.OnMouse(ControlMouse{mouse.action, row - b.top, col - b.left, double_click});
     return;
   }
+}
+
+void Window::Impl::FollowPress(const MouseEvent& mouse) {
+  Control* control = pressed;
+  if (mouse.action == MouseAction::kRelease) pressed = nullptr;
+  if (control == nullptr) return;
+  const Rect client = Client();
+  const Rect b = control->Bounds();
+  control->OnMouse(ControlMouse{mouse.action, mouse.row - client.top - b.top,
+                                mouse.col - client.left - b.left, false});
+}
+
+PressTarget Window::Impl::TargetAt(int row, int col) const {
+  PressTarget target{this, nullptr, row * Screen::kCols + col};
+  if (menu_open || state == WindowState::kMinimized) return target;
+  if (row == Outer().top) {
+    target.part = -1;
+    return target;
+  }
+  const Rect client = Client();
+  if (!InRect(client, row, col)) return target;
+  const int r = row - client.top;
+  const int c = col - client.left;
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+    const Control& control = **it;
+    const Rect b = control.Bounds();
+    if (!InRect(b, r, c)) continue;
+    if (control.CanFocus()) {
+      target.control = &control;
+      target.part = control.PartAt(r - b.top, c - b.left);
+    }
+    return target;
+  }
+  return target;
 }
 
 }  // namespace forms

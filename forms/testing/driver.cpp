@@ -213,8 +213,28 @@ Driver& Driver::Click(int row, int col) {
 }
 
 Driver& Driver::DoubleClick(int row, int col) {
+  return DoubleClick(row, col, row, col);
+}
+
+Driver& Driver::DoubleClick(int row, int col, int second_row, int second_col) {
   impl_->Step({MouseAt(MouseAction::kPress, row, col), MouseAt(MouseAction::kRelease, row, col),
-               MouseAt(MouseAction::kPress, row, col), MouseAt(MouseAction::kRelease, row, col)});
+               MouseAt(MouseAction::kPress, second_row, second_col),
+               MouseAt(MouseAction::kRelease, second_row, second_col)});
+  return *this;
+}
+
+Driver& Driver::PressMouse(int row, int col) {
+  impl_->Step({MouseAt(MouseAction::kPress, row, col)});
+  return *this;
+}
+
+Driver& Driver::DragMouse(int row, int col) {
+  impl_->Step({MouseAt(MouseAction::kMove, row, col)});
+  return *this;
+}
+
+Driver& Driver::ReleaseMouse(int row, int col) {
+  impl_->Step({MouseAt(MouseAction::kRelease, row, col)});
   return *this;
 }
 

@@ -42,6 +42,13 @@ class Driver {
   Driver& Type(std::string_view utf8);
   Driver& Click(int row, int col);
   Driver& DoubleClick(int row, int col);
+  // A double click whose second press and release come at another cell.
+  Driver& DoubleClick(int row, int col, int second_row, int second_col);
+  // The left button held down, the pointer moved while it is held, and the button let go, each
+  // a step of its own.
+  Driver& PressMouse(int row, int col);
+  Driver& DragMouse(int row, int col);
+  Driver& ReleaseMouse(int row, int col);
   Driver& Wheel(int row, int col, bool down);
   // Ends the input, as a terminal that has gone away.
   Driver& EndInput();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "demo.h"
@@ -136,6 +137,65 @@ TEST_F(FocusTest, ClickGivesTheFocusButNotToALabelOrFrame) {
   backend.PushClick(20, 50);  // empty client area
   EXPECT_EQ(Keys({}), "NAME");
   EXPECT_EQ(log, (demo::Log{"load"}));
+}
+
+// CMD(1) "Exit" stands at rows 13-15, columns 20-31; its caption on row 14.
+TEST_F(FocusTest, AButtonIsPressedWhenTheMouseIsReleasedOverIt) {
+  using forms::MouseAction;
+  const struct {
+    const char* what;
+    std::vector<std::tuple<MouseAction, int, int>> events;
+    bool pressed;
+  } cases[] = {
+      {"press, release on another cell of it",
+       {{MouseAction::kPress, 14, 25}, {MouseAction::kRelease, 13, 21}},
+       true},
+      {"press, release off it",
+       {{MouseAction::kPress, 14, 25}, {MouseAction::kRelease, 14, 40}},
+       false},
+      {"press, slide off and back, release",
+       {{MouseAction::kPress, 14, 25},
+        {MouseAction::kMove, 14, 40},
+        {MouseAction::kMove, 14, 22},
+        {MouseAction::kRelease, 14, 22}},
+       true},
+      {"press elsewhere, release on it",
+       {{MouseAction::kPress, 17, 8}, {MouseAction::kRelease, 14, 25}},
+       false},
+      {"release alone", {{MouseAction::kRelease, 14, 25}}, false},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    for (const auto& [action, row, col] : c.events) {
+      forms::InputEvent event;
+      event.type = forms::InputEvent::Type::kMouse;
+      event.mouse = forms::MouseEvent{action, row, col, 1};
+      backend.Push(event);
+    }
+    Play();
+    EXPECT_EQ(log == demo::Log{"CMD(1) click"}, c.pressed) << c.what;
+  }
+}
+
+TEST_F(FocusTest, AButtonShowsPressedWhileTheMouseHoldsItDown) {
+  using forms::MouseAction;
+  const auto push = [this](MouseAction action, int row, int col) {
+    forms::InputEvent event;
+    event.type = forms::InputEvent::Type::kMouse;
+    event.mouse = forms::MouseEvent{action, row, col, 1};
+    backend.Push(event);
+    Play();
+    return backend.LastScreen().At(14, 21).back;
+  };
+  Play();
+  const forms::Color up = backend.LastScreen().At(14, 21).back;
+  ASSERT_EQ(up, forms::Color::kCyan);
+  EXPECT_NE(push(MouseAction::kPress, 14, 25), up);
+  EXPECT_TRUE(log == demo::Log{"load"}) << "not pressed yet";
+  EXPECT_EQ(push(MouseAction::kMove, 14, 40), up) << "the pointer slid off";
+  EXPECT_NE(push(MouseAction::kMove, 15, 30), up) << "and back onto the button";
+  EXPECT_EQ(push(MouseAction::kRelease, 15, 30), up);
+  EXPECT_EQ(log.back(), "CMD(1) click");
 }
 
 TEST_F(FocusTest, ClickPressesAButton) {

@@ -162,20 +162,36 @@ TEST_F(ListBoxTest, ClickSelectsDoubleClickReportsWheelScrolls) {
   EXPECT_EQ(log.back(), "LIST dblclick");
 }
 
-TEST_F(ListBoxTest, SlowSecondPressOrAnotherCellIsNoDoubleClick) {
+// Two presses on the same line within the interval, whatever their columns.
+TEST_F(ListBoxTest, ADoubleClickIsTwoQuickPressesOnTheSameLine) {
+  const struct {
+    int second_row;
+    int second_col;
+    int after_ms;
+    bool twice;
+  } cases[] = {
+      {6, 10, 200, true},  {6, 11, 100, true},   // one column of jitter
+      {6, 30, 100, true},  {7, 10, 100, false},  // another line
+      {6, 10, 900, false},                        // too slow
+  };
   Fill(30);
-  forms::InputEvent press;
-  press.type = forms::InputEvent::Type::kMouse;
-  press.mouse = forms::MouseEvent{forms::MouseAction::kPress, 6, 10, 1};
-  press.time = std::chrono::milliseconds{1000};
-  backend.Push(press);
-  press.time += std::chrono::milliseconds{900};
-  backend.Push(press);
-  press.mouse.col = 11;
-  press.time += std::chrono::milliseconds{100};
-  backend.Push(press);
-  Play();
-  EXPECT_EQ(log.back(), "load");
+  std::chrono::milliseconds time{1000};
+  for (const auto& c : cases) {
+    forms::InputEvent press;
+    press.type = forms::InputEvent::Type::kMouse;
+    press.mouse = forms::MouseEvent{forms::MouseAction::kPress, 6, 10, 1};
+    time += std::chrono::milliseconds{5000};
+    press.time = time;
+    backend.Push(press);
+    press.mouse.row = c.second_row;
+    press.mouse.col = c.second_col;
+    press.time += std::chrono::milliseconds{c.after_ms};
+    backend.Push(press);
+    log.clear();
+    Play();
+    EXPECT_EQ(!log.empty() && log.back() == "LIST dblclick", c.twice)
+        << c.second_row << "," << c.second_col << " after " << c.after_ms;
+  }
 }
 
 class ListSearchTest : public ListBoxTest {

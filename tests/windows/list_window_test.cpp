@@ -209,6 +209,34 @@ TEST_F(ListWindow, DoubleClicksChooseTheTwoLinesOfASwap) {
   EXPECT_EQ(RecordOf(Board(), 3), RecordBytes(areas[1]));
 }
 
+// The second press a column to the right of the first is still on the same line.
+TEST_F(ListWindow, ADoubleClickWithAJitteringPointerIsASwapPress) {
+  WriteBoard(NumberedAreas(3));
+  auto& p = OpenList();
+  const auto second = p.Find(" 2. Area 2");
+  ASSERT_TRUE(second);
+  p.DoubleClick(second->first, second->second + 2, second->first, second->second + 3);
+  EXPECT_EQ(Source(), " 2. Area 2");
+}
+
+TEST_F(ListWindow, ASlideOffAButtonBeforeTheReleaseDoesNothing) {
+  WriteBoard(NumberedAreas(3));
+  const Bytes before = Board();
+  auto& p = OpenList();
+  const auto exit = p.Find("Exit");
+  const auto alpha = p.Find("Alpha");
+  ASSERT_TRUE(exit && alpha);
+  p.PressMouse(exit->first, exit->second).ReleaseMouse(exit->first - 5, exit->second);
+  p.PressMouse(alpha->first, alpha->second)
+      .DragMouse(alpha->first, 0)
+      .ReleaseMouse(alpha->first, 0);
+  EXPECT_FALSE(p.Finished());
+  EXPECT_THAT(Row(0), HasSubstr(kTitle)) << "no Alpha either: the list was not rebuilt";
+  EXPECT_EQ(Board(), before);
+  p.PressMouse(exit->first, exit->second).ReleaseMouse(exit->first, exit->second + 1);
+  EXPECT_TRUE(p.Finished());
+}
+
 TEST_F(ListWindow, ASourceThatARemoveTookAwayIsRefused) {
   const std::vector<Area> areas = NumberedAreas(3);
   WriteBoard(areas);
