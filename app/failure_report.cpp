@@ -82,9 +82,18 @@ FailureReport ReportCurrentException() {
   return report;
 }
 
-void ShowFailureReport(const FailureReport& report, std::ostream& out, bool console) {
-  out << '\n' << report.Line() << '\n';
-  if (console) {
+ReportTo StandardOutputDestination() {
+  if (isatty(STDOUT_FILENO) == 0) return ReportTo::kFile;
+  // tcgetsid answers only for the controlling terminal of the caller's session.
+  const bool console =
+      isatty(STDIN_FILENO) != 0 && tcgetsid(STDIN_FILENO) >= 0 && tcgetsid(STDOUT_FILENO) >= 0;
+  return console ? ReportTo::kConsole : ReportTo::kTerminal;
+}
+
+void ShowFailureReport(const FailureReport& report, std::ostream& out, ReportTo to) {
+  if (to != ReportTo::kFile) out << '\n';
+  out << report.Line() << '\n';
+  if (to == ReportTo::kConsole) {
     out << '\n' << "Press any key to return to system" << std::flush;
     WaitForFreshKey();
     out << '\n';

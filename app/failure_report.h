@@ -35,9 +35,21 @@ std::string FailurePosition(std::string_view file_name, std::uint_least32_t line
 // The report of the exception being handled (call inside a catch block).
 FailureReport ReportCurrentException();
 
-// Writes the report as the operator sees it: on a new line, then, when `console` is true, an
-// empty line, "Press any key to return to system" and a wait for one fresh key.
-void ShowFailureReport(const FailureReport& report, std::ostream& out, bool console);
+// Where standard output goes, as far as the report is concerned.
+enum class ReportTo {
+  kFile,      // a file or a pipe: the line alone
+  kTerminal,  // a terminal: the line, on a line of its own
+  kConsole,   // standard input and output both the controlling terminal: the operator is there
+              // to read the line and answer the prompt
+};
+
+// Where standard output goes now.
+ReportTo StandardOutputDestination();
+
+// Writes the report as the operator sees it: the line (after a line break on a terminal), then
+// on the console an empty line, "Press any key to return to system" and a wait for one fresh
+// key.
+void ShowFailureReport(const FailureReport& report, std::ostream& out, ReportTo to);
 
 inline constexpr int kFailureStatus = 255;
 

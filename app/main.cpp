@@ -1,6 +1,4 @@
 // areaedit: the file-area editor. Takes no arguments but -h, --help and --version.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -89,8 +87,7 @@ int main(int argc, char** argv) {
     outcome = app::RunProgram(*terminal);
   }  // the terminal is handed back here, before any report is written
   if (outcome.failure) {
-    app::ShowFailureReport(*outcome.failure, std::cout,
-                           isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0);
+    app::ShowFailureReport(*outcome.failure, std::cout, app::StandardOutputDestination());
   }
   return outcome.status;
 }

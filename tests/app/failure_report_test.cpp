@@ -81,10 +81,20 @@ TEST(FailureReport, ModuleIsTheInnermostTaggedProcedure) {
   EXPECT_EQ(ReportOf(foreign_in_main).module, Module::kMain);
 }
 
+// A terminal gets the line on a line of its own, a file exactly the line; neither the prompt.
 TEST(FailureReport, WithoutAConsoleOnlyTheLineIsWritten) {
-  std::ostringstream out;
-  ShowFailureReport({"Disk full", Module::kListarea, "0001:0002"}, out, /*console=*/false);
-  EXPECT_EQ(out.str(), "\nDisk full in line 0 of module LISTAREA at address 0001:0002\n");
+  const struct {
+    ReportTo to;
+    const char* written;
+  } cases[] = {
+      {ReportTo::kTerminal, "\nDisk full in line 0 of module LISTAREA at address 0001:0002\n"},
+      {ReportTo::kFile, "Disk full in line 0 of module LISTAREA at address 0001:0002\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    ShowFailureReport({"Disk full", Module::kListarea, "0001:0002"}, out, c.to);
+    EXPECT_EQ(out.str(), c.written);
+  }
 }
 
 }  // namespace

@@ -147,6 +147,10 @@ Session::Session(Options options) : rows_(options.rows), cols_(options.cols) {
       const int null = open("/dev/null", O_RDONLY);
       if (null < 0 || dup2(null, STDIN_FILENO) < 0) _exit(126);
     }
+    if (!options.stdout_file.empty()) {
+      const int file = open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (file < 0 || dup2(file, STDOUT_FILENO) < 0) _exit(126);
+    }
     execve(argv[0], argv.data(), envp.data());
     const std::string message = "cannot run " + options.program + "\n";
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message.data(), message.size());

@@ -48,6 +48,7 @@ struct Options {
   // empty value removes the variable.
   std::vector<std::pair<std::string, std::string>> env;
   bool stdin_null = false;  // standard input from /dev/null instead of the terminal
+  std::string stdout_file;  // standard output to this file (made anew) instead of the terminal
 };
 
 struct Cell {

@@ -1,0 +1,171 @@
+// The real program on the terminals and in the set-ups an operator meets: standard output
+// redirected, no controlling terminal, a terminal that cannot address the screen, a terminal
+// larger than the screen.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/pty/pty_session.h"
+#include "tools/sample_board.h"
+
+namespace {
+
+using pty::Named;
+
+std::string Board(int count) {
+  const std::vector<std::uint8_t> board =
+      tools::MakeSampleBoard({.seed = 3, .count = count, .odd = false});
+  return {board.begin(), board.end()};
+}
+
+pty::Options Program(const pty::TempDir& directory) {
+  pty::Options options;
+  options.program = pty::BinaryPath("areaedit");
+  options.directory = directory.Path();
+  return options;
+}
+
+// With standard output going to a file the windows still show on the terminal, and a normal
+// end leaves the file empty.
+TEST(AreaEditRedirected, ANormalEndLeavesRedirectedOutputEmpty) {
+  pty::TempDir directory;
+  directory.Write("VIVUDUZ.DAT", Board(6));
+  pty::Options options = Program(directory);
+  options.stdout_file = directory.Path() + "/report.txt";
+  pty::Session s(options);
+  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+  s.Key(Named::kEnter);
+  ASSERT_TRUE(s.WaitFor(" 6. ")) << s.Text();
+  s.Alt('x');
+  EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{false, 0})) << s.Text();
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_TRUE(directory.Exists("report.txt"));
+  EXPECT_EQ(directory.Read("report.txt"), "");
+}
+
+// After a failure the file holds exactly the report line; nobody is there to answer a prompt,
+// so there is none and no wait. The file may not grow past its size, so Add Area's shift fails.
+TEST(AreaEditRedirected, AFailureWritesOnlyTheReportLineToRedirectedOutput) {
+  const std::string original = Board(8);
+  ASSERT_EQ(original.size(), 2048U);
+  pty::TempDir directory;
+  directory.Write("VIVUDUZ.DAT", original);
+  pty::Options options = Program(directory);
+  options.program = "/bin/sh";
+  options.args = {"-c", "ulimit -f 4 && trap '' XFSZ && exec " + pty::BinaryPath("areaedit")};
+  options.stdout_file = directory.Path() + "/report.txt";
+  pty::Session s(options);
+  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+  s.Key(Named::kEnter);
+  ASSERT_TRUE(s.WaitFor(" 8. ")) << s.Text();
+  s.Alt('d');
+  ASSERT_TRUE(s.WaitFor("WARNING!")) << s.Text();
+  s.Key(Named::kEnter);
+  EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{false, 255})) << s.Text();
+  EXPECT_FALSE(s.Shows("Press any key")) << s.Text();
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_TRUE(std::regex_match(
+      directory.Read("report.txt"),
+      std::regex("Disk full in line 0 of module LISTAREA at address [0-9A-F]{4}:[0-9A-F]{4}\n")))
+      << directory.Read("report.txt");
+  EXPECT_EQ(directory.Read("VIVUDUZ.DAT"), original);
+}
+
+struct Finished {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program in a session of its own, which has no controlling terminal.
+Finished RunWithoutATerminal(const pty::TempDir& directory) {
+  const std::string out_path = directory.Path() + "/out.txt";
+  const std::string err_path = directory.Path() + "/err.txt";
+  const std::string program = pty::BinaryPath("areaedit");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0 || chdir(directory.Path().c_str()) != 0) _exit(126);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  Finished finished;
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    finished.status = WEXITSTATUS(status);
+  }
+  finished.out = directory.Read("out.txt");
+  finished.err = directory.Read("err.txt");
+  return finished;
+}
+
+TEST(AreaEditWithoutATerminal, OneLineOnStandardErrorAndStatusOne) {
+  pty::TempDir directory;
+  const std::string original = Board(3);
+  directory.Write("VIVUDUZ.DAT", original);
+  const Finished finished = RunWithoutATerminal(directory);
+  EXPECT_EQ(finished.status, 1);
+  EXPECT_EQ(finished.out, "");
+  EXPECT_TRUE(std::regex_match(finished.err,
+                               std::regex("areaedit: there is no controlling terminal[^\n]*\n")))
+      << finished.err;
+  EXPECT_EQ(directory.Read("VIVUDUZ.DAT"), original);
+}
+
+// A terminal that cannot place the cursor is refused with one line naming TERM and a type to
+// use, and nothing else is written to it.
+TEST(AreaEditTerminalType, ATerminalThatCannotAddressTheScreenIsRefused) {
+  pty::TempDir directory;
+  directory.Write("VIVUDUZ.DAT", Board(3));
+  pty::Options options = Program(directory);
+  options.env = {{"TERM", "dumb"}};
+  pty::Session s(options);
+  EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{false, 1}));
+  EXPECT_EQ(s.Output(),
+            "areaedit: the terminal type 'dumb' (TERM) cannot place the cursor or clear the "
+            "screen; a full-screen terminal is needed, for example TERM=xterm-256color\r\n");
+}
+
+// On 100 x 30 the screen stands in the middle, 2 rows down and 10 columns in: a
+// click on the About window's OK button, where it is shown, opens the list.
+TEST(AreaEditLargeTerminal, TheScreenIsCentredAndAClickOnAButtonPressesIt) {
+  pty::TempDir directory;
+  directory.Write("VIVUDUZ.DAT", Board(5));
+  pty::Options options = Program(directory);
+  options.rows = 30;
+  options.cols = 100;
+  pty::Session s(options);
+  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+  constexpr int kTop = 2;
+  constexpr int kLeft = 10;
+  // The OK button's box: rows 16-18, columns 33-44 of the screen; the focused box is double.
+  EXPECT_EQ(s.At(kTop + 16, kLeft + 33).text, "\u2554") << s.Text();
+  EXPECT_EQ(s.At(kTop + 18, kLeft + 44).text, "\u255D") << s.Text();
+  EXPECT_EQ(s.At(0, 0).text, "\u2591");
+  EXPECT_EQ(s.At(29, 99).text, "\u2591");
+  // The cursor stands on the focused button's access letter.
+  const auto ok = s.Find("OK");
+  ASSERT_TRUE(ok.has_value());
+  EXPECT_EQ(ok->first, kTop + 17);
+  EXPECT_EQ(s.CursorPosition(), *ok);
+
+  s.Click(0, 0);  // beside the screen: nothing
+  s.Click(kTop + 17, kLeft + 38);
+  ASSERT_TRUE(s.WaitFor("Zare Devi File Areas")) << s.Text();
+  ASSERT_TRUE(s.WaitFor(" 5. ")) << s.Text();
+  EXPECT_EQ(s.Find("Zare Devi File Areas")->first, kTop);
+}
+
+}  // namespace
