@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <utility>
+
 #include "forms/desktop.h"
 #include "windows/program.h"
 
@@ -16,13 +18,15 @@ void StartUp(forms::Desktop& desktop) {
 
 }  // namespace
 
-Outcome RunProgram(forms::Backend& backend, areafile::FileServices& services) {
+Outcome RunProgram(forms::Backend& backend, areafile::FileServices& services,
+                   TitleObserver list_title_observer) {
   // The desktop and the program state are owned here, so every way out of the try block (the
   // normal end, EndProgram, a failure) closes the area file and takes the windows down before
   // the outcome is handed back.
   try {
     forms::Desktop desktop(backend);
     windows::ProgramState state(desktop, services);
+    state.list_title_observer = std::move(list_title_observer);
     windows::DefineWindows(state);
     StartUp(desktop);
   } catch (const windows::ProgramEnd&) {

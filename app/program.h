@@ -2,7 +2,9 @@
 // scripted one in tests.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "app/failure_report.h"
 #include "areafile/file_services.h"
@@ -15,9 +17,13 @@ struct Outcome {
   std::optional<FailureReport> failure;  // what to show once the screen is handed back
 };
 
+// Told every title the list window is given (see ProgramState); the program passes none.
+using TitleObserver = std::function<void(const std::string& title)>;
+
 // Runs the start-up sequence and the event loop in the current directory. Returns once every
 // window is down and the area file is closed; never exits the process.
 Outcome RunProgram(forms::Backend& backend,
-                   areafile::FileServices& services = areafile::SystemFileServices());
+                   areafile::FileServices& services = areafile::SystemFileServices(),
+                   TitleObserver list_title_observer = {});
 
 }  // namespace app

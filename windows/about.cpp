@@ -67,13 +67,17 @@ void Command1Click(ProgramState& state) {
 
 }  // namespace
 
+forms::FormDefinition AboutLayout() {
+  return {.window = kWindow, .controls = Controls()};
+}
+
 forms::FormDefinition AboutForm(ProgramState& state) {
-  return {.window = kWindow,
-          .controls = Controls(),
-          .events = {
-              {"", forms::Event::kLoad, [&state](int) { AboutLoad(state); }},
-              {"Command1", forms::Event::kClick, [&state](int) { Command1Click(state); }},
-          }};
+  forms::FormDefinition form = AboutLayout();
+  form.events = {
+      {"", forms::Event::kLoad, [&state](int) { AboutLoad(state); }},
+      {"Command1", forms::Event::kClick, [&state](int) { Command1Click(state); }},
+  };
+  return form;
 }
 
 }  // namespace windows

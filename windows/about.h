@@ -17,6 +17,8 @@ inline constexpr std::string_view kAboutVersion = "Version " AREAEDIT_VERSION;
 inline constexpr std::string_view kAboutFirstNode = "Pimlo on DeviNet at node 0:000/000";
 inline constexpr std::string_view kAboutSecondNode = "Pimlo on ZareLink at node 0:000/001";
 
+// The window's layout tables, without the event table.
+forms::FormDefinition AboutLayout();
 // The window's layout and event table.
 forms::FormDefinition AboutForm(ProgramState& state);
 

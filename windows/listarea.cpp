@@ -253,17 +253,20 @@ void ListCommandClick(ProgramState& state, int index) {
 
 }  // namespace
 
+forms::FormDefinition ListareaLayout() {
+  return {.window = kWindow, .controls = Controls()};
+}
+
 forms::FormDefinition ListareaForm(ProgramState& state) {
-  return {.window = kWindow,
-          .controls = Controls(),
-          .events = {
-              {"", forms::Event::kLoad, [&state](int) { ListareaLoad(state); }},
-              {"LIST_COMMAND", forms::Event::kClick,
-               [&state](int index) { ListCommandClick(state, index); }},
-              // A double click on a line is a press of Swap.
-              {"FILEAREA", forms::Event::kDoubleClick,
-               [&state](int) { ListCommandClick(state, kSwap); }},
-          }};
+  forms::FormDefinition form = ListareaLayout();
+  form.events = {
+      {"", forms::Event::kLoad, [&state](int) { ListareaLoad(state); }},
+      {"LIST_COMMAND", forms::Event::kClick,
+       [&state](int index) { ListCommandClick(state, index); }},
+      // A double click on a line is a press of Swap.
+      {"FILEAREA", forms::Event::kDoubleClick, [&state](int) { ListCommandClick(state, kSwap); }},
+  };
+  return form;
 }
 
 }  // namespace windows

@@ -40,6 +40,8 @@ inline constexpr std::string_view kStaleSourceText =
 inline constexpr std::string_view kFileFullText =
     "The File is full: it holds 32767 areas.\rNo area can be added.";
 
+// The window's layout tables, without the event table.
+forms::FormDefinition ListareaLayout();
 // The window's layout and event table.
 forms::FormDefinition ListareaForm(ProgramState& state);
 

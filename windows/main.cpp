@@ -140,14 +140,17 @@ void MainLoad() {
 
 }  // namespace
 
+forms::FormDefinition MainLayout() {
+  return {.window = kWindow, .controls = Controls()};
+}
+
 forms::FormDefinition MainForm(ProgramState& state) {
-  return {
-      .window = kWindow,
-      .controls = Controls(),
-      .events = {
-          {"", forms::Event::kLoad, [](int) { MainLoad(); }},
-          {"Command", forms::Event::kClick, [&state](int index) { CommandClick(state, index); }},
-      }};
+  forms::FormDefinition form = MainLayout();
+  form.events = {
+      {"", forms::Event::kLoad, [](int) { MainLoad(); }},
+      {"Command", forms::Event::kClick, [&state](int index) { CommandClick(state, index); }},
+  };
+  return form;
 }
 
 }  // namespace windows

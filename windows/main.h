@@ -11,6 +11,8 @@ namespace windows {
 inline constexpr std::string_view kFirstAreaText = "This is the FIRST File Area.";
 inline constexpr std::string_view kLastAreaText = "This is the LAST file Area.";
 
+// The window's layout tables, without the event table.
+forms::FormDefinition MainLayout();
 // The window's layout and event table.
 forms::FormDefinition MainForm(ProgramState& state);
 

@@ -33,26 +33,39 @@ InputEvent MouseAt(MouseAction action, int row, int col) {
 
 class Driver::Impl : public Backend {
  public:
-  explicit Impl(std::function<int(Backend&)> program) {
-    thread_ = std::thread([this, program = std::move(program)] { Main(program); });
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return finished_ || waiting_; });
-  }
-
-  ~Impl() override {
-    {
-      std::lock_guard lock(mutex_);
-      ended_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-  }
-
+  explicit Impl(milliseconds patience) : patience_(patience) {}
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
 
+  // Starts the program on a thread of its own, which shares the ownership of the Impl so that a
+  // program left running keeps its backend, and waits until it first asks for input.
+  static void Start(const std::shared_ptr<Impl>& self, std::function<int(Backend&)> program) {
+    self->thread_ = std::thread([self, program = std::move(program)] { self->Main(program); });
+    std::unique_lock lock(self->mutex_);
+    try {
+      self->Await(lock, "its start", [&] { return self->finished_ || self->waiting_; });
+    } catch (...) {
+      self->thread_.detach();
+      throw;
+    }
+  }
+
+  // Ends the input and waits for the program to end; one that does not is left to itself.
+  void Stop() {
+    std::unique_lock lock(mutex_);
+    ended_ = true;
+    changed_.notify_all();
+    const bool ended = changed_.wait_for(lock, patience_, [this] { return finished_; });
+    lock.unlock();
+    if (ended) {
+      thread_.join();
+    } else {
+      thread_.detach();
+    }
+  }
+
   // Hands the events to the program and waits until it has taken them all and waits again.
-  void Step(std::vector<InputEvent> events) {
+  void Step(std::vector<InputEvent> events, std::string_view step) {
     std::unique_lock lock(mutex_);
     if (finished_) return;
     for (auto& event : events) {
@@ -61,7 +74,7 @@ class Driver::Impl : public Backend {
       queue_.push_back(event);
     }
     changed_.notify_all();
-    changed_.wait(lock, [this] { return finished_ || (queue_.empty() && waiting_); });
+    Await(lock, step, [this] { return finished_ || (queue_.empty() && waiting_); });
     now_ += kStepInterval;
   }
 
@@ -72,7 +85,7 @@ class Driver::Impl : public Backend {
     ended_ = true;
     const int told = ends_told_;
     changed_.notify_all();
-    changed_.wait(lock, [this, told] { return finished_ || ends_told_ >= told + 2; });
+    Await(lock, "EndInput()", [this, told] { return finished_ || ends_told_ >= told + 2; });
   }
 
   // The backend side, on the program's thread.
@@ -132,6 +145,14 @@ class Driver::Impl : public Backend {
   }
 
  private:
+  // Waits until `done` holds, for as long as the patience lasts; then the step fails.
+  template <typename Done>
+  void Await(std::unique_lock<std::mutex>& lock, std::string_view step, Done done) {
+    if (changed_.wait_for(lock, patience_, done)) return;
+    throw std::runtime_error("the program did not come back to wait for input within " +
+                             std::to_string(patience_.count()) + " ms of " + std::string(step));
+  }
+
   void Main(const std::function<int(Backend&)>& program) {
     int status = 0;
     std::exception_ptr error;
@@ -160,13 +181,18 @@ class Driver::Impl : public Backend {
   int presents_ = 0;
   int beeps_ = 0;
   milliseconds now_{0};
+  const milliseconds patience_;
   std::thread thread_;
 };
 
-Driver::Driver(std::function<int(Backend&)> program)
-    : impl_(std::make_unique<Impl>(std::move(program))) {}
+Driver::Driver(std::function<int(Backend&)> program, milliseconds patience)
+    : impl_(std::make_shared<Impl>(patience)) {
+  Impl::Start(impl_, std::move(program));
+}
 
-Driver::~Driver() = default;
+Driver::~Driver() {
+  impl_->Stop();
+}
 
 namespace {
 
@@ -179,18 +205,25 @@ InputEvent KeyNamed(std::string_view name) {
   return event;
 }
 
+std::string Place(int row, int col) {
+  return "(" + std::to_string(row) + ", " + std::to_string(col) + ")";
+}
+
 }  // namespace
 
 Driver& Driver::Key(std::string_view name) {
-  impl_->Step({KeyNamed(name)});
+  impl_->Step({KeyNamed(name)}, "Key(\"" + std::string(name) + "\")");
   return *this;
 }
 
 Driver& Driver::Keys(std::initializer_list<std::string_view> names) {
   std::vector<InputEvent> keys;
-  for (const std::string_view name : names)
+  std::string step = "Keys(";
+  for (const std::string_view name : names) {
     keys.push_back(KeyNamed(name));
-  impl_->Step(std::move(keys));
+    step.append(step.size() > 5 ? ", \"" : "\"").append(name).append("\"");
+  }
+  impl_->Step(std::move(keys), step + ")");
   return *this;
 }
 
@@ -203,12 +236,13 @@ Driver& Driver::Type(std::string_view utf8) {
     keys.push_back(KeyNamed(utf8.substr(i, length)));
     i += length;
   }
-  impl_->Step(std::move(keys));
+  impl_->Step(std::move(keys), "Type(\"" + std::string(utf8) + "\")");
   return *this;
 }
 
 Driver& Driver::Click(int row, int col) {
-  impl_->Step({MouseAt(MouseAction::kPress, row, col), MouseAt(MouseAction::kRelease, row, col)});
+  impl_->Step({MouseAt(MouseAction::kPress, row, col), MouseAt(MouseAction::kRelease, row, col)},
+              "Click" + Place(row, col));
   return *this;
 }
 
@@ -219,27 +253,29 @@ Driver& Driver::DoubleClick(int row, int col) {
 Driver& Driver::DoubleClick(int row, int col, int second_row, int second_col) {
   impl_->Step({MouseAt(MouseAction::kPress, row, col), MouseAt(MouseAction::kRelease, row, col),
                MouseAt(MouseAction::kPress, second_row, second_col),
-               MouseAt(MouseAction::kRelease, second_row, second_col)});
+               MouseAt(MouseAction::kRelease, second_row, second_col)},
+              "DoubleClick" + Place(row, col));
   return *this;
 }
 
 Driver& Driver::PressMouse(int row, int col) {
-  impl_->Step({MouseAt(MouseAction::kPress, row, col)});
+  impl_->Step({MouseAt(MouseAction::kPress, row, col)}, "PressMouse" + Place(row, col));
   return *this;
 }
 
 Driver& Driver::DragMouse(int row, int col) {
-  impl_->Step({MouseAt(MouseAction::kMove, row, col)});
+  impl_->Step({MouseAt(MouseAction::kMove, row, col)}, "DragMouse" + Place(row, col));
   return *this;
 }
 
 Driver& Driver::ReleaseMouse(int row, int col) {
-  impl_->Step({MouseAt(MouseAction::kRelease, row, col)});
+  impl_->Step({MouseAt(MouseAction::kRelease, row, col)}, "ReleaseMouse" + Place(row, col));
   return *this;
 }
 
 Driver& Driver::Wheel(int row, int col, bool down) {
-  impl_->Step({MouseAt(down ? MouseAction::kWheelDown : MouseAction::kWheelUp, row, col)});
+  impl_->Step({MouseAt(down ? MouseAction::kWheelDown : MouseAction::kWheelUp, row, col)},
+              "Wheel" + Place(row, col));
   return *this;
 }
 

@@ -6,9 +6,11 @@
 //
 // The program runs on a thread of its own. Each step hands one event to it and returns once the
 // program waits for input again (or has ended); the screen read back is the one the program
-// last drew.
+// last drew. A program that does not come back to wait for input within the driver's patience
+// fails the step: it throws std::runtime_error saying which step, instead of hanging the test.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -22,10 +24,16 @@
 
 namespace forms::testing {
 
+// How long a step waits for the program to ask for input again.
+inline constexpr std::chrono::milliseconds kDriverPatience{5000};
+
 class Driver {
  public:
-  explicit Driver(std::function<int(Backend&)> program);
-  // Ends a program that still runs by ending its input, and waits for it.
+  // Starts the program and waits until it first asks for input (or ends).
+  explicit Driver(std::function<int(Backend&)> program,
+                  std::chrono::milliseconds patience = kDriverPatience);
+  // Ends a program that still runs by ending its input, and waits for it; a program that does
+  // not end within the patience is left running on its own.
   ~Driver();
   Driver(const Driver&) = delete;
   Driver& operator=(const Driver&) = delete;
@@ -77,7 +85,7 @@ class Driver {
   class Impl;
 
  private:
-  std::unique_ptr<Impl> impl_;
+  std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace forms::testing

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include "demo.h"
@@ -131,6 +135,61 @@ TEST(Driver, DoubleClickAndWheel) {
     p.DoubleClick(7, 10);
   }
   EXPECT_EQ(status, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A gate that a program waits at until the test opens it. Shared, so that a program the driver
+// leaves running still has it.
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+
+  void Open() {
+    const std::lock_guard lock(mutex);
+    open = true;
+    opened.notify_all();
+  }
+  void Pass() {
+    std::unique_lock lock(mutex);
+    opened.wait(lock, [this] { return open; });
+  }
+};
+
+TEST(Driver, AStepFailsWithAClearMessageWhenTheProgramDoesNotComeBackForInput) {
+  const auto gate = std::make_shared<Gate>();
+  // Takes one event, then works on until the gate opens, and ends without asking again.
+  Driver p(
+      [gate](forms::Backend& backend) {
+        backend.WaitEvent();
+        gate->Pass();
+        return 3;
+      },
+      std::chrono::milliseconds(100));
+  try {
+    p.Key("Enter");
+    ADD_FAILURE() << "the step returned";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(),
+                 "the program did not come back to wait for input within 100 ms of Key(\"Enter\")");
+  }
+  EXPECT_FALSE(p.Finished());
+  gate->Open();
+  p.EndInput();
+  EXPECT_EQ(p.ExitStatus(), 3);
+}
+
+TEST(Driver, AProgramThatNeverAsksForInputFailsItsStart) {
+  const auto gate = std::make_shared<Gate>();
+  const auto works_on = [gate](forms::Backend&) {
+    gate->Pass();
+    return 0;
+  };
+  EXPECT_THROW(Driver(works_on, std::chrono::milliseconds(100)), std::runtime_error);
+  gate->Open();  // the program left running ends on its own
 }
 
 }  // namespace

@@ -2,56 +2,102 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "areafile/file_services.h"
 #include "forms/desktop.h"
+#include "windows/listarea.h"
+#include "windows/main.h"
 #include "windows/program.h"
 
 namespace windows::testing {
 namespace {
 
-// The list box's lines: screen column 3 is position 0 of a line.
-constexpr int kListFirstRow = 3;
-constexpr int kListLastRow = 17;
-constexpr int kLineColumn = 3;
-constexpr int kListEndColumn = 77;
-
-// The editor's client area starts one cell inside its outer frame at row 2, column 6.
-constexpr int kEditorTop = 3;
-constexpr int kEditorLeft = 7;
-struct BoxPlace {
+// Where a control stands on the screen, from its window's layout table: its window's client
+// area starts one cell inside the outer rectangle (at row 1, column 1 when the window opens
+// maximized), a frame's interior one cell inside the frame.
+struct Place {
   int row;
   int col;
+  int height;
   int width;
 };
-constexpr BoxPlace kEditorBoxes[] = {
-    {4, 16, 7},  {1, 16, 49}, {2, 16, 49}, {3, 16, 49}, {4, 58, 7},   // SF_DATA 0 ... 4
-    {13, 24, 7}, {13, 32, 7}, {13, 40, 7}, {13, 48, 7}, {13, 56, 7},  // PRIV_SEC 0 ... 4
-};
-// The frames of the option pairs, in editor order; their interiors start one cell inside.
-constexpr std::pair<int, int> kPairFrames[] = {{6, 2}, {6, 25}, {6, 46}, {9, 2}, {9, 25}};
+
+const forms::ControlLayout& ControlOf(const forms::FormDefinition& form, std::string_view name,
+                                      int index) {
+  for (const forms::ControlLayout& control : form.controls) {
+    if (control.name == name && control.index == index) return control;
+  }
+  throw std::logic_error("the layout of " + std::string(form.window.name) + " has no " +
+                         std::string(name));
+}
+
+Place PlaceOf(const forms::FormDefinition& form, std::string_view name, int index = -1) {
+  const forms::ControlLayout& control = ControlOf(form, name, index);
+  const bool maximized = form.window.state == forms::WindowState::kMaximized;
+  Place place{(maximized ? 0 : form.window.rect.top) + 1 + control.top,
+              (maximized ? 0 : form.window.rect.left) + 1 + control.left, control.height,
+              control.width};
+  if (!control.container.empty()) {
+    const forms::ControlLayout& frame = ControlOf(form, control.container, -1);
+    place.row += frame.top + 1;
+    place.col += frame.left + 1;
+  }
+  return place;
+}
+
+const forms::FormDefinition& ListLayout() {
+  static const forms::FormDefinition layout = ListareaLayout();
+  return layout;
+}
+const forms::FormDefinition& EditorLayout() {
+  static const forms::FormDefinition layout = MainLayout();
+  return layout;
+}
+
+// The list box, boxed: its lines stand one cell inside, position 0 of a line at its first
+// inner column.
+Place ListBox() {
+  return PlaceOf(ListLayout(), "FILEAREA");
+}
+int ListFirstLineRow() {
+  return ListBox().row + 1;
+}
+int ListLastLineRow() {
+  return ListBox().row + ListBox().height - 2;
+}
+int LineColumn() {
+  return ListBox().col + 1;
+}
+int ListEndColumn() {
+  return ListBox().col + ListBox().width - 1;
+}
+
+// The editor's boxes as the tests number them: SF_DATA 0 ... 4, then PRIV_SEC 0 ... 4.
+constexpr int kEditorBoxCount = 10;
+Place EditorBoxPlace(int box) {
+  return box < 5 ? PlaceOf(EditorLayout(), "SF_DATA", box)
+                 : PlaceOf(EditorLayout(), "PRIV_SEC", box - 5);
+}
+
+// The option arrays of the editor's pairs, in editor order: the order of the layout table.
+std::vector<std::string_view> EditorPairs() {
+  std::vector<std::string_view> pairs;
+  for (const forms::ControlLayout& control : EditorLayout().controls) {
+    if (control.kind == forms::ControlKind::kOptionButton && control.index == 0) {
+      pairs.push_back(control.name);
+    }
+  }
+  return pairs;
+}
 
 std::string TrimRight(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
-}
-
-// The start-up frame of the program with the list window's titles written down; otherwise as
-// the program's own.
-int RunWatchingTitles(forms::Backend& backend, std::function<void(const std::string&)> watch) {
-  try {
-    forms::Desktop desktop(backend);
-    ProgramState state(desktop, areafile::SystemFileServices());
-    state.list_title_observer = std::move(watch);
-    DefineWindows(state);
-    forms::Window& first = desktop.Form(kStartUpForm);
-    if (desktop.IsLoaded(kStartUpForm)) desktop.Show(first);
-    desktop.Run();
-  } catch (const ProgramEnd&) {
-  } catch (const forms::SessionEnded&) {
-  }
-  return 0;
 }
 
 // How the list line of an area begins: " 12. ".
@@ -69,41 +115,40 @@ std::string ProgramTest::Cells(int row, int col, int width) const {
 }
 
 forms::testing::Driver& ProgramTest::Start() {
-  driver_ = std::make_unique<forms::testing::Driver>([](forms::Backend& backend) {
-    const app::Outcome outcome = app::RunProgram(backend);
-    if (outcome.failure) ADD_FAILURE() << "the program failed: " << outcome.failure->Line();
-    return outcome.status;
-  });
-  return *driver_;
+  return Launch(areafile::SystemFileServices(), /*may_fail=*/false);
 }
 
 forms::testing::Driver& ProgramTest::StartWith(areafile::FileServices& services) {
-  std::shared_ptr<TextLog> log = failure_;
-  driver_ = std::make_unique<forms::testing::Driver>([log, &services](forms::Backend& backend) {
-    const app::Outcome outcome = app::RunProgram(backend, services);
-    if (outcome.failure) {
-      const std::lock_guard lock(log->mutex);
-      log->texts.push_back(outcome.failure->Line());
-    }
-    return outcome.status;
-  });
+  return Launch(services, /*may_fail=*/true);
+}
+
+forms::testing::Driver& ProgramTest::StartWatchingTitles() {
+  return Start();
+}
+
+forms::testing::Driver& ProgramTest::Launch(areafile::FileServices& services, bool may_fail) {
+  std::shared_ptr<TextLog> titles = titles_;
+  std::shared_ptr<TextLog> failure = failure_;
+  driver_ = std::make_unique<forms::testing::Driver>(
+      [titles, failure, may_fail, &services](forms::Backend& backend) {
+        const app::Outcome outcome =
+            app::RunProgram(backend, services, [titles](const std::string& title) {
+              const std::lock_guard lock(titles->mutex);
+              titles->texts.push_back(title);
+            });
+        if (outcome.failure) {
+          if (!may_fail) ADD_FAILURE() << "the program failed: " << outcome.failure->Line();
+          const std::lock_guard lock(failure->mutex);
+          failure->texts.push_back(outcome.failure->Line());
+        }
+        return outcome.status;
+      });
   return *driver_;
 }
 
 std::string ProgramTest::FailureLine() const {
   const std::lock_guard lock(failure_->mutex);
   return failure_->texts.empty() ? std::string() : failure_->texts.back();
-}
-
-forms::testing::Driver& ProgramTest::StartWatchingTitles() {
-  std::shared_ptr<TextLog> log = titles_;
-  driver_ = std::make_unique<forms::testing::Driver>([log](forms::Backend& backend) {
-    return RunWatchingTitles(backend, [log](const std::string& title) {
-      const std::lock_guard lock(log->mutex);
-      log->texts.push_back(title);
-    });
-  });
-  return *driver_;
 }
 
 forms::testing::Driver& ProgramTest::OpenList() {
@@ -117,8 +162,8 @@ std::vector<std::string> ProgramTest::Titles() const {
 
 std::string ProgramTest::ShownLine(int area) const {
   const std::string start = LineStart(area);
-  for (int row = kListFirstRow; row <= kListLastRow; ++row) {
-    const std::string text = Cells(row, kLineColumn, kListEndColumn - kLineColumn);
+  for (int row = ListFirstLineRow(); row <= ListLastLineRow(); ++row) {
+    const std::string text = Cells(row, LineColumn(), ListEndColumn() - LineColumn());
     if (text.starts_with(start)) return text;
   }
   return {};
@@ -126,9 +171,9 @@ std::string ProgramTest::ShownLine(int area) const {
 
 void ProgramTest::SelectLine(int area) {
   const std::string start = LineStart(area);
-  for (int row = kListFirstRow; row <= kListLastRow; ++row) {
-    if (Cells(row, kLineColumn, kListEndColumn - kLineColumn).starts_with(start)) {
-      driver_->Click(row, kLineColumn + 1);
+  for (int row = ListFirstLineRow(); row <= ListLastLineRow(); ++row) {
+    if (Cells(row, LineColumn(), ListEndColumn() - LineColumn()).starts_with(start)) {
+      driver_->Click(row, LineColumn() + 1);
       return;
     }
   }
@@ -144,18 +189,18 @@ int NumberAtStart(const std::string& line) {
 }  // namespace
 
 int ProgramTest::SelectedArea() const {
-  for (int row = kListFirstRow; row <= kListLastRow; ++row) {
+  const std::optional<forms::Color> text_colour = ControlOf(ListLayout(), "FILEAREA", -1).fore;
+  for (int row = ListFirstLineRow(); row <= ListLastLineRow(); ++row) {
     // The selected line is drawn on the list's text colour.
-    if (driver_->At(row, kLineColumn).back == forms::Color::kYellow) {
-      return NumberAtStart(Cells(row, kLineColumn, kListEndColumn - kLineColumn));
+    if (driver_->At(row, LineColumn()).back == text_colour) {
+      return NumberAtStart(Cells(row, LineColumn(), ListEndColumn() - LineColumn()));
     }
   }
   return 0;
 }
 
 int ProgramTest::FirstShownArea() const {
-  // The list's top border stands on its first row.
-  return NumberAtStart(Cells(kListFirstRow + 1, kLineColumn, kListEndColumn - kLineColumn));
+  return NumberAtStart(Cells(ListFirstLineRow(), LineColumn(), ListEndColumn() - LineColumn()));
 }
 
 int ProgramTest::ColumnOf(std::string_view text) const {
@@ -186,43 +231,41 @@ bool ProgramTest::ShowsMessage(std::string_view title,
 }
 
 std::string ProgramTest::EditorBox(int box) const {
-  const BoxPlace place = kEditorBoxes[box];
-  return Cells(kEditorTop + place.row, kEditorLeft + place.col, place.width);
+  const Place place = EditorBoxPlace(box);
+  return Cells(place.row, place.col, place.width);
 }
 
 bool ProgramTest::EditorYes(int pair) const {
-  const auto [row, col] = kPairFrames[pair];
-  // Element 0 at interior column 0 shows its mark in its second cell, element 1 at column 9.
-  const int mark_row = kEditorTop + row + 1;
-  const int yes_mark = kEditorLeft + col + 1 + 1;
-  const int no_mark = kEditorLeft + col + 1 + 9 + 1;
-  const bool yes = driver_->At(mark_row, yes_mark).ch != ' ';
-  const bool no = driver_->At(mark_row, no_mark).ch != ' ';
+  const std::string_view options = EditorPairs().at(static_cast<std::size_t>(pair));
+  // An option button shows its mark in its second cell; element 0 stands for YES.
+  const Place yes_place = PlaceOf(EditorLayout(), options, 0);
+  const Place no_place = PlaceOf(EditorLayout(), options, 1);
+  const bool yes = driver_->At(yes_place.row, yes_place.col + 1).ch != ' ';
+  const bool no = driver_->At(no_place.row, no_place.col + 1).ch != ' ';
   EXPECT_NE(yes, no) << "pair " << pair << " shows both or neither selected";
   return yes;
 }
 
 void ProgramTest::Retype(int box, std::string_view text) {
-  const BoxPlace place = kEditorBoxes[box];
-  driver_->Click(kEditorTop + place.row, kEditorLeft + place.col).Key("End");
+  const Place place = EditorBoxPlace(box);
+  driver_->Click(place.row, place.col).Key("End");
   for (int i = 0; i < 70; ++i)
     driver_->Key("Backspace");
   driver_->Type(text);
 }
 
 void ProgramTest::TypeAtEnd(int box, std::string_view text) {
-  const BoxPlace place = kEditorBoxes[box];
-  driver_->Click(kEditorTop + place.row, kEditorLeft + place.col).Key("End");
+  const Place place = EditorBoxPlace(box);
+  driver_->Click(place.row, place.col).Key("End");
   driver_->Type(text);
 }
 
 int ProgramTest::EditorFocus() const {
   const forms::Caret& caret = driver_->Cells().caret;
   if (!caret.visible) return -1;
-  for (int box = 0; box < 10; ++box) {
-    const BoxPlace place = kEditorBoxes[box];
-    if (caret.row == kEditorTop + place.row && caret.col >= kEditorLeft + place.col &&
-        caret.col < kEditorLeft + place.col + place.width) {
+  for (int box = 0; box < kEditorBoxCount; ++box) {
+    const Place place = EditorBoxPlace(box);
+    if (caret.row == place.row && caret.col >= place.col && caret.col < place.col + place.width) {
       return box;
     }
   }
@@ -230,7 +273,7 @@ int ProgramTest::EditorFocus() const {
 }
 
 bool ProgramTest::ListFocused() const {
-  return driver_->At(kListFirstRow, kLineColumn - 1).ch == 0xC9;
+  return driver_->At(ListBox().row, ListBox().col).ch == 0xC9;
 }
 
 std::string ProgramTest::FocusedButton() const {

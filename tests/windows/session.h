@@ -31,7 +31,8 @@ class ProgramTest : public ::testing::Test {
   // Starts it on these file services; a failure's report line is kept (see FailureLine).
   forms::testing::Driver& StartWith(areafile::FileServices& services);
   std::string FailureLine() const;
-  // Starts it with every title the list window is given written down (see Titles).
+  // Starts the program as Start does; every start writes down the list window's titles (see
+  // Titles), this name says a test reads them.
   forms::testing::Driver& StartWatchingTitles();
   // Starts the program and presses OK in the About window.
   forms::testing::Driver& OpenList();
@@ -75,6 +76,11 @@ class ProgramTest : public ::testing::Test {
   ScratchDirectory directory_;
 
  private:
+  // Starts the program through the program's own entry point on these services, writing down
+  // the list window's titles and a failure's report line; a failure fails the test unless the
+  // test allows one.
+  forms::testing::Driver& Launch(areafile::FileServices& services, bool may_fail);
+
   struct TextLog {
     mutable std::mutex mutex;
     std::vector<std::string> texts;
