@@ -13,6 +13,9 @@ class Backend {
   virtual ~Backend() = default;
   // Blocks until the next event.
   virtual InputEvent WaitEvent() = 0;
+  // True when the next WaitEvent would return at once with input the operator already sent,
+  // so that drawing can wait until the input is all taken (a paste, keys typed ahead).
+  virtual bool InputPending() { return false; }
   // Shows the screen (cells and caret) to the operator.
   virtual void Present(const Screen& screen) = 0;
   virtual void Beep() = 0;

@@ -235,6 +235,10 @@ class TextBox : public Control {
   TextBox(Window& window, const ControlLayout& layout, Color window_fore);
   const std::string& Text() const { return text_; }  // code-page bytes
   void SetText(std::string text);
+  // Inserts pasted text at the caret as if typed: a Tab becomes one blank, line breaks and other
+  // control characters become nothing, and characters the code page cannot hold are left out
+  // with one beep for the whole paste.
+  void Paste(std::u32string_view text);
 
   // Caret position in the text, and whether the whole text is selected.
   int CaretPosition() const { return caret_; }

@@ -132,7 +132,7 @@ void Desktop::Impl::RunUntil(const std::function<bool()>& done) {
 void Desktop::Impl::Step() {
   CollectUnloaded();
   NoteActiveWindow();
-  Draw();
+  if (!backend_.InputPending()) Draw();
   Dispatch(backend_.WaitEvent());
 }
 
@@ -149,6 +149,9 @@ void Desktop::Impl::Dispatch(const InputEvent& event) {
       return;
     case InputEvent::Type::kMouse:
       DispatchMouse(event.mouse, event.time);
+      return;
+    case InputEvent::Type::kPaste:
+      DispatchPaste(event.text);
       return;
   }
 }
@@ -167,6 +170,16 @@ void Desktop::Impl::DispatchKey(const KeyEvent& key) {
   if (window == nullptr) return;
   WindowPin pin(window->GetImpl());
   window->GetImpl().HandleKey(key);
+}
+
+// A paste is text for the focused text box; anywhere else it is ignored, so that pasted text
+// never presses a button, answers a message box or moves the focus.
+void Desktop::Impl::DispatchPaste(std::u32string_view text) {
+  Window* window = InputWindow();
+  if (window == nullptr || window->GetImpl().menu_open) return;
+  Control* focus = window->GetImpl().focus;
+  if (focus == nullptr || focus->Kind() != ControlKind::kTextBox) return;
+  static_cast<TextBox*>(focus)->Paste(text);
 }
 
 bool Desktop::Impl::IsDoubleClick(const PressTarget& target, std::chrono::milliseconds time) {

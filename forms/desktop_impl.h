@@ -49,6 +49,7 @@ class Desktop::Impl {
 
   // The window that takes the input: the innermost modal window, else the topmost visible one.
   Window* InputWindow() const;
+  void DispatchPaste(std::u32string_view text);
   // Where a minimized window shows as a strip.
   Rect StripRect(const Window::Impl& window) const;
   // Brings the window to the top of the z-order.

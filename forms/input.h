@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace forms {
 
@@ -62,10 +63,12 @@ struct InputEvent {
     kResize,      // the screen must be drawn again
     kInputEnded,  // the terminal is gone: end as a window-menu Close would
     kQuit,        // a hang-up or termination request arrived: end likewise
+    kPaste,       // text pasted into the terminal: InputEvent::text
   };
   Type type = Type::kKey;
   KeyEvent key;
   MouseEvent mouse;
+  std::u32string text;  // kPaste: the pasted characters as they came, line breaks and Tabs too
   std::chrono::milliseconds time{0};  // monotonic; the toolkit composes double clicks from it
 };
 

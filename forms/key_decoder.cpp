@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace forms::keys {
 
@@ -116,6 +118,323 @@ std::optional<InputEvent> DecodeSequence(char32_t introducer, std::u32string_vie
   }
   if (!key) return std::nullopt;
   return KeyPress(*key, (mods & 1) != 0, (mods & 4) != 0, (mods & 2) != 0);
+}
+
+}  // namespace forms::keys
+
+namespace forms::keys {
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+// Longer sequences are no key and no report: their bytes are dropped up to the final byte.
+constexpr std::size_t kLongestSequence = 32;
+constexpr std::string_view kPasteStart = "200~";
+constexpr std::string_view kPasteEnd = "201~";
+
+std::vector<std::string> MakeExtraKeySequences() {
+  std::vector<std::string> sequences = {"\033[Z", "\033[1~", "\033[4~", "\033[7~", "\033[8~",
+                                        "\033[H", "\033[F",  "\033OH",  "\033OF"};
+  for (char mods = '2'; mods <= '8'; ++mods) {
+    for (const char final_byte : std::string_view("ABCDHFPQRS")) {
+      sequences.push_back(std::string("\033[1;") + mods + final_byte);
+    }
+    for (const int number : {2, 3, 5, 6, 15, 17, 18, 19, 20, 21, 23, 24}) {
+      sequences.push_back("\033[" + std::to_string(number) + ';' + mods + '~');
+    }
+  }
+  return sequences;
+}
+
+// Parses "a;b;c" of decimal numbers, each capped; false for anything else.
+bool Numbers(std::string_view text, std::array<int, 3>& out) {
+  std::size_t count = 0;
+  int value = -1;
+  for (const char c : text) {
+    if (c == ';') {
+      if (value < 0 || count + 1 >= out.size()) return false;
+      out[count++] = value;
+      value = -1;
+    } else if (c >= '0' && c <= '9') {
+      value = std::min(100000, std::max(0, value) * 10 + (c - '0'));
+    } else {
+      return false;
+    }
+  }
+  if (value < 0 || count + 1 != out.size()) return false;
+  out[count] = value;
+  return true;
+}
+
+// Button code of either report form (low bits the button, 64 the wheel, 32 motion).
+std::optional<InputEvent> MouseOf(int code, int col, int row, bool release, int last_pressed) {
+  if ((code & 32) != 0 || col < 0 || row < 0) return std::nullopt;
+  InputEvent event;
+  event.type = InputEvent::Type::kMouse;
+  event.mouse.row = row;
+  event.mouse.col = col;
+  const int low = code & 3;
+  if ((code & 64) != 0) {
+    if (release || low > 1) return std::nullopt;
+    event.mouse.action = low == 0 ? MouseAction::kWheelUp : MouseAction::kWheelDown;
+    return event;
+  }
+  if ((code & 128) != 0) return std::nullopt;  // the extra buttons 8 to 11
+  if (low == 3) {
+    event.mouse.action = MouseAction::kRelease;  // the X10 form's release of any button
+    event.mouse.button = last_pressed;
+    return event;
+  }
+  event.mouse.action = release ? MouseAction::kRelease : MouseAction::kPress;
+  event.mouse.button = low + 1;
+  return event;
+}
+
+}  // namespace
+
+std::span<const std::string> ExtraKeySequences() {
+  static const std::vector<std::string> sequences = MakeExtraKeySequences();
+  return sequences;
+}
+
+std::optional<InputEvent> DecodeKeySequence(std::string_view bytes) {
+  if (bytes.size() < 3 || bytes[0] != '\033' || (bytes[1] != '[' && bytes[1] != 'O')) {
+    return std::nullopt;
+  }
+  if (bytes == "\033[Z") return KeyPress(Key::kTab, true);
+  std::u32string body;
+  for (const char c : bytes.substr(2))
+    body.push_back(static_cast<unsigned char>(c));
+  return DecodeSequence(static_cast<unsigned char>(bytes[1]), body);
+}
+
+std::optional<InputEvent> DecodeSgrMouse(std::string_view body) {
+  if (body.empty() || (body.back() != 'M' && body.back() != 'm')) return std::nullopt;
+  std::array<int, 3> n{};
+  if (!Numbers(body.substr(0, body.size() - 1), n)) return std::nullopt;
+  return MouseOf(n[0], n[1] - 1, n[2] - 1, body.back() == 'm', 1);
+}
+
+std::optional<InputEvent> DecodeX10Mouse(std::span<const std::uint8_t, 3> bytes, int last_pressed) {
+  return MouseOf(bytes[0] - 32, bytes[1] - 33, bytes[2] - 33, false, last_pressed);
+}
+
+Decoder::Decoder() = default;
+
+Decoder::Decoder(const std::array<char32_t, 256>& table) : table_(table), utf8_(false) {}
+
+void Decoder::Feed(std::string_view bytes) {
+  for (const char c : bytes)
+    Feed(static_cast<std::uint8_t>(c));
+}
+
+void Decoder::Feed(std::uint8_t byte) {
+  switch (state_) {
+    case State::kGround:
+      Ground(byte);
+      return;
+    case State::kUtf8:
+      if ((byte & 0xC0) != 0x80) {  // the character broke off: drop it, start again here
+        state_ = State::kGround;
+        alt_ = false;
+        Ground(byte);
+        return;
+      }
+      partial_ = (partial_ << 6) | (byte & 0x3FU);
+      if (--needed_ > 0) return;
+      state_ = State::kGround;
+      if (partial_ < lowest_ || partial_ > 0x10FFFF || (partial_ >= 0xD800 && partial_ < 0xE000)) {
+        alt_ = false;  // overlong forms and surrogates are no characters
+        return;
+      }
+      Character(partial_);
+      return;
+    case State::kEscape:
+      if (byte == '[') {
+        state_ = State::kCsi;
+      } else if (byte == 'O') {
+        state_ = State::kSs3;
+      } else if (byte == kEsc) {
+        Emit(KeyPress(Key::kEscape));  // Esc Esc: the first is the key, the second starts anew
+        state_ = State::kEscape;
+        alt_ = false;
+      } else {
+        state_ = State::kGround;
+        alt_ = true;  // Esc followed by a key is that key with Alt
+        Ground(byte);
+      }
+      return;
+    case State::kSs3:
+      if (byte < 0x20 || byte >= 0x7F) {  // Alt+O, then something else
+        state_ = State::kGround;
+        alt_ = true;
+        Character(U'O');
+        Ground(byte);
+        return;
+      }
+      sequence_.push_back(static_cast<char>(byte));
+      EndSequence();
+      return;
+    case State::kCsi:
+      if (byte < 0x20 || byte >= 0x7F) {  // a sequence cut short: dropped, the byte stands
+        sequence_.clear();
+        state_ = State::kGround;
+        alt_ = false;
+        Ground(byte);
+        return;
+      }
+      if (sequence_.size() < kLongestSequence) sequence_.push_back(static_cast<char>(byte));
+      if (byte >= 0x40) EndSequence();
+      return;
+    case State::kX10:
+      sequence_.push_back(static_cast<char>(byte));
+      if (sequence_.size() == 3) {
+        const std::array<std::uint8_t, 3> report = {static_cast<std::uint8_t>(sequence_[0]),
+                                                    static_cast<std::uint8_t>(sequence_[1]),
+                                                    static_cast<std::uint8_t>(sequence_[2])};
+        sequence_.clear();
+        state_ = State::kGround;
+        alt_ = false;
+        if (std::optional<InputEvent> event = DecodeX10Mouse(report, last_pressed_)) Emit(*event);
+      }
+      return;
+  }
+}
+
+void Decoder::Ground(std::uint8_t byte) {
+  if (byte == kEsc) {
+    alt_ = false;
+    state_ = State::kEscape;
+    return;
+  }
+  if (!utf8_) {
+    if (table_[byte] != 0) Character(table_[byte]);
+    alt_ = false;
+    return;
+  }
+  if (byte < 0x80) {
+    Character(byte);
+  } else if (byte >= 0xC2 && byte <= 0xDF) {
+    partial_ = byte & 0x1FU, needed_ = 1, lowest_ = 0x80, state_ = State::kUtf8;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    partial_ = byte & 0x0FU, needed_ = 2, lowest_ = 0x800, state_ = State::kUtf8;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    partial_ = byte & 0x07U, needed_ = 3, lowest_ = 0x10000, state_ = State::kUtf8;
+  } else {
+    alt_ = false;  // a byte that starts no character
+  }
+}
+
+void Decoder::Character(char32_t ch) {
+  const bool alt = alt_;
+  alt_ = false;
+  if (pasting_) {
+    paste_.push_back(ch);
+    return;
+  }
+  std::optional<InputEvent> event = TranslateChar(ch);
+  if (!event) return;
+  event->key.alt = alt;
+  Emit(*event);
+}
+
+void Decoder::EndSequence() {
+  const State introducer = state_;
+  std::string body;
+  body.swap(sequence_);
+  state_ = State::kGround;
+  alt_ = false;
+  if (introducer == State::kCsi) {
+    if (body == kPasteStart) {
+      pasting_ = true;
+      return;
+    }
+    if (body == kPasteEnd) {
+      EmitPaste();
+      pasting_ = false;
+      return;
+    }
+    if (body == "M") {  // the X10 form: three bytes follow
+      state_ = State::kX10;
+      return;
+    }
+    if (body.starts_with('<')) {
+      if (std::optional<InputEvent> event = DecodeSgrMouse(std::string_view(body).substr(1))) {
+        Emit(*event);
+      }
+      return;
+    }
+  }
+  if (body.size() >= kLongestSequence) return;
+  const std::string bytes = std::string("\033") + (introducer == State::kCsi ? '[' : 'O') + body;
+  if (std::optional<InputEvent> event = DecodeKeySequence(bytes)) Emit(*event);
+}
+
+void Decoder::FeedKey(const InputEvent& event) {
+  const bool alt = state_ == State::kEscape;
+  if (state_ != State::kGround) {
+    sequence_.clear();
+    state_ = State::kGround;
+  }
+  alt_ = false;
+  InputEvent key = event;
+  if (alt && key.type == InputEvent::Type::kKey) key.key.alt = true;
+  Emit(key);
+}
+
+void Decoder::Flush() {
+  switch (state_) {
+    case State::kEscape:
+      Emit(KeyPress(Key::kEscape));
+      break;
+    case State::kCsi:
+    case State::kSs3:
+      if (sequence_.empty()) {  // Esc [ or Esc O and nothing after it: Alt+[ or Alt+O
+        const char32_t introducer = state_ == State::kCsi ? U'[' : U'O';
+        state_ = State::kGround;
+        alt_ = true;
+        Character(introducer);
+      }
+      break;
+    default:
+      break;
+  }
+  sequence_.clear();
+  state_ = State::kGround;
+  alt_ = false;
+  EmitPaste();
+}
+
+bool Decoder::MidSequence() const {
+  return state_ == State::kUtf8 || state_ == State::kX10 ||
+         ((state_ == State::kCsi || state_ == State::kSs3) && !sequence_.empty());
+}
+
+void Decoder::Emit(InputEvent event) {
+  if (pasting_) {
+    if (event.type == InputEvent::Type::kKey && event.key.key == Key::kChar && !event.key.alt &&
+        !event.key.ctrl) {
+      paste_.push_back(event.key.ch);
+    }
+    return;  // keys and clicks inside a paste are no commands
+  }
+  if (event.type == InputEvent::Type::kMouse && event.mouse.action == MouseAction::kPress) {
+    last_pressed_ = event.mouse.button;
+  }
+  events_.push_back(std::move(event));
+}
+
+void Decoder::EmitPaste() {
+  if (paste_.empty()) return;
+  InputEvent event;
+  event.type = InputEvent::Type::kPaste;
+  event.text.swap(paste_);
+  events_.push_back(std::move(event));
+}
+
+InputEvent Decoder::Take() {
+  InputEvent event = std::move(events_.front());
+  events_.pop_front();
+  return event;
 }
 
 }  // namespace forms::keys

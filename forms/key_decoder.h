@@ -2,7 +2,12 @@
 // terminal backend feeds what curses did not recognise through here; tests feed byte tables.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <deque>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "forms/input.h"
@@ -21,5 +26,73 @@ std::optional<InputEvent> TranslateChar(char32_t ch);
 // parameters are one more than the sum of Shift 1, Alt 2 and Ctrl 4. None for every other
 // sequence.
 std::optional<InputEvent> DecodeSequence(char32_t introducer, std::u32string_view body);
+
+// Sequences of keys that not every terminal description lists although terminals send them
+// (Shift+Tab as Esc [ Z, Home and End as Esc [ 1 ~ and Esc [ 4 ~, the modified cursor and
+// function keys of xterm-style terminals), each starting with Esc. The backend registers the
+// ones its terminal description lacks with curses; DecodeSequence tells what each one is.
+std::span<const std::string> ExtraKeySequences();
+
+// A whole sequence as bytes, Esc included ("\033[1;5A"); none when it is no key.
+std::optional<InputEvent> DecodeKeySequence(std::string_view bytes);
+
+// A mouse report in the SGR form: what followed Esc [ < up to and including the final M
+// (press) or m (release), e.g. "0;10;5M". Columns and rows come 1-based and leave 0-based.
+// None for motion reports and malformed ones.
+std::optional<InputEvent> DecodeSgrMouse(std::string_view body);
+
+// A mouse report in the X10 form: the three bytes after Esc [ M (button + 32, column + 33, row
+// + 33). A release names no button; `last_pressed` is given instead.
+std::optional<InputEvent> DecodeX10Mouse(std::span<const std::uint8_t, 3> bytes, int last_pressed);
+
+// The byte stream of a terminal after curses took the keys it knows: characters (UTF-8, or a
+// single-byte character set through a table), Esc and Alt+key, the sequences curses left alone,
+// mouse reports in either form, and bracketed pastes. Bytes that make no sense are dropped; the
+// decoder never fails.
+class Decoder {
+ public:
+  // Characters in UTF-8.
+  Decoder();
+  // Characters of a single-byte set: `table[byte]` is the Unicode character, 0 for none.
+  explicit Decoder(const std::array<char32_t, 256>& table);
+
+  // One byte as the terminal sent it.
+  void Feed(std::uint8_t byte);
+  void Feed(std::string_view bytes);
+  // A key that curses decoded itself. After a lone Esc it becomes that key with Alt.
+  void FeedKey(const InputEvent& event);
+  // Nothing more is at hand: a waiting Esc is the Esc key (Esc [ and Esc O are Alt+[ and
+  // Alt+O), an unfinished character or sequence is dropped, and the paste read so far is handed
+  // out (the paste itself goes on until its end mark).
+  void Flush();
+  // True while a character or a sequence is half read, so that the caller may wait a moment
+  // for the rest before it calls Flush. A lone Esc is not: curses has waited for it already.
+  bool MidSequence() const;
+
+  // Decoded events, oldest first.
+  bool HasEvents() const { return !events_.empty(); }
+  InputEvent Take();
+
+ private:
+  enum class State : std::uint8_t { kGround, kUtf8, kEscape, kCsi, kSs3, kX10 };
+  void Ground(std::uint8_t byte);
+  void Character(char32_t ch);
+  void EndSequence();
+  void Emit(InputEvent event);
+  void EmitPaste();
+
+  std::array<char32_t, 256> table_{};
+  bool utf8_ = true;
+  State state_ = State::kGround;
+  bool alt_ = false;      // an Esc came before the character or key under way
+  char32_t partial_ = 0;  // UTF-8: the bits so far
+  int needed_ = 0;        // UTF-8: continuation bytes still to come
+  char32_t lowest_ = 0;   // UTF-8: the smallest value the length may encode
+  std::string sequence_;  // after Esc [ or Esc O, or the X10 report's bytes
+  int last_pressed_ = 1;  // X10 releases name no button
+  bool pasting_ = false;
+  std::u32string paste_;
+  std::deque<InputEvent> events_;
+};
 
 }  // namespace forms::keys

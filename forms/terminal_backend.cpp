@@ -24,8 +24,8 @@
 
 #include "forms/chrome.h"
 #include "forms/glyph_map.h"
-#include "forms/key_decoder.h"
 #include "forms/screen_placement.h"
+#include "forms/terminal_input.h"
 #include "forms/terminal_keys.h"
 #include "forms/terminal_probe.h"
 #include "signals/signals.h"
@@ -38,9 +38,6 @@
 
 namespace forms {
 namespace {
-
-using keys::KeyPress;
-using keys::TranslateChar;
 
 // What signal handlers touch: sig_atomic_t flags, the self-pipe and bytes prepared before any
 // handler can use them.
@@ -92,8 +89,9 @@ int OpenControllingTerminal() {
 
 constexpr int kMinRows = kMinTerminalRows;
 constexpr int kMinCols = Screen::kCols;
-constexpr int kEscape = 27;
-constexpr int kCtrlZ = 26;
+// Bracketed paste: the terminal marks pasted text, so that it is never taken for commands.
+constexpr std::string_view kPasteModeOn = "\033[?2004h";
+constexpr std::string_view kPasteModeOff = "\033[?2004l";
 
 // The palette's eight dim colours in the terminal's (ANSI) numbering.
 constexpr std::array<short, 8> kAnsiOfPalette = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
@@ -122,6 +120,7 @@ class TerminalBackend::Impl {
   Impl& operator=(const Impl&) = delete;
 
   InputEvent WaitEvent();
+  bool InputPending();
   void Present(const Screen& screen);
   // Turns a mouse position on the terminal into one on the screen; false outside the screen.
   bool ToScreen(MouseEvent& mouse) const;
@@ -132,14 +131,10 @@ class TerminalBackend::Impl {
     short pair = 0;
   };
 
-  // One character or key from curses, or none when nothing is there (a blocking read that
-  // fails means the input has ended).
-  std::optional<InputEvent> Read(bool blocking);
-  std::optional<InputEvent> Translate(int status, wint_t ch);
-  std::optional<InputEvent> TranslateCode(int code);
-  std::optional<InputEvent> TakeMouseEvents();
-  std::optional<InputEvent> AfterEscape();
-  bool ReadSequence(wint_t introducer, std::u32string& body);
+  // The next event that the terminal's input holds, or none: also what a key means to the
+  // backend itself (Ctrl+Z suspends, a resize draws again, a click off the screen is dropped).
+  std::optional<InputEvent> NextInput();
+  void SetPasteMode(bool on);
   void DrainWake();
   void TakeResize();
   void Suspend();
@@ -160,11 +155,10 @@ class TerminalBackend::Impl {
   int wake_read_ = -1;
   int wake_write_ = -1;
   struct sigaction old_winch_ {};
-  std::deque<InputEvent> pending_;  // mouse events that arrived together, oldest first
+  std::unique_ptr<terminal::Input> input_;
   Screen last_;
   bool have_screen_ = false;
   bool clear_needed_ = true;
-  bool input_ended_ = false;
   int caret_shown_ = -1;            // as last told to curses; -1 before the first drawing
   int colors_ = 0;                  // 16, 8, or 0 for a terminal without colours
   std::array<short, 256> pairs_{};  // colour pair of (ANSI fore * 16 + ANSI back); 0 unset
@@ -194,8 +188,9 @@ TerminalBackend::Impl::Impl() {
   if (tcgetattr(tty_, &g_saved_mode) != 0) {
     throw give_up(std::string("cannot read the terminal mode: ") + std::strerror(errno));
   }
-  g_restore_length = std::min(probe.restore.size(), g_restore_bytes.size());
-  std::copy_n(probe.restore.begin(), g_restore_length, g_restore_bytes.begin());
+  const std::string restore = std::string(kPasteModeOff) + probe.restore;
+  g_restore_length = std::min(restore.size(), g_restore_bytes.size());
+  std::copy_n(restore.begin(), g_restore_length, g_restore_bytes.begin());
   clear_on_exit_ = probe.clear_on_exit;
   glyphs_.emplace(nl_langinfo(CODESET), probe.line_drawing);
   tty_file_ = fdopen(tty_, "r+");
@@ -241,11 +236,14 @@ TerminalBackend::Impl::Impl() {
   mousemask(static_cast<mmask_t>(terminal::MouseEventMask()), nullptr);
   mouseinterval(0);  // the toolkit composes double clicks from the press times
   g_tty_fd = tty_;
+  input_ = std::make_unique<terminal::Input>(tty_);
+  SetPasteMode(true);
   g_active = 1;
 }
 
 TerminalBackend::Impl::~Impl() {
   g_active = 0;
+  SetPasteMode(false);
   endwin();
   // Without an alternate screen the windows would stay under the shell's prompt.
   WriteToTerminal(tty_, clear_on_exit_.data(), clear_on_exit_.size());
@@ -270,118 +268,57 @@ InputEvent TerminalBackend::Impl::WaitEvent() {
     // look leaves a byte behind and poll below returns at once.
     DrainWake();
     if (g_quit_requested != 0) return OfType(InputEvent::Type::kQuit);
-    if (input_ended_) return OfType(InputEvent::Type::kInputEnded);
     if (g_resize_pending != 0) {
       g_resize_pending = 0;
       TakeResize();
       return OfType(InputEvent::Type::kResize);
     }
-    if (!pending_.empty()) {
-      const InputEvent event = pending_.front();
-      pending_.pop_front();
-      return event;
-    }
+    if (std::optional<InputEvent> event = NextInput()) return *event;
+    if (input_->Ended()) return OfType(InputEvent::Type::kInputEnded);
     // Curses may already hold input it has read (the rest of an escape sequence).
-    if (std::optional<InputEvent> event = Read(false)) return *event;
+    if (input_->ReadAvailable()) continue;
+    if (input_->Ended()) continue;
 
     std::array<pollfd, 2> fds = {{{tty_, POLLIN, 0}, {wake_read_, POLLIN, 0}}};
-    if (poll(fds.data(), fds.size(), -1) < 0) {
-      if (errno == EINTR) continue;
-      input_ended_ = true;
-      continue;
-    }
-    if ((fds[0].revents & POLLIN) != 0) {
-      if (std::optional<InputEvent> event = Read(true)) return *event;
-    } else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      input_ended_ = true;
+    if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR && errno != EAGAIN) {
+      // Cannot wait on the terminal at all: read it, which tells whether it is gone.
+      input_->ReadAvailable();
     }
   }
 }
 
-std::optional<InputEvent> TerminalBackend::Impl::Read(bool blocking) {
-  wtimeout(stdscr, blocking ? -1 : 0);
-  wint_t ch = 0;
-  errno = 0;
-  const int status = wget_wch(stdscr, &ch);
-  if (status == ERR) {
-    if (blocking && errno != EINTR) input_ended_ = true;
-    return std::nullopt;
-  }
-  return Translate(status, ch);
+bool TerminalBackend::Impl::InputPending() {
+  if (input_->HasEvent()) return true;
+  pollfd p{tty_, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
 }
 
-std::optional<InputEvent> TerminalBackend::Impl::Translate(int status, wint_t ch) {
-  if (status == KEY_CODE_YES) return TranslateCode(static_cast<int>(ch));
-  if (ch == kEscape) return AfterEscape();
-  if (ch == kCtrlZ) {
-    Suspend();
-    return OfType(InputEvent::Type::kResize);
-  }
-  return TranslateChar(static_cast<char32_t>(ch));
-}
-
-std::optional<InputEvent> TerminalBackend::Impl::TranslateCode(int code) {
-  if (code == KEY_RESIZE) {  // curses noticed the new size itself
-    clear_needed_ = true;
-    Draw();
-    return OfType(InputEvent::Type::kResize);
-  }
-  if (code == KEY_MOUSE) return TakeMouseEvents();
-  return terminal::TranslateKeyCode(code);
-}
-
-// Mouse reports that arrive together (a quick click: press and release) come with one
-// KEY_MOUSE; curses hands them out newest first, so they are all taken and put in order.
-std::optional<InputEvent> TerminalBackend::Impl::TakeMouseEvents() {
-  std::vector<InputEvent> newest_first;
-  MEVENT mouse{};
-  while (getmouse(&mouse) == OK) {
-    if (std::optional<InputEvent> event =
-            terminal::TranslateMouse(mouse.bstate, mouse.y, mouse.x)) {
-      newest_first.push_back(*event);
+std::optional<InputEvent> TerminalBackend::Impl::NextInput() {
+  while (input_->HasEvent()) {
+    InputEvent event = input_->Take();
+    switch (event.type) {
+      case InputEvent::Type::kKey:
+        if (event.key.key == Key::kChar && event.key.ch == U'z' && event.key.ctrl &&
+            !event.key.alt) {
+          Suspend();
+          return OfType(InputEvent::Type::kResize);
+        }
+        return event;
+      case InputEvent::Type::kResize:
+        clear_needed_ = true;
+        Draw();
+        return event;
+      default:
+        return event;
     }
   }
-  if (newest_first.empty()) return std::nullopt;
-  pending_.insert(pending_.end(), newest_first.rbegin() + 1, newest_first.rend());
-  return newest_first.back();
+  return std::nullopt;
 }
 
-// Esc alone is the Esc key; Esc followed at once by a key is that key with Alt. An escape
-// sequence that curses did not recognise is decoded as a VT key when it is one, and dropped
-// whole otherwise.
-std::optional<InputEvent> TerminalBackend::Impl::AfterEscape() {
-  wtimeout(stdscr, 0);
-  wint_t next = 0;
-  const int status = wget_wch(stdscr, &next);
-  if (status == ERR) return KeyPress(Key::kEscape);
-  std::optional<InputEvent> event;
-  if (status == KEY_CODE_YES) {
-    event = TranslateCode(static_cast<int>(next));
-  } else if (next == kEscape) {
-    unget_wch(static_cast<wchar_t>(next));  // the start of the next key
-    return KeyPress(Key::kEscape);
-  } else if (next == '[' || next == 'O') {
-    std::u32string body;
-    if (ReadSequence(next, body)) return keys::DecodeSequence(static_cast<char32_t>(next), body);
-    event = TranslateChar(static_cast<char32_t>(next));  // Alt+[ or Alt+O
-  } else {
-    event = TranslateChar(static_cast<char32_t>(next));
-  }
-  if (event && event->type == InputEvent::Type::kKey) event->key.alt = true;
-  return event;
-}
-
-// Reads the rest of a control sequence after Esc [ (up to its final byte) or Esc O (one
-// byte) into `body`. False when nothing follows: then it was Alt+[ or Alt+O.
-bool TerminalBackend::Impl::ReadSequence(wint_t introducer, std::u32string& body) {
-  wtimeout(stdscr, 0);
-  for (int count = 0; count < 64; ++count) {
-    wint_t ch = 0;
-    if (wget_wch(stdscr, &ch) == ERR) return count > 0;
-    body.push_back(static_cast<char32_t>(ch));
-    if (introducer == 'O' || (ch >= 0x40 && ch <= 0x7E)) return true;
-  }
-  return true;
+void TerminalBackend::Impl::SetPasteMode(bool on) {
+  const std::string_view mode = on ? kPasteModeOn : kPasteModeOff;
+  std::fflush(tty_file_);  // after what curses has written
+  WriteToTerminal(tty_, mode.data(), mode.size());
 }
 
 void TerminalBackend::Impl::TakeResize() {
@@ -395,6 +332,7 @@ void TerminalBackend::Impl::TakeResize() {
 
 // Ctrl+Z: hand the terminal back, stop as the shell expects, and take it again on continue.
 void TerminalBackend::Impl::Suspend() {
+  SetPasteMode(false);
   endwin();
   WriteToTerminal(tty_, clear_on_exit_.data(), clear_on_exit_.size());
   struct sigaction stop {};
@@ -408,6 +346,7 @@ void TerminalBackend::Impl::Suspend() {
   // Curses takes up the mouse again only when the mask changes.
   mousemask(0, nullptr);
   mousemask(static_cast<mmask_t>(terminal::MouseEventMask()), nullptr);
+  SetPasteMode(true);
 }
 
 bool TerminalBackend::Impl::ToScreen(MouseEvent& mouse) const {
@@ -544,6 +483,9 @@ short TerminalBackend::Impl::PairFor(short fore, short back) {
 TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {}
 TerminalBackend::~TerminalBackend() = default;
 
+bool TerminalBackend::InputPending() {
+  return impl_->InputPending();
+}
 InputEvent TerminalBackend::WaitEvent() {
   for (;;) {
     InputEvent event = impl_->WaitEvent();

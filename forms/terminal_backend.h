@@ -46,6 +46,8 @@ class TerminalBackend final : public Backend {
   // suspends the program here (the terminal is handed back while it is stopped) and reports a
   // resize once it continues, so that the toolkit draws everything again.
   InputEvent WaitEvent() override;
+  // True when decoded events are waiting or the terminal has sent more.
+  bool InputPending() override;
   // Draws the cells centred on the terminal, the desktop's background around them (on a
   // terminal of 24 rows the 25th row is off screen), with the cursor on the caret's cell whether
   // it is shown or not; below 80 x 24 shows a notice with the current size instead, until the

@@ -116,9 +116,11 @@ std::optional<InputEvent> TranslateKeyCode(int code) {
     case KEY_RIGHT:
       return KeyPress(Key::kRight);
     case KEY_HOME:
+    case KEY_FIND:  // what vt220 descriptions call the key above Insert
     case KEY_A1:
       return KeyPress(Key::kHome);
     case KEY_END:
+    case KEY_SELECT:  // and the key above Delete
     case KEY_C1:
       return KeyPress(Key::kEnd);
     case KEY_PPAGE:

@@ -16,6 +16,27 @@ void TextBox::SetText(std::string text) {
   all_selected_ = false;
 }
 
+void TextBox::Paste(std::u32string_view text) {
+  std::string bytes;
+  bool refused = false;
+  for (char32_t ch : text) {
+    if (ch == U'\t') ch = U' ';
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) continue;
+    if (const auto byte = codepage::UnicodeToCodePage(ch)) {
+      bytes.push_back(static_cast<char>(*byte));
+    } else {
+      refused = true;
+    }
+  }
+  if (!bytes.empty()) {
+    if (all_selected_) ReplaceSelection();
+    text_.insert(static_cast<std::size_t>(caret_), bytes);
+    MoveCaret(caret_ + static_cast<int>(bytes.size()));
+    all_selected_ = false;
+  }
+  if (refused) Beep();
+}
+
 void TextBox::OnFocus(FocusReason reason) {
   all_selected_ = reason != FocusReason::kMouse;
   if (all_selected_) MoveCaret(Length());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codepage/codepage.h"
+#include "forms/key_decoder.h"
 #include "forms/testing/scripted_backend.h"
 
 namespace forms::testing {
@@ -106,6 +107,11 @@ class Driver::Impl : public Backend {
     InputEvent event = queue_.front();
     queue_.pop_front();
     return event;
+  }
+
+  bool InputPending() override {
+    std::lock_guard lock(mutex_);
+    return !queue_.empty();
   }
 
   void Present(const Screen& screen) override {
@@ -237,6 +243,18 @@ Driver& Driver::Type(std::string_view utf8) {
     i += length;
   }
   impl_->Step(std::move(keys), "Type(\"" + std::string(utf8) + "\")");
+  return *this;
+}
+
+Driver& Driver::Paste(std::string_view utf8) {
+  keys::Decoder decoder;
+  decoder.Feed("\033[200~");
+  decoder.Feed(utf8);
+  decoder.Feed("\033[201~");
+  std::vector<InputEvent> events;
+  while (decoder.HasEvents())
+    events.push_back(decoder.Take());
+  impl_->Step(std::move(events));
   return *this;
 }
 

@@ -48,6 +48,8 @@ class Driver {
   // Each character of the UTF-8 text typed in turn, in one step: the characters come as fast
   // as an operator types, while a step after a Key comes later than any typing pause.
   Driver& Type(std::string_view utf8);
+  // The UTF-8 text pasted as one bracketed paste, line breaks and Tabs as they are.
+  Driver& Paste(std::string_view utf8);
   Driver& Click(int row, int col);
   Driver& DoubleClick(int row, int col);
   // A double click whose second press and release come at another cell.

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -100,6 +103,206 @@ TEST(KeyDecoder, TypedAndControlCharacters) {
   };
   for (const auto& [ch, expected] : cases) {
     EXPECT_EQ(Describe(forms::keys::TranslateChar(ch)), expected) << static_cast<unsigned>(ch);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every event the bytes make, in words, with a final Flush as when the input runs dry.
+std::string DecodeStream(std::string_view bytes) {
+  forms::keys::Decoder decoder;
+  decoder.Feed(bytes);
+  decoder.Flush();
+  std::string out;
+  while (decoder.HasEvents()) {
+    const InputEvent event = decoder.Take();
+    if (!out.empty()) out += ' ';
+    switch (event.type) {
+      case InputEvent::Type::kKey:
+        out += Describe(event);
+        break;
+      case InputEvent::Type::kMouse: {
+        static constexpr const char* kActions[] = {"press", "release", "wheelup", "wheeldown"};
+        out += std::string(kActions[static_cast<int>(event.mouse.action)]) +
+               std::to_string(event.mouse.button) + "@" + std::to_string(event.mouse.row) + "," +
+               std::to_string(event.mouse.col);
+        break;
+      }
+      case InputEvent::Type::kPaste: {
+        out += "paste[";
+        for (const char32_t c : event.text)
+          out += c < 0x80 ? std::string(1, static_cast<char>(c)) : "U+" + std::to_string(c);
+        out += "]";
+        break;
+      }
+      default:
+        out += "other";
+    }
+  }
+  return out;
+}
+
+struct StreamCase {
+  std::string_view bytes;
+  std::string_view expected;
+};
+
+TEST(KeyDecoderStream, BytesToEvents) {
+  const StreamCase cases[] = {
+      {"ab", "U+97 U+98"},
+      {"\xC3\xA9", "U+233"},
+      {"\xE2\x94\x80", "U+9472"},
+      {"\033", "Esc"},
+      {"\033\033", "Esc Esc"},
+      {"\033x", "Alt+U+120"},
+      {"\033\xC3\xA9", "Alt+U+233"},
+      {"\033[", "Alt+U+91"},
+      {"\033O", "Alt+U+79"},
+      {"\033[A\033OB", "Up Down"},
+      {"\033[Z", "Shift+Tab"},
+      {"\033[1;5A", "Ctrl+Up"},
+      {"\033[99;7~z", "U+122"},
+      {"\033Ozy", "U+121"},
+      {"\r\t\x7f\x03", "Enter Tab Backspace Ctrl+U+99"},
+      // Mouse in the SGR form, then in the X10 form, whichever was asked for.
+      {"\033[<0;10;5M\033[<0;10;5m", "press1@4,9 release1@4,9"},
+      {"\033[<2;1;1M\033[<64;3;3M\033[<65;3;3M", "press3@0,0 wheelup1@2,2 wheeldown1@2,2"},
+      {"\033[M !!\033[M#!!", "press1@0,0 release1@0,0"},
+      {"\033[M\"+%", "press3@4,10"},
+      {"\033[<32;5;5M", ""},  // motion
+      {"\033[<0;0;5M", ""},   // column 0 does not exist
+      {"\033[<0;1M", ""},
+      {"\033[<0;1;2;3M", ""},
+      // Off-screen reports come out as they are; the backend drops what is off its screen.
+      {"\033[<0;200;90M", "press1@89,199"},
+      {"\033[M \xff\xff", "press1@222,222"},
+      // Invalid UTF-8 is dropped and what follows is read as usual.
+      {"\xC3\033[M !!", "press1@0,0"},
+      {"\xC3\033[M !!x", "press1@0,0 U+120"},
+      {"\x80\xBFz", "U+122"},
+      {"\xC0\xAFz", "U+122"},
+      {"\xE0\x80\x80z", "U+122"},
+      {"\xED\xA0\x80z", "U+122"},
+      {"\xF5z\xFFy", "U+122 U+121"},
+      {"\xE2\x94", ""},
+      {"\xE2z", "U+122"},
+      // A sequence broken off by a control character or another Esc.
+      {"\033[1;\rz", "Enter U+122"},
+      {"\033[1\033[B", "Down"},
+      // Bracketed paste: text, never keys or clicks.
+      {"\033[200~a\tb\r\nc\033[201~", "paste[a\tb\r\nc]"},
+      {"\033[200~\033[A\033[<0;1;1Mx\033[201~z", "paste[x] U+122"},
+      {"\033[200~\xC3\xA9\xC3\033[201~", "paste[U+233]"},
+      {"\033[200~\033[201~", ""},
+      {"\033[200~abc", "paste[abc]"},
+  };
+  for (const StreamCase& c : cases) {
+    EXPECT_EQ(DecodeStream(c.bytes), c.expected) << testing::PrintToString(std::string(c.bytes));
+  }
+}
+
+TEST(KeyDecoderStream, AnUnterminatedPasteGoesOnAcrossReadsUntilItsEnd) {
+  forms::keys::Decoder decoder;
+  decoder.Feed("\033[200~ab");
+  decoder.Flush();
+  ASSERT_TRUE(decoder.HasEvents());
+  EXPECT_EQ(decoder.Take().text, U"ab");
+  decoder.Feed("\tc\033[201~d");
+  decoder.Flush();
+  ASSERT_TRUE(decoder.HasEvents());
+  EXPECT_EQ(decoder.Take().text, U"\tc");
+  ASSERT_TRUE(decoder.HasEvents());
+  EXPECT_EQ(Describe(decoder.Take()), "U+100");
+  EXPECT_FALSE(decoder.HasEvents());
+}
+
+TEST(KeyDecoderStream, KeysFromCursesAfterALoneEscCarryAlt) {
+  forms::keys::Decoder decoder;
+  decoder.Feed(0x1B);
+  decoder.FeedKey(forms::keys::KeyPress(Key::kF4));
+  decoder.FeedKey(forms::keys::KeyPress(Key::kUp));
+  ASSERT_TRUE(decoder.HasEvents());
+  EXPECT_EQ(Describe(decoder.Take()), "Alt+F4");
+  EXPECT_EQ(Describe(decoder.Take()), "Up");
+}
+
+TEST(KeyDecoderStream, MidSequenceWhileAReportOrCharacterIsHalfRead) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"", false},       {"\033", false},      {"\033[", false}, {"\033[1;", true},
+      {"\033[M", true},  {"\033[M !", true},   {"\xC3", true},   {"\033[<0;1;1", true},
+      {"\033[A", false}, {"\033[200~", false},
+  };
+  for (const auto& [bytes, mid] : cases) {
+    forms::keys::Decoder decoder;
+    decoder.Feed(bytes);
+    EXPECT_EQ(decoder.MidSequence(), mid) << testing::PrintToString(std::string(bytes));
+  }
+}
+
+TEST(KeyDecoderStream, SingleByteCharacterSetThroughItsTable) {
+  std::array<char32_t, 256> latin1{};
+  for (std::size_t i = 0; i < latin1.size(); ++i)
+    latin1[i] = static_cast<char32_t>(i);
+  latin1[0xA4] = 0;  // a byte the set does not define
+  forms::keys::Decoder decoder(latin1);
+  decoder.Feed("\xE9\xA4\033\xE9\033[B");
+  decoder.Flush();
+  std::string out;
+  while (decoder.HasEvents())
+    out += Describe(decoder.Take()) + ' ';
+  EXPECT_EQ(out, "U+233 Alt+U+233 Down ");
+}
+
+TEST(KeyDecoderStream, EveryExtraSequenceIsAKey) {
+  const auto sequences = forms::keys::ExtraKeySequences();
+  ASSERT_FALSE(sequences.empty());
+  for (const std::string& bytes : sequences) {
+    const auto event = forms::keys::DecodeKeySequence(bytes);
+    EXPECT_TRUE(event.has_value()) << testing::PrintToString(bytes);
+    EXPECT_EQ(DecodeStream(bytes), Describe(event)) << testing::PrintToString(bytes);
+  }
+  EXPECT_EQ(Describe(forms::keys::DecodeKeySequence("\033[1;7Q")), "Ctrl+Alt+F2");
+}
+
+// Random bytes, weighted towards the bytes that start and fill sequences: the decoder never
+// fails, every event it makes is well formed, and it is ready for an ordinary key afterwards.
+TEST(KeyDecoderStream, RandomBytesNeverDerailTheDecoder) {
+  std::mt19937 random(20261224);
+  const std::string_view likely = "\033[O<M;0123456789~mABZ\xC3\xA9\x80\r\t";
+  for (int round = 0; round < 3000; ++round) {
+    forms::keys::Decoder decoder;
+    const int length = static_cast<int>(random() % 64);
+    std::string bytes;
+    for (int i = 0; i < length; ++i) {
+      bytes.push_back(random() % 2 == 0 ? likely[random() % likely.size()]
+                                        : static_cast<char>(random() % 256));
+    }
+    decoder.Feed(bytes);
+    decoder.Feed("\033[201~");  // ends a paste the bytes may have started
+    decoder.Flush();
+    while (decoder.HasEvents()) {
+      const InputEvent event = decoder.Take();
+      if (event.type == InputEvent::Type::kMouse) {
+        EXPECT_GE(event.mouse.row, 0);
+        EXPECT_GE(event.mouse.col, 0);
+        EXPECT_GE(event.mouse.button, 1);
+        EXPECT_LE(event.mouse.button, 3);
+      } else if (event.type == InputEvent::Type::kKey) {
+        EXPECT_NE(event.key.key, Key::kNone);
+        if (event.key.key == Key::kChar) {
+          EXPECT_LE(event.key.ch, 0x10FFFFU);
+        }
+      } else {
+        EXPECT_EQ(event.type, InputEvent::Type::kPaste) << testing::PrintToString(bytes);
+      }
+    }
+    decoder.Feed("q");
+    decoder.Flush();
+    ASSERT_TRUE(decoder.HasEvents()) << testing::PrintToString(bytes);
+    EXPECT_EQ(Describe(decoder.Take()), "U+113") << testing::PrintToString(bytes);
+    EXPECT_FALSE(decoder.HasEvents());
   }
 }
 

@@ -158,3 +158,77 @@ TEST_F(TextBoxTest, ControlCharactersAndUnknownKeysAreIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+forms::InputEvent PasteOf(std::u32string text) {
+  forms::InputEvent event;
+  event.type = forms::InputEvent::Type::kPaste;
+  event.text = std::move(text);
+  return event;
+}
+
+// Each case starts from "abcd" with the caret after "ab"; a Tab in a paste is one blank and a
+// line break nothing.
+TEST_F(TextBoxTest, PasteIsTypedTextWithTabsAsBlanksAndNoLineBreaks) {
+  const struct {
+    std::u32string pasted;
+    const char* text;
+    int caret;
+    int beeps;
+  } cases[] = {
+      {U"xy", "abxycd", 4, 0},
+      {U"x\ty", "abx ycd", 5, 0},
+      {U"one\r\ntwo\nthree\r", "abonetwothreecd", 13, 0},
+      {U"\x01\x1b\x7f\u0085z", "abzcd", 3, 0},
+      {U"\u00e9\u4e00\u00df",
+       "ab\x82\xE1"
+       "cd",
+       4, 1},
+      {U"\u4e00\u4e01", "abcd", 2, 1},
+  };
+  for (const auto& c : cases) {
+    Box().SetText("abcd");
+    Keys({"Right", "Right"});
+    const int beeps = backend.Beeps();
+    backend.Push(PasteOf(c.pasted));
+    Play();
+    EXPECT_EQ(Box().Text(), c.text) << c.text;
+    EXPECT_EQ(Box().CaretPosition(), c.caret) << c.text;
+    EXPECT_EQ(backend.Beeps() - beeps, c.beeps) << c.text;
+  }
+  EXPECT_EQ(window->Focused(), &Box());
+}
+
+TEST_F(TextBoxTest, PasteReplacesTheTextSelectedByTab) {
+  Box().SetText("old");
+  window->SetFocus(window->GetListBox("LIST"));
+  Keys({"Tab"});
+  ASSERT_TRUE(Box().AllSelected());
+  backend.Push(PasteOf(U"new\t1"));
+  Play();
+  EXPECT_EQ(Box().Text(), "new 1");
+  EXPECT_FALSE(Box().AllSelected());
+}
+
+// A paste while a button or the list has the focus does nothing at all: no press, no letter
+// taken as an access key, no line chosen.
+TEST_F(TextBoxTest, PasteAnywhereElseIsIgnored) {
+  Box().SetText("abcd");
+  log.clear();  // the window's load
+  forms::ListBox& list = window->GetListBox("LIST");
+  window->SetFocus(list);
+  const int line = list.ListIndex();
+  backend.Push(PasteOf(U"x\r\n\tm"));
+  Play();
+  EXPECT_EQ(list.ListIndex(), line);
+  EXPECT_EQ(window->Focused(), &list);
+  window->SetFocus(window->GetButton("CMD", 0));
+  backend.Push(PasteOf(U"\r a\tx"));
+  Play();
+  EXPECT_EQ(log, demo::Log{});
+  EXPECT_EQ(window->Focused(), &window->GetButton("CMD", 0));
+  EXPECT_EQ(Box().Text(), "abcd");
+}
+
+}  // namespace

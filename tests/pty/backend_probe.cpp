@@ -58,6 +58,18 @@ std::string Describe(const InputEvent& event) {
     }
     case InputEvent::Type::kResize:
       return "resize";
+    case InputEvent::Type::kPaste: {
+      std::string text = "paste ";
+      for (const char32_t c : event.text) {
+        if (c < 0x20) {
+          text += '^';
+          text += static_cast<char>('@' + c);
+        } else {
+          text += c < 0x80 ? static_cast<char>(c) : '?';
+        }
+      }
+      return text;
+    }
     default:
       return "other";
   }

@@ -83,6 +83,21 @@ class EventLog {
 
 using Events = std::vector<std::string>;
 
+std::size_t Count(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+// Bracketed paste was asked for and, after the last request, switched off again.
+bool PasteModeLeft(const pty::Session& s) {
+  const std::string& out = s.Output();
+  const auto on = out.rfind("\033[?2004h");
+  const auto off = out.rfind("\033[?2004l");
+  return on != std::string::npos && off != std::string::npos && off > on;
+}
+
 class TerminalBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -139,6 +154,25 @@ TEST_F(TerminalBackendTest, KeysInOtherTerminalsSequencesArriveDecoded) {
   EXPECT_EQ(log.After([](auto& t) { t.Send("\033[14;3~\033[1;5F"); }, 2),
             (Events{"key F4 alt", "key End ctrl"}));
   EXPECT_EQ(log.After([](auto& t) { t.Send("\033[11~\033OS"); }, 2), (Events{"key F1", "key F4"}));
+}
+
+// Bytes that make no key are dropped and the input goes on; a mouse report comes in either
+// form, whichever was asked for, and one from outside the screen is no event.
+TEST_F(TerminalBackendTest, BadBytesAndEitherMouseFormKeepTheInputGoing) {
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\xC3\x1B[M !!"); }), Events{"mouse press 1 at 0,0"});
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\033[M#!!\033[M\"+%"); }, 2),
+            (Events{"mouse release 1 at 0,0", "mouse press 3 at 4,10"}));
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\033[<0;200;90M\033[M \xFF\xFF\033[<0;81;1M"); }, 0),
+            Events{});
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\xFF\xE2\x94z\x80\033[<0;1Mw"); }, 2),
+            (Events{"key z", "key w"}));
+}
+
+TEST_F(TerminalBackendTest, BracketedPasteArrivesAsOneText) {
+  EXPECT_NE(s.Output().find("\033[?2004h"), std::string::npos);
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\033[200~a\tb\r\n\033[A\xC3\xA9\033[201~"); }),
+            Events{"paste a^Ib^M^J?"});
+  EXPECT_EQ(log.After([](auto& t) { t.Send("x"); }), Events{"key x"});
 }
 
 TEST_F(TerminalBackendTest, MousePressesReleasesAndWheel) {
@@ -223,6 +257,7 @@ TEST_F(TerminalBackendTest, EndLeavesTheTerminalAsItWas) {
   EXPECT_TRUE(s.CursorVisible());
   EXPECT_FALSE(s.MouseReporting());
   EXPECT_FALSE(s.Shows("backend probe ready"));  // the screen from before is back
+  EXPECT_TRUE(PasteModeLeft(s));
 }
 
 TEST_F(TerminalBackendTest, QuitRequestEndsWaitAndRestores) {
@@ -241,6 +276,7 @@ TEST_F(TerminalBackendTest, ClosedTerminalEndsTheInput) {
 TEST_F(TerminalBackendTest, CrashHandlerRestoresTheTerminal) {
   s.Send("k");  // aborts; the probe's handler calls RestoreTerminal and dies of the signal
   EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{true, SIGABRT})) << s.Text();
+  EXPECT_TRUE(PasteModeLeft(s));
   EXPECT_FALSE(s.AltScreen());
   EXPECT_TRUE(s.CursorVisible());
   EXPECT_FALSE(s.MouseReporting());
@@ -250,16 +286,36 @@ TEST_F(TerminalBackendTest, CtrlZHandsTheTerminalBackAndTakesItAgain) {
   s.Send("\x1a");
   // Leaving and entering again may arrive in one read, so the exits are counted.
   ASSERT_TRUE(s.WaitUntil([&] { return s.AltScreenExits() == 1; })) << s.Text();
+  ASSERT_TRUE(s.WaitUntil([&] { return Count(s.Output(), "\033[?2004l") == 1; }));
   // Stopped, unless its process group has no shell to continue it; either way continue it.
   kill(s.Pid(), SIGCONT);
   EXPECT_EQ(log.After([](auto&) {}), Events{"resize"});
   ASSERT_TRUE(s.WaitUntil([&] { return WholeScreen(s); })) << s.Text();
   EXPECT_TRUE(s.AltScreen());
   EXPECT_EQ(s.AltScreenEntries(), 2);
+  EXPECT_EQ(Count(s.Output(), "\033[?2004h"), 2);  // asked for again
   EXPECT_TRUE(s.MouseReporting());
   EXPECT_TRUE(s.CursorVisible());
   EXPECT_TRUE(s.Shows("backend probe ready"));
   EXPECT_EQ(log.After([](auto& t) { t.Alt('z'); }), Events{"key z alt"});
+}
+
+// Keys that the descriptions of these terminals lack or name otherwise, as a multiplexer or an
+// emulator sends them whatever TERM says.
+TEST(TerminalBackendStart, KeysThatTheTerminalDescriptionLacks) {
+  for (const char* term : {"vt100", "vt220", "linux"}) {
+    SCOPED_TRACE(term);
+    pty::Options options = Probe();
+    options.env = {{"TERM", term}};
+    pty::Session s(options);
+    ASSERT_TRUE(s.WaitUntil([&] { return WholeScreen(s); })) << s.Text();
+    EventLog log(s);
+    EXPECT_EQ(log.After([](auto& t) { t.Send("\033[Z"); }), Events{"key Tab shift"});
+    EXPECT_EQ(log.After([](auto& t) { t.Send("\033[1~\033[4~"); }, 2),
+              (Events{"key Home", "key End"}));
+    EXPECT_EQ(log.After([](auto& t) { t.Send("\033[1;5A\033[1;2D\033[15;3~"); }, 3),
+              (Events{"key Up ctrl", "key Left shift", "key F5 alt"}));
+  }
 }
 
 TEST(TerminalBackendStart, TwentyFiveRowsShowTheWholeScreen) {
