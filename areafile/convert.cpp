@@ -196,6 +196,11 @@ std::string StringValue(std::span<const std::uint8_t> field) {
   return std::string(field.begin() + 1, field.begin() + 1 + static_cast<std::ptrdiff_t>(length));
 }
 
+std::string WithClosingBackslash(std::string text) {
+  if (text.empty() || text.back() != '\\') text += '\\';
+  return text;
+}
+
 void StringStore(std::string_view text, PascalString field) {
   const std::span<std::uint8_t> bytes = field.Bytes();
   const std::size_t capacity = field.Capacity();

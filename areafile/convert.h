@@ -30,6 +30,10 @@ ParsedNumber TextToNumber(std::string_view text);
 std::string StringValue(PascalString field);
 std::string StringValue(std::span<const std::uint8_t> field);
 
+// A path as the editor's Save stores it: with a closing backslash when its text, blanks and
+// all, does not end in one; an empty text becomes "\".
+std::string WithClosingBackslash(std::string text);
+
 // Trims blanks at both ends, keeps at most the capacity, writes the length byte, the characters
 // and blank padding.
 void StringStore(std::string_view text, PascalString field);

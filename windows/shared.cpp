@@ -41,11 +41,8 @@ forms::Window& Editor(ProgramState& state) {
 
 // A path box's text ends in a backslash before it is stored; an empty text becomes "\".
 std::string WithClosingBackslash(forms::TextBox& box) {
-  std::string text = box.Text();
-  if (text.empty() || text.back() != '\\') {
-    text += '\\';
-    box.SetText(text);
-  }
+  std::string text = areafile::WithClosingBackslash(box.Text());
+  if (text != box.Text()) box.SetText(text);
   return text;
 }
 

@@ -1,0 +1,226 @@
+#include "areatool/area_builder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "areafile/area_file.h"
+#include "areafile/convert.h"
+#include "areatool/field_text.h"
+
+namespace areatool {
+namespace {
+
+using areafile::FileAreaRecord;
+using Type = Cell::Type;
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The value as the problem text shows it.
+std::string Shown(const Cell& cell) {
+  switch (cell.type) {
+    case Type::kText:
+      return "\"" + cell.text + "\"";
+    case Type::kInteger:
+    case Type::kNumber:
+      return cell.text;
+    case Type::kBool:
+      return cell.boolean ? "true" : "false";
+    case Type::kNull:
+      return "null";
+    case Type::kNested:
+      return cell.text;
+  }
+  return cell.text;
+}
+
+// Reports problems of one row; false once any was found.
+class RowCheck {
+ public:
+  RowCheck(const ImportRow& row, std::vector<Problem>& problems) : row_(row), problems_(problems) {}
+
+  void Report(std::size_t field, std::string text) {
+    const Cell& cell = row_.cells[field];
+    problems_.push_back(
+        {cell.present ? cell.line : row_.line, std::string(kFields[field].name), std::move(text)});
+    clean_ = false;
+  }
+  // The row makes no record, for a problem its reader has already reported.
+  void Spoil() { clean_ = false; }
+  bool Clean() const { return clean_; }
+
+ private:
+  const ImportRow& row_;
+  std::vector<Problem>& problems_;
+  bool clean_ = true;
+};
+
+std::optional<std::int16_t> NumberOf(const Cell& cell, std::size_t field, RowCheck& check) {
+  std::int64_t value = 0;
+  if (cell.type == Type::kInteger) {
+    value = cell.integer;
+  } else if (cell.type == Type::kText) {
+    std::string_view text = TrimBlanks(cell.text);
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+      negative = text[0] == '-';
+      text.remove_prefix(1);
+    }
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+      return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
+    if (!digits) {
+      check.Report(field, Shown(cell) + " is not a whole number");
+      return std::nullopt;
+    }
+    for (const char c : text) {
+      value = std::min<std::int64_t>(value * 10 + (c - '0'), std::numeric_limits<int>::max());
+    }
+    if (negative) value = -value;
+  } else {
+    check.Report(field, Shown(cell) + " is not a whole number");
+    return std::nullopt;
+  }
+  if (value < std::numeric_limits<std::int16_t>::min() ||
+      value > std::numeric_limits<std::int16_t>::max()) {
+    check.Report(field, Shown(cell) + " is outside -32768 ... 32767");
+    return std::nullopt;
+  }
+  return static_cast<std::int16_t>(value);
+}
+
+std::optional<std::string> StringOf(const Cell& cell, std::size_t field, std::size_t capacity,
+                                    RowCheck& check) {
+  if (cell.type != Type::kText) {
+    check.Report(field, Shown(cell) + " is not a text");
+    return std::nullopt;
+  }
+  FieldBytes converted = Utf8ToField(cell.text);
+  if (!converted.problem.empty()) {
+    check.Report(field, converted.problem);
+    return std::nullopt;
+  }
+  // The Save trims blanks at both ends before it keeps the capacity; what is left must fit.
+  const std::size_t length = TrimBlanks(converted.bytes).size();
+  if (length > capacity) {
+    check.Report(field, std::to_string(length) + " characters, more than the " +
+                            std::to_string(capacity) + " the field holds");
+    return std::nullopt;
+  }
+  return std::move(converted.bytes);
+}
+
+std::optional<std::uint8_t> FlagOf(const Cell& cell, std::size_t field, RowCheck& check) {
+  if (cell.type == Type::kBool) return cell.boolean ? 1 : 0;
+  if (cell.type == Type::kInteger && (cell.integer == 0 || cell.integer == 1)) {
+    return static_cast<std::uint8_t>(cell.integer);
+  }
+  if (cell.type == Type::kText) {
+    std::string text(TrimBlanks(cell.text));
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (text == "0" || text == "false") return 0;
+    if (text == "1" || text == "true") return 1;
+  }
+  check.Report(field, Shown(cell) + " is not 0, 1, true or false");
+  return std::nullopt;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool TailOf(const Cell& cell, std::size_t field, FileAreaRecord& record, RowCheck& check) {
+  constexpr std::size_t kDigits = 2 * areafile::layout::kRecordTailSize;
+  const bool hex =
+      cell.type == Type::kText && cell.text.size() == kDigits &&
+      std::all_of(cell.text.begin(), cell.text.end(), [](char c) { return HexValue(c) >= 0; });
+  if (!hex) {
+    const std::string what =
+        cell.type == Type::kText ? std::to_string(cell.text.size()) + " characters" : Shown(cell);
+    check.Report(field, what + ", not " + std::to_string(kDigits) + " hex digits");
+    return false;
+  }
+  for (std::size_t k = 0; k < areafile::layout::kRecordTailSize; ++k) {
+    record.bytes[areafile::layout::kRecordTail + k] =
+        static_cast<std::uint8_t>(HexValue(cell.text[2 * k]) * 16 + HexValue(cell.text[2 * k + 1]));
+  }
+  return true;
+}
+
+}  // namespace
+
+void AreaBuilder::Add(const ImportRow& row) {
+  ++rows_;
+  if (rows_ == areafile::kMaxAreas + 1) {
+    problems_.push_back(
+        {row.line, "",
+         "more than " + std::to_string(areafile::kMaxAreas) + " areas; the file holds no more"});
+  }
+  RowCheck check(row, problems_);
+  FileAreaRecord record;
+  for (std::size_t field = 0; field < kFields.size(); ++field) {
+    const FieldSpec& spec = kFields[field];
+    const Cell& cell = row.cells[field];
+    if (!cell.present) {
+      // Without a tail the record's 76 bytes stay zero, as in a new area of a fresh editor.
+      if (spec.kind == FieldKind::kTail) continue;
+      if (row.missing_reported) {
+        check.Spoil();
+      } else {
+        check.Report(field, "missing");
+      }
+      continue;
+    }
+    switch (spec.kind) {
+      case FieldKind::kNumber:
+        if (const auto value = NumberOf(cell, field, check)) {
+          if (field == kAccessLevel) {
+            record.SetAccessLevel(*value);
+          } else {
+            record.SetPrivilegedSecurity(spec.index, *value);
+          }
+        }
+        break;
+      case FieldKind::kText:
+        if (const auto text =
+                StringOf(cell, field, areafile::layout::kDescriptionCapacity, check)) {
+          areafile::StringStore(*text, record.Description());
+        }
+        break;
+      case FieldKind::kPath:
+        if (const auto text = StringOf(cell, field, areafile::layout::kPathCapacity, check)) {
+          areafile::StringStore(areafile::WithClosingBackslash(*text),
+                                field == kFilePath ? record.FilePath() : record.UploadPath());
+        }
+        break;
+      case FieldKind::kFlag:
+        if (const auto flag = FlagOf(cell, field, check)) {
+          record.SetFlagByte(kFlagOrder[spec.index], *flag);
+        }
+        break;
+      case FieldKind::kTail:
+        TailOf(cell, field, record, check);
+        break;
+    }
+  }
+  if (check.Clean() && rows_ <= areafile::kMaxAreas) records_.push_back(record);
+}
+
+std::vector<Problem> AreaBuilder::Problems() const {
+  std::vector<Problem> sorted = problems_;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const Problem& a, const Problem& b) { return a.line < b.line; });
+  return sorted;
+}
+
+}  // namespace areatool

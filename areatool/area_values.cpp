@@ -1,0 +1,39 @@
+#include "areatool/area_values.h"
+
+#include <algorithm>
+
+#include "areatool/field_text.h"
+#include "areatool/fields.h"
+
+namespace areatool {
+
+std::string TailToHex(const AreaValues& values) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  hex.reserve(2 * values.tail.size());
+  for (const std::uint8_t byte : values.tail) {
+    hex.push_back(kDigits[byte >> 4]);
+    hex.push_back(kDigits[byte & 0x0F]);
+  }
+  return hex;
+}
+
+AreaValues AreaExport::Next(const areafile::FileAreaRecord& record) {
+  AreaValues values;
+  values.access_level = record.AccessLevel();
+  values.description = FieldToUtf8(record.DescriptionValue());
+  values.file_path = FieldToUtf8(record.FilePathValue());
+  values.upload_path = FieldToUtf8(record.UploadPathValue());
+  for (std::size_t k = 0; k < kFlagOrder.size(); ++k) {
+    const std::uint8_t byte = record.FlagByte(kFlagOrder[k]);
+    if (byte == 0 || byte == 1) shown_[k] = byte == 1;
+    values.flags[k] = shown_[k];
+  }
+  for (std::size_t k = 0; k < values.privileged.size(); ++k)
+    values.privileged[k] = record.PrivilegedSecurity(k);
+  const auto tail = record.RecordTail();
+  std::copy(tail.begin(), tail.end(), values.tail.begin());
+  return values;
+}
+
+}  // namespace areatool

@@ -1,0 +1,37 @@
+// The command line of areatool.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "areafile/area_file.h"
+
+namespace areatool {
+
+enum class Command { kHelp, kVersion, kList, kCheck, kExport, kImport };
+enum class Format { kCsv, kJson };
+
+struct Options {
+  Command command = Command::kHelp;
+  std::string area_file = areafile::kAreaFileName;  // -f FILE
+  bool count = false;                               // list --count
+  std::optional<Format> format;                     // --format
+  std::string import_file;                          // import FILE; "-" is standard input
+};
+
+// The options, or a one-line reason why the arguments are wrong.
+struct ParsedCommandLine {
+  Options options;
+  std::string error;
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The format of an import without --format: JSON for a name ending in ".json", else CSV.
+Format ImportFormat(const Options& options);
+
+// The text of --help.
+extern const char kUsage[];
+
+}  // namespace areatool

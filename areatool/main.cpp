@@ -1,0 +1,17 @@
+// areatool: the area file from the command line.
+#include <langinfo.h>
+
+#include <clocale>
+#include <csignal>
+#include <iostream>
+
+#include "areatool/tool.h"
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  // A write past a file-size limit fails with an error instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  const areatool::OutputText text(nl_langinfo(CODESET));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return areatool::RunTool(args, {std::cin, std::cout, std::cerr, text});
+}

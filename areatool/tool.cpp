@@ -1,0 +1,168 @@
+#include "areatool/tool.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "areafile/area_list_line.h"
+#include "areatool/area_builder.h"
+#include "areatool/area_values.h"
+#include "areatool/board.h"
+#include "areatool/check.h"
+#include "areatool/command_line.h"
+#include "areatool/csv_format.h"
+#include "areatool/json_format.h"
+
+namespace areatool {
+namespace {
+
+// Output is collected and handed on in pieces of about this size.
+constexpr std::size_t kOutputChunk = 1 << 16;
+
+void Report(const ToolStreams& streams, const std::string& text) {
+  streams.err << "areatool: " << text << '\n';
+}
+
+int List(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {
+  const Board board = ReadBoard(options.area_file, services);
+  if (options.count) {
+    streams.out << board.areas.size() << '\n';
+    return kDone;
+  }
+  std::string out;
+  for (std::size_t k = 0; k < board.areas.size(); ++k) {
+    out += streams.text.FromCodePage(
+        areafile::AreaListLine(static_cast<std::int16_t>(k + 1), board.areas[k]));
+    out += '\n';
+    if (out.size() >= kOutputChunk) {
+      streams.out << out;
+      out.clear();
+    }
+  }
+  streams.out << out;
+  return kDone;
+}
+
+int Check(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {
+  const std::vector<std::string> lines = CheckBoard(ReadBoard(options.area_file, services));
+  for (const std::string& line : lines)
+    streams.out << line << '\n';
+  return lines.empty() ? kDone : kProblemsFound;
+}
+
+int Export(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {
+  const Board board = ReadBoard(options.area_file, services);
+  const Format format = options.format.value_or(Format::kCsv);
+  AreaExport values;
+  std::string out;
+  if (format == Format::kCsv) {
+    AppendCsvHeader(out);
+  } else {
+    AppendJsonStart(out);
+  }
+  bool first = true;
+  for (const areafile::FileAreaRecord& record : board.areas) {
+    if (format == Format::kCsv) {
+      AppendCsvArea(values.Next(record), out);
+    } else {
+      AppendJsonArea(values.Next(record), first, out);
+    }
+    first = false;
+    if (out.size() >= kOutputChunk) {
+      streams.out << out;
+      out.clear();
+    }
+  }
+  if (format == Format::kJson) AppendJsonEnd(board.areas.empty(), out);
+  streams.out << out;
+  streams.out.flush();
+  if (!streams.out) {
+    Report(streams, "standard output: cannot write the export");
+    return kFileTrouble;
+  }
+  return kDone;
+}
+
+// The text of the file to import, or none after reporting why it cannot be read.
+std::optional<std::string> ImportText(const Options& options, const ToolStreams& streams) {
+  std::ostringstream text;
+  if (options.import_file == "-") {
+    text << streams.in.rdbuf();
+    return text.str();
+  }
+  std::ifstream file(options.import_file, std::ios::binary);
+  if (!file) {
+    Report(streams, options.import_file + ": cannot be read");
+    return std::nullopt;
+  }
+  text << file.rdbuf();
+  if (file.bad()) {
+    Report(streams, options.import_file + ": cannot be read");
+    return std::nullopt;
+  }
+  return text.str();
+}
+
+int Import(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {
+  const std::optional<std::string> text = ImportText(options, streams);
+  if (!text) return kFileTrouble;
+  AreaBuilder builder;
+  std::vector<Problem> problems;
+  const RowSink sink = [&builder](const ImportRow& row) { builder.Add(row); };
+  if (ImportFormat(options) == Format::kCsv) {
+    ReadCsv(*text, sink, problems);
+  } else {
+    ReadJson(*text, sink, problems);
+  }
+  for (Problem& problem : problems)
+    builder.AddProblem(std::move(problem));
+  const std::vector<Problem> all = builder.Problems();
+  if (!all.empty()) {
+    const std::string name = options.import_file == "-" ? "-" : options.import_file;
+    for (const Problem& problem : all)
+      streams.err << FormatProblem(name, problem) << '\n';
+    Report(streams, std::to_string(all.size()) + (all.size() == 1 ? " problem; " : " problems; ") +
+                        options.area_file + " is unchanged");
+    return kProblemsFound;
+  }
+  ReplaceBoard(options.area_file, builder.Records(), services);
+  return kDone;
+}
+
+}  // namespace
+
+int RunTool(const std::vector<std::string>& args, const ToolStreams& streams,
+            areafile::FileServices& services) {
+  const ParsedCommandLine parsed = ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    Report(streams, parsed.error);
+    streams.err << "Try 'areatool --help'.\n";
+    return kBadUsage;
+  }
+  const Options& options = parsed.options;
+  try {
+    switch (options.command) {
+      case Command::kHelp:
+        streams.out << kUsage;
+        return kDone;
+      case Command::kVersion:
+        streams.out << "areatool " << AREAEDIT_VERSION << '\n';
+        return kDone;
+      case Command::kList:
+        return List(options, streams, services);
+      case Command::kCheck:
+        return Check(options, streams, services);
+      case Command::kExport:
+        return Export(options, streams, services);
+      case Command::kImport:
+        return Import(options, streams, services);
+    }
+  } catch (const BoardError& error) {
+    Report(streams, error.what());
+    return kFileTrouble;
+  }
+  return kBadUsage;
+}
+
+}  // namespace areatool
