@@ -65,7 +65,8 @@ std::optional<std::int16_t> NumberOf(const Cell& cell, std::size_t field, RowChe
   std::int64_t value = 0;
   if (cell.type == Type::kInteger) {
     value = cell.integer;
-  } else if (cell.type == Type::kText) {
+  } else if (cell.type == Type::kText || cell.type == Type::kNumber) {
+    // A text, and a number too large for the reader's integers, is read digit by digit.
     std::string_view text = TrimBlanks(cell.text);
     bool negative = false;
     if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
@@ -145,9 +146,13 @@ bool TailOf(const Cell& cell, std::size_t field, FileAreaRecord& record, RowChec
       cell.type == Type::kText && cell.text.size() == kDigits &&
       std::all_of(cell.text.begin(), cell.text.end(), [](char c) { return HexValue(c) >= 0; });
   if (!hex) {
-    const std::string what =
-        cell.type == Type::kText ? std::to_string(cell.text.size()) + " characters" : Shown(cell);
-    check.Report(field, what + ", not " + std::to_string(kDigits) + " hex digits");
+    std::string what = Shown(cell) + " is";
+    if (cell.type == Type::kText && cell.text.size() != kDigits) {
+      what = std::to_string(cell.text.size()) + " characters,";
+    } else if (cell.type == Type::kText) {
+      what = "a character other than 0-9, A-F and a-f,";
+    }
+    check.Report(field, what + " not " + std::to_string(kDigits) + " hex digits");
     return false;
   }
   for (std::size_t k = 0; k < areafile::layout::kRecordTailSize; ++k) {

@@ -1,0 +1,392 @@
+// import: every value checked before anything is written, every problem reported with its line
+// and column, and what a clean import makes of the values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "areafile/convert.h"
+#include "tests/areatool/support.h"
+
+namespace areatool::testing {
+namespace {
+
+using areafile::FileAreaRecord;
+using areafile::testing::Exists;
+using areafile::testing::FileBytes;
+using areafile::testing::FileRecords;
+using areafile::testing::InTempDir;
+
+const std::string kZeroTail(152, '0');
+
+const std::vector<std::string> kColumns = {
+    "AccessLevel",         "Description",         "FilePath",
+    "UploadPath",          "PreviewFlag",         "SecurityEqualFlag",
+    "CdRomFlag",           "SearchableFlag",      "FreeDownloadFlag",
+    "PrivilegedSecurity1", "PrivilegedSecurity2", "PrivilegedSecurity3",
+    "PrivilegedSecurity4", "PrivilegedSecurity5", "RecordTail"};
+
+using Values = std::map<std::string, std::string>;
+
+// A valid area's values as CSV fields, with some replaced.
+std::vector<std::string> CsvFields(const Values& changed = {}) {
+  Values values = {{"AccessLevel", "10"},
+                   {"Description", "Games"},
+                   {"FilePath", "C:\\G\\"},
+                   {"UploadPath", "C:\\U\\"},
+                   {"RecordTail", kZeroTail}};
+  for (const auto& [name, value] : changed)
+    values[name] = value;
+  std::vector<std::string> fields;
+  for (const std::string& column : kColumns) {
+    const auto it = values.find(column);
+    fields.push_back(it != values.end() ? it->second : "0");
+  }
+  return fields;
+}
+
+std::string Join(const std::vector<std::string>& fields) {
+  std::string line;
+  for (const std::string& field : fields)
+    line += (line.empty() ? "" : ",") + field;
+  return line + "\n";
+}
+
+std::string CsvHeader() {
+  return Join(kColumns);
+}
+std::string CsvRow(const Values& changed = {}) {
+  return Join(CsvFields(changed));
+}
+
+// A valid area as the export writes it in JSON, one member per line, some values replaced
+// (written as given, so "\"10\"" is a string) and some members left out.
+std::string JsonArea(const Values& changed = {}, const std::vector<std::string>& left_out = {}) {
+  Values values = {{"AccessLevel", "10"},
+                   {"Description", "\"Games\""},
+                   {"FilePath", "\"C:\\\\G\\\\\""},
+                   {"UploadPath", "\"C:\\\\U\\\\\""},
+                   {"RecordTail", "\"" + kZeroTail + "\""}};
+  for (const std::string& column : kColumns) {
+    if (column.ends_with("Flag")) values[column] = "false";
+  }
+  for (const auto& [name, value] : changed)
+    values[name] = value;
+  std::vector<std::string> members;
+  for (const std::string& column : kColumns) {
+    if (std::find(left_out.begin(), left_out.end(), column) != left_out.end()) continue;
+    const auto it = values.find(column);
+    members.push_back("    \"" + column + "\": " + (it != values.end() ? it->second : "0"));
+  }
+  for (const auto& [name, value] : changed) {
+    if (std::find(kColumns.begin(), kColumns.end(), name) == kColumns.end()) {
+      members.push_back("    \"" + name + "\": " + value);
+    }
+  }
+  std::string text = "  {\n";
+  for (std::size_t k = 0; k < members.size(); ++k)
+    text += members[k] + (k + 1 < members.size() ? ",\n" : "\n");
+  return text + "  }";
+}
+
+std::string JsonAreas(const std::vector<std::string>& areas) {
+  std::string text = "[\n";
+  for (std::size_t k = 0; k < areas.size(); ++k)
+    text += areas[k] + (k + 1 < areas.size() ? ",\n" : "\n");
+  return text + "]\n";
+}
+
+class Import : public InTempDir {
+ protected:
+  void SetUp() override {
+    InTempDir::SetUp();
+    areafile::testing::WriteBoard(areafile::testing::Areas({"Old one", "Old two"}));
+    before_ = FileBytes();
+  }
+
+  // Imports the text as `name` and expects it refused with exactly these lines before the
+  // summary, the area file as it was and no scratch file left.
+  void ExpectRefused(const std::string& name, const std::string& text,
+                     const std::vector<std::string>& problems) {
+    WriteText(name, text);
+    const ToolRun run = RunAreatool({"import", name});
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> expected = problems;
+    expected.push_back("areatool: " + std::to_string(problems.size()) +
+                       (problems.size() == 1 ? " problem" : " problems") +
+                       "; VIVUDUZ.DAT is unchanged");
+    EXPECT_EQ(Lines(run.err), expected);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(FileBytes(), before_);
+    EXPECT_FALSE(Exists("TEMPTXT.DAT"));
+  }
+
+  std::vector<std::uint8_t> before_;
+};
+
+struct RefusedCase {
+  const char* what;
+  std::string name;
+  std::string text;
+  std::vector<std::string> problems;
+};
+
+std::vector<RefusedCase> RefusedCases() {
+  const std::string h = CsvHeader();
+  const std::string ok = CsvRow();
+  std::vector<std::string> extra = CsvFields();
+  extra.push_back("1");
+  std::vector<std::string> short_row = CsvFields();
+  short_row.pop_back();
+  short_row.pop_back();
+  std::vector<std::string> no_tail_header = kColumns;
+  no_tail_header.pop_back();
+  std::vector<std::string> no_tail_row = CsvFields();
+  no_tail_row.pop_back();
+  return {
+      {"a number above the range",
+       "in.csv",
+       h + ok + CsvRow({{"AccessLevel", "40000"}}),
+       {"in.csv:3: column AccessLevel: \"40000\" is outside -32768 ... 32767"}},
+      {"a number below the range",
+       "in.csv",
+       h + CsvRow({{"PrivilegedSecurity3", "-32769"}}),
+       {"in.csv:2: column PrivilegedSecurity3: \"-32769\" is outside -32768 ... 32767"}},
+      {"a fraction",
+       "in.csv",
+       h + CsvRow({{"AccessLevel", "2.5"}}),
+       {"in.csv:2: column AccessLevel: \"2.5\" is not a whole number"}},
+      {"an empty number",
+       "in.csv",
+       h + CsvRow({{"PrivilegedSecurity5", ""}}),
+       {"in.csv:2: column PrivilegedSecurity5: \"\" is not a whole number"}},
+      {"a description over its capacity",
+       "in.csv",
+       h + CsvRow({{"Description", std::string(41, 'd')}}),
+       {"in.csv:2: column Description: 41 characters, more than the 40 the field holds"}},
+      {"a path over its capacity",
+       "in.csv",
+       h + CsvRow({{"FilePath", std::string(61, 'p')}}),
+       {"in.csv:2: column FilePath: 61 characters, more than the 60 the field holds"}},
+      {"a flag that is not one",
+       "in.csv",
+       h + CsvRow({{"CdRomFlag", "yes"}}),
+       {"in.csv:2: column CdRomFlag: \"yes\" is not 0, 1, true or false"}},
+      {"a character without a code-page byte",
+       "in.csv",
+       h + CsvRow({{"Description", "Price \xE2\x82\xAC"}}),
+       {"in.csv:2: column Description: the character U+20AC (\xE2\x82\xAC) is not in the code "
+        "page"}},
+      {"bytes that are not UTF-8",
+       "in.csv",
+       h + CsvRow({{"UploadPath", "C:\\\xFF"}}),
+       {"in.csv:2: column UploadPath: not UTF-8 text"}},
+      {"a short tail",
+       "in.csv",
+       h + CsvRow({{"RecordTail", std::string(150, 'A')}}),
+       {"in.csv:2: column RecordTail: 150 characters, not 152 hex digits"}},
+      {"a tail with a letter that is no hex digit",
+       "in.csv",
+       h + CsvRow({{"RecordTail", "G" + std::string(151, '0')}}),
+       {"in.csv:2: column RecordTail: a character other than 0-9, A-F and a-f, not 152 hex "
+        "digits"}},
+      {"a row with a column too many",
+       "in.csv",
+       h + Join(extra),
+       {"in.csv:2: 16 columns, the header has 15"}},
+      {"a row with columns missing",
+       "in.csv",
+       h + ok + ok + Join(short_row),
+       {"in.csv:4: 13 columns, the header has 15"}},
+      {"a column that is not a field",
+       "in.csv",
+       "Colour," + h + "red," + ok,
+       {"in.csv:1: column Colour: not a field of the area record"}},
+      {"a column named twice",
+       "in.csv",
+       "AccessLevel," + h + "1," + ok,
+       {"in.csv:1: column AccessLevel: named twice in the header"}},
+      {"a column missing from the header",
+       "in.csv",
+       Join(no_tail_header).substr(12),
+       {"in.csv:1: column AccessLevel: missing from the header"}},
+      {"a quote that is never closed",
+       "in.csv",
+       h + ok + "10,\"Games\n",
+       {"in.csv:3: not valid CSV: a quote inside an unquoted field, text after a closing quote "
+        "or a quoted field never closed"}},
+      {"a file without a header", "in.csv", "", {"in.csv:1: no header line"}},
+      {"every problem of every row, in order",
+       "in.csv",
+       h + CsvRow({{"AccessLevel", "x"}, {"SearchableFlag", "2"}}) + ok +
+           CsvRow({{"Description", std::string(45, 'd')}}),
+       {"in.csv:2: column AccessLevel: \"x\" is not a whole number",
+        "in.csv:2: column SearchableFlag: \"2\" is not 0, 1, true or false",
+        "in.csv:4: column Description: 45 characters, more than the 40 the field holds"}},
+      {"the line of a row after a quoted line break",
+       "in.csv",
+       h + CsvRow({{"Description", "\"Two\nlines\""}}) + CsvRow({{"AccessLevel", "-"}}),
+       {"in.csv:2: column Description: the character U+000A is not in the code page",
+        "in.csv:4: column AccessLevel: \"-\" is not a whole number"}},
+      {"a fraction in JSON",
+       "in.json",
+       JsonAreas({JsonArea({{"AccessLevel", "3.5"}})}),
+       {"in.json:3: column AccessLevel: 3.5 is not a whole number"}},
+      {"a word for a number",
+       "in.json",
+       JsonAreas({JsonArea(), JsonArea({{"PrivilegedSecurity2", "\"ten\""}})}),
+       {"in.json:30: column PrivilegedSecurity2: \"ten\" is not a whole number"}},
+      {"a number out of range in JSON",
+       "in.json",
+       JsonAreas({JsonArea({{"AccessLevel", "99999999999999999999"}})}),
+       {"in.json:3: column AccessLevel: 99999999999999999999 is outside -32768 ... 32767"}},
+      {"a number for a text",
+       "in.json",
+       JsonAreas({JsonArea({{"Description", "12"}})}),
+       {"in.json:4: column Description: 12 is not a text"}},
+      {"an array for a text",
+       "in.json",
+       JsonAreas({JsonArea({{"FilePath", "[\"C:\"]"}})}),
+       {"in.json:5: column FilePath: an array is not a text"}},
+      {"a flag of 2",
+       "in.json",
+       JsonAreas({JsonArea({{"PreviewFlag", "2"}})}),
+       {"in.json:7: column PreviewFlag: 2 is not 0, 1, true or false"}},
+      {"a tail that is null",
+       "in.json",
+       JsonAreas({JsonArea({{"RecordTail", "null"}})}),
+       {"in.json:17: column RecordTail: null is not 152 hex digits"}},
+      {"a member missing",
+       "in.json",
+       JsonAreas({JsonArea({}, {"UploadPath"})}),
+       {"in.json:2: column UploadPath: missing"}},
+      {"a member that is not a field",
+       "in.json",
+       JsonAreas({JsonArea({{"Colour", "\"red\""}})}),
+       {"in.json:18: column Colour: not a field of the area record"}},
+      {"an object instead of the array",
+       "in.json",
+       JsonArea(),
+       {"in.json:1: not an array of areas"}},
+      {"an area that is not an object",
+       "in.json",
+       JsonAreas({JsonArea(), "  [1]"}),
+       {"in.json:19: area 2 is not an object"}},
+  };
+}
+
+TEST_F(Import, EveryProblemIsReportedAndTheFileStaysAsItWas) {
+  for (const RefusedCase& c : RefusedCases()) {
+    SCOPED_TRACE(c.what);
+    ExpectRefused(c.name, c.text, c.problems);
+  }
+}
+
+TEST_F(Import, AMemberGivenTwiceIsReportedAtItsSecondLine) {
+  std::string area = JsonArea();
+  area.insert(area.find("    \"Description\""), "    \"AccessLevel\": 11,\n");
+  ExpectRefused("in.json", JsonAreas({area}), {"in.json:4: column AccessLevel: given twice"});
+}
+
+TEST_F(Import, BrokenJsonIsReportedAtItsLine) {
+  WriteText("in.json", "[\n  {\n    \"AccessLevel\": 10,,\n");
+  const ToolRun run = RunAreatool({"import", "in.json"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err.starts_with("in.json:3: not valid JSON: ")) << run.err;
+  EXPECT_EQ(FileBytes(), before_);
+}
+
+TEST_F(Import, MoreAreasThanTheFileHoldsAreRefused) {
+  std::string text = CsvHeader();
+  const std::string row = CsvRow();
+  for (int k = 0; k < 32768; ++k)
+    text += row;
+  ExpectRefused("in.csv", text, {"in.csv:32769: more than 32767 areas; the file holds no more"});
+}
+
+TEST_F(Import, ReplacesTheFileWithTheAreasAsTheEditorsSaveStoresThem) {
+  // Columns in another order and no tail; values with blanks around them, paths without
+  // their closing backslash, flags in every spelling, a byte 0 and a code-page character.
+  WriteText("in.csv",
+            "Description,FilePath,UploadPath,AccessLevel,PreviewFlag,SecurityEqualFlag,"
+            "CdRomFlag,SearchableFlag,FreeDownloadFlag,PrivilegedSecurity1,PrivilegedSecurity2,"
+            "PrivilegedSecurity3,PrivilegedSecurity4,PrivilegedSecurity5\r\n"
+            "\"  Caf\xC3\xA9 \xE2\x90\x80 \",C:\\FILES,\"D:\\UP \",-32768,TRUE,false,1,0, true ,"
+            "32767,-1,+5,0,7\r\n"
+            "\"\",\"\",\"   \",0,0,0,0,0,0,0,0,0,0,0\r\n");
+  const ToolRun run = RunAreatool({"import", "in.csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::vector<FileAreaRecord> records = FileRecords();
+  ASSERT_EQ(records.size(), 2u);
+
+  FileAreaRecord first;
+  areafile::StringStore(std::string("Caf\x82 ") + '\0', first.Description());
+  areafile::StringStore("C:\\FILES\\", first.FilePath());
+  areafile::StringStore("D:\\UP \\", first.UploadPath());
+  first.SetAccessLevel(-32768);
+  first.SetFlagByte(areafile::Flag::kPreview, 1);
+  first.SetFlagByte(areafile::Flag::kCdRom, 1);
+  first.SetFlagByte(areafile::Flag::kFreeDownload, 1);
+  const std::int16_t levels[] = {32767, -1, 5, 0, 7};
+  for (std::size_t k = 0; k < 5; ++k)
+    first.SetPrivilegedSecurity(k, levels[k]);
+  EXPECT_EQ(records[0], first);
+
+  FileAreaRecord second;
+  areafile::StringStore("", second.Description());
+  areafile::StringStore("\\", second.FilePath());
+  areafile::StringStore("\\", second.UploadPath());
+  EXPECT_EQ(records[1], second);
+}
+
+TEST_F(Import, AnEmptyListOfAreasLeavesAnEmptyFile) {
+  for (const auto& [name, text] : {std::pair{"in.csv", CsvHeader()}, {"in.json", "[]"}}) {
+    areafile::testing::WriteBoard(areafile::testing::Areas({"Old"}));
+    WriteText(name, text);
+    const ToolRun run = RunAreatool({"import", name});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(FileBytes().empty()) << name;
+  }
+}
+
+TEST_F(Import, ReadsStandardInputAndTheFormatFollowsTheNameOrTheOption) {
+  const std::string json = JsonAreas({JsonArea({{"AccessLevel", "77"}})});
+  struct {
+    std::vector<std::string> args;
+    std::string file_text;
+    std::string input;
+  } cases[] = {
+      {{"import", "-", "--format", "json"}, "", json},
+      {{"import", "AREAS.JSON"}, json, ""},
+      {{"import", "--format=json", "areas.txt"}, json, ""},
+      {{"import", "-"}, "", CsvHeader() + CsvRow({{"AccessLevel", "77"}})},
+  };
+  for (const auto& c : cases) {
+    areafile::testing::WriteBoard(areafile::testing::Areas({"Old"}));
+    if (!c.file_text.empty()) WriteText(c.args.back(), c.file_text);
+    const ToolRun run = RunAreatool(c.args, c.input);
+    ASSERT_EQ(run.status, 0) << c.args.back() << ": " << run.err;
+    const std::vector<FileAreaRecord> records = FileRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].AccessLevel(), 77);
+  }
+}
+
+TEST_F(Import, AMissingFileOrAreaFileIsFileTrouble) {
+  const ToolRun missing_input = RunAreatool({"import", "absent.csv"});
+  EXPECT_EQ(missing_input.status, 3);
+  EXPECT_EQ(missing_input.err, "areatool: absent.csv: cannot be read\n");
+  EXPECT_EQ(FileBytes(), before_);
+
+  WriteText("in.csv", CsvHeader() + CsvRow());
+  const ToolRun missing_board = RunAreatool({"-f", "NOBOARD.DAT", "import", "in.csv"});
+  EXPECT_EQ(missing_board.status, 3);
+  EXPECT_EQ(missing_board.err, "areatool: NOBOARD.DAT: No such file or directory\n");
+  EXPECT_FALSE(Exists("NOBOARD.DAT"));
+}
+
+}  // namespace
+}  // namespace areatool::testing

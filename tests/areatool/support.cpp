@@ -1,0 +1,45 @@
+#include "tests/areatool/support.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "areatool/tool.h"
+
+namespace areatool::testing {
+
+ToolRun RunAreatool(const std::vector<std::string>& args, const std::string& in,
+                    areafile::FileServices& services) {
+  std::istringstream input(in);
+  std::ostringstream out;
+  std::ostringstream err;
+  const OutputText text("UTF-8");
+  ToolRun run;
+  run.status = RunTool(args, {input, out, err, text}, services);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+void WriteText(const std::string& name, const std::string& text) {
+  std::ofstream file(name, std::ios::binary | std::ios::trunc);
+  file << text;
+  ASSERT_TRUE(file.good()) << name;
+}
+
+std::string ReadText(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace areatool::testing

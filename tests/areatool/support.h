@@ -1,0 +1,30 @@
+// Helpers of the areatool tests: the tool run in-process on text streams, in the test's own
+// current directory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "areafile/file_services.h"
+#include "tests/areafile/support.h"
+
+namespace areatool::testing {
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs areatool with these arguments (without the program's name), standard input `in` and
+// list text in UTF-8.
+ToolRun RunAreatool(const std::vector<std::string>& args, const std::string& in = "",
+                    areafile::FileServices& services = areafile::SystemFileServices());
+
+void WriteText(const std::string& name, const std::string& text);
+std::string ReadText(const std::string& name);
+
+// The lines of a text, without their line breaks.
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace areatool::testing
