@@ -1,0 +1,103 @@
+// The command line: usage errors, help and version, list as the editor's list shows the areas,
+// and -f for a file elsewhere.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "areafile/area_list_line.h"
+#include "areatool/tool.h"
+#include "codepage/codepage.h"
+#include "tests/areatool/support.h"
+
+namespace areatool::testing {
+namespace {
+
+using areafile::testing::InTempDir;
+
+using CommandLine = InTempDir;
+
+TEST_F(CommandLine, BadUsageIsStatusTwoWithTheReason) {
+  const struct {
+    std::vector<std::string> args;
+    std::string reason;
+  } cases[] = {
+      {{}, "no command given"},
+      {{"show"}, "unknown command 'show'"},
+      {{"list", "--colour"}, "unknown option '--colour'"},
+      {{"export", "--format", "xml"}, "unknown format 'xml' (csv or json)"},
+      {{"export", "--format"}, "--format needs a value"},
+      {{"check", "-f"}, "-f needs a value"},
+      {{"import"}, "import takes one file"},
+      {{"import", "a.csv", "b.csv"}, "import takes one file"},
+      {{"list", "extra"}, "unexpected argument 'extra'"},
+      {{"check", "--count"}, "--count belongs to list"},
+      {{"list", "--format", "csv"}, "--format belongs to export and import"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunAreatool(c.args);
+    EXPECT_EQ(run.status, 2) << c.reason;
+    EXPECT_EQ(run.err, "areatool: " + c.reason + "\nTry 'areatool --help'.\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
+  for (const char* help : {"--help", "-h"}) {
+    const ToolRun run = RunAreatool({"list", help});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with("usage: areatool [-f FILE] list [--count]\n")) << run.out;
+  }
+  const ToolRun version = RunAreatool({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("areatool ") + AREAEDIT_VERSION + "\n");
+}
+
+TEST_F(CommandLine, ListShowsTheEditorsLinesInUtf8AndCountsTheAreas) {
+  auto areas = areafile::testing::Areas({"Caf\x82 games", "Box \xC9\xCD\xBB", "Third"});
+  areafile::testing::WriteBoard(areas, "partial");
+  const ToolRun run = RunAreatool({"list"});
+  EXPECT_EQ(run.status, 0);
+  std::vector<std::string> expected;
+  for (std::size_t k = 0; k < areas.size(); ++k) {
+    expected.push_back(codepage::CodePageToUtf8(
+        areafile::AreaListLine(static_cast<std::int16_t>(k + 1), areas[k])));
+  }
+  EXPECT_EQ(Lines(run.out), expected);
+  EXPECT_NE(run.out.find("Caf\xC3\xA9 games"), std::string::npos);
+  EXPECT_NE(run.out.find("Box \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97"), std::string::npos);
+
+  const ToolRun count = RunAreatool({"list", "--count"});
+  EXPECT_EQ(count.status, 0);
+  EXPECT_EQ(count.out, "3\n");
+}
+
+TEST_F(CommandLine, ListOnALocaleWithoutTheCharactersShowsWhatItHolds) {
+  areafile::testing::WriteBoard(areafile::testing::Areas({"Caf\x82 \xC9"}));
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  const OutputText latin1("ISO-8859-1");
+  ASSERT_EQ(RunTool({"list"}, {in, out, err, latin1}), 0);
+  EXPECT_TRUE(out.str().starts_with(" 1. Caf\xE9 ?")) << out.str();
+}
+
+TEST_F(CommandLine, FileNamesAnAreaFileElsewhereAndImportReplacesThatOne) {
+  std::filesystem::create_directory("board");
+  areafile::testing::WriteBoard(areafile::testing::Areas({"Here"}));
+  const std::vector<std::uint8_t> here = areafile::testing::FileBytes();
+  areafile::testing::WriteBoard(areafile::testing::Areas({"There", "Too"}), {}, "board/AREAS.DAT");
+  const ToolRun count = RunAreatool({"-f", "board/AREAS.DAT", "list", "--count"});
+  EXPECT_EQ(count.out, "2\n");
+
+  WriteText("one.json", RunAreatool({"export", "--format", "json"}).out);
+  const ToolRun run = RunAreatool({"import", "one.json", "-f", "board/AREAS.DAT"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(areafile::testing::FileBytes("board/AREAS.DAT").size(), 256u);
+  EXPECT_EQ(areafile::testing::FileBytes(), here);
+  EXPECT_FALSE(std::filesystem::exists("board/TEMPTXT.DAT"));
+  EXPECT_FALSE(std::filesystem::exists("TEMPTXT.DAT"));
+}
+
+}  // namespace
+}  // namespace areatool::testing

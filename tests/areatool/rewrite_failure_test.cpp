@@ -1,0 +1,54 @@
+// A failure at any step of the import's rewrite leaves the old file whole, or, once the new one
+// has taken its name, the new one whole; the scratch file never stays behind.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "tests/areatool/support.h"
+
+namespace areatool::testing {
+namespace {
+
+using areafile::testing::Call;
+using areafile::testing::Exists;
+using areafile::testing::FailingServices;
+using areafile::testing::FileBytes;
+using areafile::testing::InTempDir;
+
+using ImportRewrite = InTempDir;
+
+TEST_F(ImportRewrite, AFailureAtAnyCallLeavesTheOldFileOrTheWholeNewOne) {
+  const auto old_areas = areafile::testing::Areas({"Old one", "Old two", "Old three"});
+  const auto new_areas = areafile::testing::Areas({"New"});
+  areafile::testing::WriteBoard(new_areas);
+  const std::vector<std::uint8_t> new_bytes = FileBytes();
+  WriteText("areas.csv", RunAreatool({"export"}).out);
+  areafile::testing::WriteBoard(old_areas);
+  const std::vector<std::uint8_t> old_bytes = FileBytes();
+  ASSERT_NE(old_bytes, new_bytes);
+
+  bool ran_clean = false;
+  for (std::size_t fail_at = 1; !ran_clean && fail_at < 40; ++fail_at) {
+    SCOPED_TRACE(fail_at);
+    areafile::testing::WriteBoard(old_areas);
+    FailingServices services(fail_at, ENOSPC);
+    const ToolRun run = RunAreatool({"import", "areas.csv"}, "", services);
+    if (!services.Failed()) {
+      ran_clean = true;
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(FileBytes(), new_bytes);
+      continue;
+    }
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+    // Only the flush of the directory comes after the rename.
+    const bool renamed = services.FailedCall() == Call::kSyncDirectory;
+    EXPECT_EQ(FileBytes(), renamed ? new_bytes : old_bytes)
+        << areafile::testing::CallName(services.FailedCall());
+    EXPECT_FALSE(Exists("TEMPTXT.DAT"));
+  }
+  EXPECT_TRUE(ran_clean);
+}
+
+}  // namespace
+}  // namespace areatool::testing
