@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,12 +23,13 @@ struct Board {
   std::size_t trailing_bytes = 0;  // of a partial record at the end, which is no area
 };
 
-// Reads every area of the file at `path`.
+// Reads every area of the file at `path`, found and opened as the editor opens VIVUDUZ.DAT (a
+// link followed).
 Board ReadBoard(const std::string& path, areafile::FileServices& services);
 
 // Replaces the file at `path`, which must exist, with exactly these areas through the editor's
-// safe rewrite: a scratch file beside it, flushed, given the old file's mode, then renamed over
-// it. The old file stays whole on any failure.
+// safe rewrite: a scratch file beside it, flushed, given the old file's mode and owner, then
+// renamed over it. The old file stays whole on any failure.
 void ReplaceBoard(const std::string& path, const std::vector<areafile::FileAreaRecord>& areas,
                   areafile::FileServices& services);
 

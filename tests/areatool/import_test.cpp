@@ -384,7 +384,7 @@ TEST_F(Import, AMissingFileOrAreaFileIsFileTrouble) {
   WriteText("in.csv", CsvHeader() + CsvRow());
   const ToolRun missing_board = RunAreatool({"-f", "NOBOARD.DAT", "import", "in.csv"});
   EXPECT_EQ(missing_board.status, 3);
-  EXPECT_EQ(missing_board.err, "areatool: NOBOARD.DAT: No such file or directory\n");
+  EXPECT_EQ(missing_board.err, "areatool: NOBOARD.DAT: not found, or not a regular file\n");
   EXPECT_FALSE(Exists("NOBOARD.DAT"));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <set>
 
 #include "tests/areatool/support.h"
 
@@ -28,6 +29,7 @@ TEST_F(ImportRewrite, AFailureAtAnyCallLeavesTheOldFileOrTheWholeNewOne) {
   ASSERT_NE(old_bytes, new_bytes);
 
   bool ran_clean = false;
+  std::set<Call> reported;
   for (std::size_t fail_at = 1; !ran_clean && fail_at < 40; ++fail_at) {
     SCOPED_TRACE(fail_at);
     areafile::testing::WriteBoard(old_areas);
@@ -39,15 +41,25 @@ TEST_F(ImportRewrite, AFailureAtAnyCallLeavesTheOldFileOrTheWholeNewOne) {
       EXPECT_EQ(FileBytes(), new_bytes);
       continue;
     }
-    EXPECT_EQ(run.status, 3);
-    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
-    // Only the flush of the directory comes after the rename.
-    const bool renamed = services.FailedCall() == Call::kSyncDirectory;
-    EXPECT_EQ(FileBytes(), renamed ? new_bytes : old_bytes)
-        << areafile::testing::CallName(services.FailedCall());
+    const char* call = areafile::testing::CallName(services.FailedCall());
+    if (run.status == 0) {
+      // A failure that costs nothing: the close of the file opened only to see that it is
+      // there.
+      EXPECT_EQ(services.FailedCall(), Call::kClose) << call;
+      EXPECT_EQ(FileBytes(), new_bytes) << call;
+    } else {
+      EXPECT_EQ(run.status, 3) << call;
+      reported.insert(services.FailedCall());
+      EXPECT_NE(run.err.find("Disk full"), std::string::npos) << call << ": " << run.err;
+      // Only the flush of the directory comes after the rename.
+      const bool renamed = services.FailedCall() == Call::kSyncDirectory;
+      EXPECT_EQ(FileBytes(), renamed ? new_bytes : old_bytes) << call;
+    }
     EXPECT_FALSE(Exists("TEMPTXT.DAT"));
   }
   EXPECT_TRUE(ran_clean);
+  for (const Call call : {Call::kOpen, Call::kWriteAt, Call::kSync, Call::kRename})
+    EXPECT_TRUE(reported.count(call) > 0) << areafile::testing::CallName(call);
 }
 
 }  // namespace
