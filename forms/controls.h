@@ -58,6 +58,8 @@ class Control {
   virtual bool TakesLetters() const { return false; }
   // The lower-case access letter marked by "&" in the caption; 0 when there is none.
   virtual char AccessLetter() const { return 0; }
+  // The caption that carries the access letter, as shown (without the "&").
+  virtual std::string_view AccessCaptionText() const { return {}; }
   // What the access letter does: a button is pressed, an option selected.
   virtual void Activate() {}
 
@@ -145,6 +147,7 @@ class CommandButton : public Control {
 
   bool CanFocus() const override { return true; }
   char AccessLetter() const override { return shown_.Letter(); }
+  std::string_view AccessCaptionText() const override { return shown_.text; }
   void Activate() override { Press(); }
   void Draw(Screen& screen, int top, int left, bool focused) const override;
   bool OnKey(const KeyEvent& key) override;
@@ -275,6 +278,7 @@ class OptionButton : public Control {
   bool CanFocus() const override { return true; }
   bool IsTabStop() const override;
   char AccessLetter() const override { return shown_.Letter(); }
+  std::string_view AccessCaptionText() const override { return shown_.text; }
   void Activate() override { Choose(); }
   void Draw(Screen& screen, int top, int left, bool focused) const override;
   bool OnKey(const KeyEvent& key) override;

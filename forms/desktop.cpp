@@ -6,6 +6,7 @@
 #include "codepage/codepage.h"
 #include "forms/chrome.h"
 #include "forms/desktop_impl.h"
+#include "forms/key_help.h"
 #include "forms/window_impl.h"
 
 namespace forms {
@@ -169,6 +170,10 @@ void Desktop::Impl::DispatchKey(const KeyEvent& key) {
   Window* window = InputWindow();
   if (window == nullptr) return;
   WindowPin pin(window->GetImpl());
+  if (key.key == Key::kF1 && !key.alt && !key.ctrl) {
+    ShowHelp(window->GetImpl());
+    return;
+  }
   window->GetImpl().HandleKey(key);
 }
 
@@ -180,6 +185,20 @@ void Desktop::Impl::DispatchPaste(std::u32string_view text) {
   Control* focus = window->GetImpl().focus;
   if (focus == nullptr || focus->Kind() != ControlKind::kTextBox) return;
   static_cast<TextBox*>(focus)->Paste(text);
+}
+
+// F1 in the help box itself does nothing more.
+void Desktop::Impl::ShowHelp(Window::Impl& window) {
+  if (showing_help_) return;
+  window.menu_open = false;
+  showing_help_ = true;
+  try {
+    ShowKeyHelp(desktop_, window);
+  } catch (...) {
+    showing_help_ = false;
+    throw;
+  }
+  showing_help_ = false;
 }
 
 bool Desktop::Impl::IsDoubleClick(const PressTarget& target, std::chrono::milliseconds time) {

@@ -60,6 +60,8 @@ class Desktop::Impl {
 
  private:
   void DispatchKey(const KeyEvent& key);
+  // The toolkit's help box for the window (F1).
+  void ShowHelp(Window::Impl& window);
   void DispatchMouse(const MouseEvent& mouse, std::chrono::milliseconds time);
   bool IsDoubleClick(const PressTarget& target, std::chrono::milliseconds time);
   Window& Load(const FormDefinition& definition, bool transient);
@@ -74,6 +76,7 @@ class Desktop::Impl {
   std::vector<Window*> modal_;                     // the windows of the running modal loops
   Window* active_ = nullptr;                       // the window that last took the input
   Window* press_window_ = nullptr;                 // the window of the press still held
+  bool showing_help_ = false;
   Screen screen_;
   std::chrono::milliseconds last_draw_{-1000};
   std::chrono::milliseconds event_time_{0};

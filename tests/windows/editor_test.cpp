@@ -354,6 +354,19 @@ TEST_F(Editor, TypingAfterARefusedSaveReplacesTheNumberThatDidNotFit) {
   EXPECT_EQ(Int16Field(record, kPrivilegedAt + 2), 25);
 }
 
+TEST_F(Editor, F1ShowsTheKeysOfTheEditorAndLeavesItsFocus) {
+  WriteBoard(NumberedAreas(2));
+  auto& p = EditArea(2);
+  p.Key("F1");
+  for (const char* text : {"Alt+B Back", "Alt+N Next", "Alt+S Save", "Alt+X Exit", "Left, Right"})
+    EXPECT_TRUE(p.Shows(text)) << text;
+  p.Key("Esc");
+  EXPECT_FALSE(p.Shows("Alt+B Back"));
+  EXPECT_EQ(EditorFocus(), kAccess);
+  p.Type("9").Key("A-s");
+  EXPECT_EQ(Int16Field(RecordOf(Board(), 2), 0), 9);
+}
+
 TEST_F(Editor, AFullDiskAtSaveEndsTheProgramWithItsReport) {
   WriteBoard(NumberedAreas(2));
   const Bytes before = Board();

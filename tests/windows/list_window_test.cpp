@@ -237,6 +237,24 @@ TEST_F(ListWindow, ASlideOffAButtonBeforeTheReleaseDoesNothing) {
   EXPECT_TRUE(p.Finished());
 }
 
+TEST_F(ListWindow, F1ShowsTheKeysOfTheListAndChangesNothing) {
+  WriteBoard(NumberedAreas(3));
+  const Bytes before = Board();
+  auto& p = OpenList();
+  p.Key("F1");
+  for (const char* text : {"Keys", "Alt+E Edit", "Alt+A Alpha", "Alt+X Exit", "Alt+S Swap",
+                           "Alt+D Add Area", "Alt+R Remove", "Typing in a list"}) {
+    EXPECT_TRUE(p.Shows(text)) << text;
+  }
+  p.Key("Enter");
+  EXPECT_FALSE(p.Shows("Typing in a list"));
+  EXPECT_TRUE(ListFocused());
+  EXPECT_THAT(Row(0), HasSubstr(kTitle));
+  EXPECT_EQ(Source(), "SOURCE");
+  EXPECT_EQ(Board(), before);
+  EXPECT_FALSE(p.Finished());
+}
+
 TEST_F(ListWindow, ASourceThatARemoveTookAwayIsRefused) {
   const std::vector<Area> areas = NumberedAreas(3);
   WriteBoard(areas);
