@@ -254,7 +254,7 @@ Driver& Driver::Paste(std::string_view utf8) {
   std::vector<InputEvent> events;
   while (decoder.HasEvents())
     events.push_back(decoder.Take());
-  impl_->Step(std::move(events));
+  impl_->Step(std::move(events), "Paste(\"" + std::string(utf8) + "\")");
   return *this;
 }
 
