@@ -11,8 +11,8 @@ namespace {
 // Loads the start-up window (running its Load procedure), shows it if it is still loaded, and
 // runs the loop for as long as a window is loaded.
 void StartUp(forms::Desktop& desktop) {
-  forms::Window& first = desktop.Form(windows::kStartUpForm);
-  if (desktop.IsLoaded(windows::kStartUpForm)) desktop.Show(first);
+  forms::Window& first = desktop.Form(windows::kAboutForm);
+  if (desktop.IsLoaded(windows::kAboutForm)) desktop.Show(first);
   desktop.Run();
 }
 

@@ -39,17 +39,17 @@ std::chrono::milliseconds Control::EventTime() const {
   return window_->GetImpl().desktop.GetImpl().EventTime();
 }
 
-AccessCaption AccessCaption::Parse(std::string_view designed) {
+AccessCaption AccessCaption::Parse(std::string_view written) {
   AccessCaption caption;
-  for (std::size_t i = 0; i < designed.size(); ++i) {
-    if (designed[i] != '&') {
-      caption.text.push_back(designed[i]);
-    } else if (i + 1 < designed.size()) {
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (written[i] != '&') {
+      caption.text.push_back(written[i]);
+    } else if (i + 1 < written.size()) {
       ++i;
-      if (designed[i] != '&' && caption.letter_at < 0) {
+      if (written[i] != '&' && caption.letter_at < 0) {
         caption.letter_at = static_cast<int>(caption.text.size());
       }
-      caption.text.push_back(designed[i]);
+      caption.text.push_back(written[i]);
     }
   }
   return caption;

@@ -101,11 +101,12 @@ class Control {
   Color fore_;
 };
 
-// A caption as designed, "E&xit": the text shown, "Exit", and where its access letter stands.
+// A caption as the layout writes it, "E&xit": the text shown, "Exit", and where its access letter
+// stands.
 struct AccessCaption {
   std::string text;
   int letter_at = -1;  // -1: no access letter
-  static AccessCaption Parse(std::string_view designed);
+  static AccessCaption Parse(std::string_view written);
   char Letter() const;  // lower case; 0 when there is none
 };
 
@@ -139,7 +140,7 @@ class Frame : public Control {
 class CommandButton : public Control {
  public:
   CommandButton(Window& window, const ControlLayout& layout, Color window_fore);
-  // The caption as designed, "&Edit"; the "&" is not shown.
+  // The caption as the layout writes it, "&Edit"; the "&" is not shown.
   const std::string& Caption() const { return caption_; }
   // Presses the button: its Click procedure runs. A click presses it when the mouse button is
   // released over it; it shows pressed while the mouse button is held on it.

@@ -16,7 +16,7 @@ using forms::Centred;
 using forms::kNoColor;
 using forms::Row;
 
-// The designed title is replaced at load and never seen.
+// The layout's title is replaced at load and never seen.
 const forms::WindowLayout kWindow{.name = kAboutForm,
                                   .title = "About",
                                   .rect = {.top = 3, .left = 8, .height = 17, .width = 63},
@@ -39,7 +39,7 @@ std::vector<forms::ControlLayout> Controls() {
   // clang-format on
 }
 
-// Load: the title and the credit block. The designed captions "Label1" are all replaced.
+// Load: the title and the credit block. The captions the layout gives ("Label1") are all replaced.
 void AboutLoad(ProgramState& state) {
   ModuleScope scope(Module::kAbout);
   forms::Window& about = state.desktop.Form(kAboutForm);

@@ -53,8 +53,9 @@ std::vector<forms::ControlLayout> Controls() {
     Row(kCommandButton, "Command",  1,    15, 13, 3, 12, 5,  kCyan, kNoColor, "&Next"),
     Row(kCommandButton, "Command",  3,    15, 40, 3, 12, 28, kCyan, kNoColor, "&Save"),
     Row(kCommandButton, "Command",  2,    15, 53, 3, 12, 6,  kCyan, kNoColor, "E&xit"),
-    // The option pairs, on the single interior line of their frames. As designed, element 1
-    // ("NO", "=>") of every pair is selected; the window is always filled before it is shown.
+    // The option pairs, on the single interior line of their frames. Element 1 ("NO", "=>") of
+    // every pair is selected when the window loads; the window is always filled before it is
+    // shown, so that selection is never seen.
     //           kind           name         index row col h  w  tab back   fore         caption frame
     Row(         kOptionButton, "O_PREVIEW", 0,    0,  0,  1, 9, 12, kCyan, kLightGreen, "YES",  "Preview"),
     Selected(Row(kOptionButton, "O_PREVIEW", 1,    0,  9,  1, 7, 13, kCyan, kRed,        "NO",   "Preview")),
@@ -77,7 +78,7 @@ forms::Window& Editor(ProgramState& state) {
 // Showing area n reads it from the file every time, so whatever was typed and not saved gives
 // way to the stored values.
 void ShowArea(ProgramState& state, std::int16_t area) {
-  InModule(Module::kListarea, [&] { state.file->ReadArea(area, state.EditorRecord); });
+  InModule(Module::kListarea, [&] { state.file->ReadArea(area, state.editor_record); });
   FillEditor(state, area);
 }
 
@@ -87,25 +88,25 @@ void Tell(ProgramState& state, std::string_view text) {
 
 // Back: the area before; on area 1 the operator is told and area 1 is shown again.
 void Back(ProgramState& state) {
-  if (state.CurrentArea <= 1) {
+  if (state.current_area <= 1) {
     Tell(state, kFirstAreaText);
-    state.CurrentArea = 1;
+    state.current_area = 1;
   } else {
-    --state.CurrentArea;
+    --state.current_area;
   }
-  ShowArea(state, state.CurrentArea);
+  ShowArea(state, state.current_area);
 }
 
 // Next: the area after; on the last area the operator is told and it is shown again. Record 0
 // names no area, so with no area in the file the editor stays on area 1.
 void Next(ProgramState& state) {
-  if (state.CurrentArea >= state.AreaCount()) {
+  if (state.current_area >= state.AreaCount()) {
     Tell(state, kLastAreaText);
-    state.CurrentArea = std::max<std::int16_t>(state.AreaCount(), 1);
+    state.current_area = std::max<std::int16_t>(state.AreaCount(), 1);
   } else {
-    ++state.CurrentArea;
+    ++state.current_area;
   }
-  ShowArea(state, state.CurrentArea);
+  ShowArea(state, state.current_area);
 }
 
 // Exit: the editor is hidden, keeping its contents, and the list is built again. Nothing is
@@ -115,11 +116,11 @@ void Exit(ProgramState& state) {
   RefreshAreaList(state);
 }
 
-// Save: the shown area is written at CurrentArea, whatever the Area Number box says.
+// Save: the shown area is written at current_area, whatever the Area Number box says.
 void Save(ProgramState& state) {
   if (!SaveEditor(state)) return;
   InModule(Module::kListarea,
-           [&] { state.file->WriteArea(state.CurrentArea, state.EditorRecord); });
+           [&] { state.file->WriteArea(state.current_area, state.editor_record); });
 }
 
 // The Click of the button array Command: the buttons' actions in the order of their indexes

@@ -20,9 +20,9 @@ struct ProgramState {
   forms::Desktop& desktop;
   areafile::FileServices& services;
   std::unique_ptr<areafile::AreaFile> file;  // open from the list window's load to the rewrite
-  std::int16_t CurrentArea = 0;
-  areafile::FileAreaRecord EditorRecord{};    // the editor's buffer; zero bytes at start
-  areafile::FileAreaRecord ListLoadRecord{};  // the buffer of the list window's load
+  std::int16_t current_area = 0;
+  areafile::FileAreaRecord editor_record{};     // the editor's buffer; zero bytes at start
+  areafile::FileAreaRecord list_load_record{};  // the buffer of the list window's load
 
   // Told every title the list window is given, the countdown of a refresh and the progress of
   // a swap included, which are drawn only now and then. Empty in the program; tests watch with it.
@@ -31,8 +31,10 @@ struct ProgramState {
   std::int16_t AreaCount() const { return file ? file->AreaCount() : std::int16_t{0}; }
 };
 
-// The window the program starts with.
-inline constexpr char kStartUpForm[] = "About";
+// The names the three windows are reached by; the program starts with the About window.
+inline constexpr char kAboutForm[] = "About";
+inline constexpr char kListareaForm[] = "Listarea";
+inline constexpr char kMainForm[] = "Main";
 
 // Defines the three windows, with their layouts and event tables, on state.desktop.
 void DefineWindows(ProgramState& state);

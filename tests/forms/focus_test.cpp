@@ -39,7 +39,7 @@ TEST_F(FocusTest, TabFollowsTheTabOrderBothWays) {
     EXPECT_EQ(Keys({"S-Tab"}), expected);
 }
 
-TEST_F(FocusTest, TabOrderIsTheDesignedOneNotTheLayoutOrder) {
+TEST_F(FocusTest, TabOrderFollowsTheTabIndexesNotTheLayoutOrder) {
   forms::FormDefinition d;
   d.window.name = "Order";
   d.window.rect = forms::Rect{0, 0, 12, 50};
