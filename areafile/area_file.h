@@ -2,7 +2,8 @@
 // operations that move records (swap, insert a slot, remove, sort) and the rewrite at exit. Every
 // change goes to the file at once and is on disk before the call returns; no operation copies more
 // than two records into memory (the sort may look at the others through a read-only mapping of the
-// file).
+// file; an exchange keeps what its spare record overwrote, less than a record but for a file at
+// the limit).
 #pragma once
 
 #include <cstdint>
@@ -52,7 +53,9 @@ class AreaFile {
 
   // Records a and b change places.
   void SwapAreas(std::int16_t a, std::int16_t b);
-  // Shows "Swapping a to b", then writes b_record at a and a_record at b.
+  // Shows "Swapping a to b", then writes b_record at a and a_record at b. Before the two
+  // writes, a copy of a_record goes to a record past the areas, which the operation removes
+  // again at its end: wherever the process dies, every area is still in the file.
   void ExchangeAreas(const FileAreaRecord& a_record, const FileAreaRecord& b_record, std::int16_t a,
                      std::int16_t b);
   // Opens a slot at area `current_area` by moving it and every later area up by one. Returns
@@ -72,11 +75,13 @@ class AreaFile {
   AreaFile(FileServices& services, std::string path, int fd, const FileInfo& info, bool read_only);
   static std::unique_ptr<AreaFile> OpenPath(FileServices& services, const std::string& path);
 
+  class SpareRecord;
+
   // The moves of records inside the operations above, without their flush.
   void ReadRecord(std::int16_t n, FileAreaRecord& record);
   void WriteRecord(std::int16_t n, const FileAreaRecord& record);
-  void Exchange(const FileAreaRecord& a_record, const FileAreaRecord& b_record, std::int16_t a,
-                std::int16_t b);
+  void Exchange(SpareRecord& spare, const FileAreaRecord& a_record, const FileAreaRecord& b_record,
+                std::int16_t a, std::int16_t b);
   // Puts every write so far on the disk.
   void Flush();
 

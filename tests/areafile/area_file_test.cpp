@@ -163,9 +163,17 @@ TEST_F(AreaFileTest, SwapWritesTheFirstThenTheSecondAndShowsTheTitle) {
   file->SetProgressTitle([&](const std::string& title) { titles.push_back(title); });
   file->SwapAreas(3, 7);
   EXPECT_EQ(titles, std::vector<std::string>{"Swapping 3 to  7"});
-  ASSERT_EQ(services.Writes().size(), 2u);
-  EXPECT_EQ(services.Writes()[0].offset, 2 * 256);
-  EXPECT_EQ(services.Writes()[1].offset, 6 * 256);
+  // Area 3 is first kept past the end, and the file is cut back once both writes are made.
+  const auto& writes = services.Writes();
+  ASSERT_EQ(writes.size(), 4u);
+  EXPECT_EQ(writes[0].offset, 10 * 256);
+  EXPECT_EQ(writes[0].bytes, Bytes({areas[2]}));
+  EXPECT_EQ(writes[1].offset, 2 * 256);
+  EXPECT_EQ(writes[1].bytes, Bytes({areas[6]}));
+  EXPECT_EQ(writes[2].offset, 6 * 256);
+  EXPECT_EQ(writes[2].bytes, Bytes({areas[2]}));
+  EXPECT_TRUE(writes[3].truncation);
+  EXPECT_EQ(writes[3].offset, 10 * 256);
   EXPECT_EQ(FileBytes(), Bytes(Pick(areas, {1, 2, 7, 4, 5, 6, 3, 8, 9, 10})));
 }
 
@@ -445,19 +453,30 @@ TEST_P(SortModelTest, ExchangesFollowTheSelectionSort) {
   file->SetProgressTitle([&](const std::string& t) { titles.push_back(t); });
   file->SortAreas();
 
+  // Each exchange keeps record i in the spare record past the end, then writes i and m; the
+  // file is cut back once at the end.
+  const off_t spare = static_cast<off_t>(areas.size()) * 256;
   std::vector<std::string> expected_titles;
   std::vector<off_t> expected_offsets;
   for (auto [i, m] : exchanges) {
     expected_titles.push_back("Swapping" + NumberToText(static_cast<std::int16_t>(i)) + " to " +
                               NumberToText(static_cast<std::int16_t>(m)));
+    expected_offsets.push_back(spare);
     expected_offsets.push_back((i - 1) * 256);
     expected_offsets.push_back((m - 1) * 256);
   }
+  expected_offsets.push_back(spare);
   EXPECT_EQ(titles, expected_titles);
+  const auto& writes = services.Writes();
   std::vector<off_t> offsets;
-  for (const auto& write : services.Writes())
+  for (const auto& write : writes)
     offsets.push_back(write.offset);
   EXPECT_EQ(offsets, expected_offsets);
+  ASSERT_EQ(writes.size(), 3 * exchanges.size() + 1);
+  for (std::size_t k = 0; k < exchanges.size(); ++k) {
+    EXPECT_EQ(writes[3 * k].bytes, writes[3 * k + 2].bytes) << "exchange " << k;
+  }
+  EXPECT_TRUE(writes.back().truncation);
   std::vector<FileAreaRecord> expected;
   for (int n : order)
     expected.push_back(areas[static_cast<std::size_t>(n - 1)]);

@@ -1,13 +1,14 @@
 // Abrupt ends in the middle of an operation. A child process runs the operation and is killed
 // outright just before its Nth write (or Nth call), for every N until it completes; the file
-// it leaves must never have lost or torn a record, except for the one moment between the two
-// writes of an exchange. And a termination request that arrives while records move waits until
-// the operation is done.
+// it leaves must never have lost or torn a record, and holds at most one of them twice. And a
+// termination request that arrives while records move waits until the operation is done.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "areafile/area_file.h"
@@ -51,6 +52,21 @@ void Terminate() {
   raise(SIGTERM);
 }
 
+// Records of VIVUDUZ.DAT by number, read without the whole file.
+std::vector<FileAreaRecord> RecordsAt(std::initializer_list<int> numbers) {
+  std::vector<FileAreaRecord> records;
+  const int fd = ::open(kAreaFileName, O_RDONLY);
+  EXPECT_GE(fd, 0);
+  for (int n : numbers) {
+    FileAreaRecord record;
+    EXPECT_EQ(::pread(fd, record.bytes.data(), kRecordSize, static_cast<off_t>(n - 1) * 256),
+              static_cast<ssize_t>(kRecordSize));
+    records.push_back(record);
+  }
+  ::close(fd);
+  return records;
+}
+
 bool Completed(int status) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -62,13 +78,13 @@ std::size_t Occurrences(const std::vector<FileAreaRecord>& records, const FileAr
   return static_cast<std::size_t>(std::count(records.begin(), records.end(), r));
 }
 
-// What may be found in the file after `writes` completed writes.
+// An operation killed at each of its writes in turn, on a board that may end in a partial
+// record.
 struct CrashCase {
   std::string name;
   std::vector<FileAreaRecord> board;
+  std::string trailing;  // a partial record after the board
   std::function<void(AreaFile&)> run;
-  // The originals that may be missing after that many writes.
-  std::function<std::size_t(std::size_t writes)> may_miss;
   std::vector<int> removed;  // original numbers that the operation drops on purpose
 };
 
@@ -77,52 +93,112 @@ TEST_F(CrashTest, NoRecordIsLostOrTornWhereverTheProcessDies) {
   const std::vector<FileAreaRecord> unsorted =
       Areas({"Utilities", "Games", "BBS Doors", "Text Files", "Arcade", "Games", "Apple", "Zoo"});
   const std::vector<CrashCase> cases = {
-      {"InsertAreaSlot",
+      {"InsertAreaSlot", six, {}, [](AreaFile& f) { f.InsertAreaSlot(2); }, {}},
+      {"RemoveArea", six, {}, [](AreaFile& f) { f.RemoveArea(2); }, {2}},
+      {"SwapAreas", six, {}, [](AreaFile& f) { f.SwapAreas(2, 5); }, {}},
+      {"SwapAreasAfterARemove",
        six,
-       [](AreaFile& f) { f.InsertAreaSlot(2); },
-       [](std::size_t) { return std::size_t{0}; },
-       {}},
-      {"RemoveArea",
-       six,
-       [](AreaFile& f) { f.RemoveArea(2); },
-       [](std::size_t) { return std::size_t{0}; },
-       {2}},
-      // Between the two writes of an exchange the first record written over exists only in
-      // the process.
-      {"SwapAreas",
-       six,
-       [](AreaFile& f) { f.SwapAreas(2, 5); },
-       [](std::size_t writes) { return writes % 2; },
-       {}},
-      {"SortAreas",
+       {},
+       [](AreaFile& f) {
+         f.RemoveArea(3);
+         f.SwapAreas(1, 5);
+       },
+       {3}},
+      {"SortAreas", unsorted, {}, [](AreaFile& f) { f.SortAreas(); }, {}},
+      {"SortAreasBeforeAPartialRecord",
        unsorted,
+       "\x1A partial",
        [](AreaFile& f) { f.SortAreas(); },
-       [](std::size_t writes) { return writes % 2; },
        {}},
   };
   for (const CrashCase& c : cases) {
     SCOPED_TRACE(c.name);
+    WriteBoard(c.board, c.trailing);
+    c.run(*AreaFile::OpenAreaFile());
+    const std::vector<std::uint8_t> finished = FileBytes();
     bool completed = false;
     for (std::size_t n = 1; !completed; ++n) {
       ASSERT_LT(n, 100u) << "the operation never completed";
-      WriteBoard(c.board);
+      WriteBoard(c.board, c.trailing);
       const int status = RunInChild(c.run, n, true, Kill);
       completed = Completed(status);
       ASSERT_TRUE(completed || KilledBy(status, SIGKILL)) << status;
-      const std::size_t writes = n - 1;  // the child died before its nth write
+      SCOPED_TRACE("killed before write " + std::to_string(n));
       const std::vector<FileAreaRecord> found = FileRecords();
+      // Every area is still there, at most one of them twice; a partial record stays one.
       ASSERT_GE(found.size(), c.board.size());
-      ASSERT_EQ(FileBytes().size() % kRecordSize, 0u);
-      std::size_t missing = 0;
+      EXPECT_LE(found.size(), c.board.size() + 1);
+      const std::size_t partial = FileBytes().size() % kRecordSize;
+      EXPECT_TRUE(partial == 0 || partial == c.trailing.size()) << partial;
+      std::size_t twice = 0;
       for (std::size_t k = 0; k < c.board.size(); ++k) {
         const bool dropped = std::find(c.removed.begin(), c.removed.end(),
                                        static_cast<int>(k) + 1) != c.removed.end();
-        if (!dropped && Occurrences(found, c.board[k]) == 0) ++missing;
+        const std::size_t seen = Occurrences(found, c.board[k]);
+        if (!dropped) {
+          EXPECT_GT(seen, 0u) << "area " << k + 1 << " lost";
+        }
+        if (seen > 1) twice += seen - 1;
       }
+      EXPECT_LE(twice, 1u);
       for (const FileAreaRecord& record : found) {
-        EXPECT_GT(Occurrences(c.board, record), 0u) << "a torn or foreign record after " << writes;
+        EXPECT_GT(Occurrences(c.board, record), 0u) << "a torn or foreign record";
       }
-      EXPECT_EQ(missing, completed ? 0 : c.may_miss(writes)) << "after " << writes << " writes";
+      // Done, the file is as after a run that nothing stopped: its old length, its partial
+      // record back.
+      if (completed) {
+        EXPECT_EQ(FileBytes(), finished);
+      }
+    }
+  }
+}
+
+// A file of as many records as the count can hold gets no record more, which would not open:
+// the spare is a record past the areas in use when a Remove left one; with every record in use
+// the exchange writes without a copy.
+TEST_F(CrashTest, AtTheLimitTheFileNeverGrowsPastIt) {
+  const std::vector<FileAreaRecord> board = NumberedAreas(kMaxAreas);
+  const std::vector<std::uint8_t> board_bytes = Bytes(board);
+  const auto last = static_cast<std::int16_t>(kMaxAreas);
+  const struct {
+    const char* name;
+    std::function<void(AreaFile&)> run;
+    bool spare;  // whether every area survives every kill
+  } cases[] = {
+      {"after a Remove",
+       [last](AreaFile& f) {
+         f.RemoveArea(last);
+         f.SwapAreas(1, 2);
+       },
+       true},
+      {"every record in use", [](AreaFile& f) { f.SwapAreas(1, 2); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool completed = false;
+    for (std::size_t n = 1; !completed; ++n) {
+      ASSERT_LT(n, 10u);
+      WriteBytes(board_bytes);
+      const int status = RunInChild(c.run, n, true, Kill);
+      completed = Completed(status);
+      ASSERT_TRUE(completed || KilledBy(status, SIGKILL)) << status;
+      SCOPED_TRACE("killed before write " + std::to_string(n));
+      ASSERT_EQ(std::filesystem::file_size(kAreaFileName), board_bytes.size());
+      // Areas 1 and 2 and the last record tell the story; the others never move.
+      const std::vector<FileAreaRecord> ends = RecordsAt({1, 2, 3, kMaxAreas - 1, kMaxAreas});
+      EXPECT_EQ(ends[2], board[2]);
+      EXPECT_EQ(ends[3], board[kMaxAreas - 2]);
+      const std::vector<FileAreaRecord> moved = {ends[0], ends[1], ends[4]};
+      const bool has_1 = Occurrences(moved, board[0]) > 0;
+      const bool has_2 = Occurrences(moved, board[1]) > 0;
+      if (c.spare || completed || n != 2) {
+        EXPECT_TRUE(has_1 && has_2);
+      } else {
+        EXPECT_TRUE(has_1 != has_2);  // between the two writes, one of them is gone
+      }
+      if (completed) {
+        EXPECT_EQ(moved, (std::vector<FileAreaRecord>{board[1], board[0], board.back()}));
+      }
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 
 #include "areafile/area_file.h"
 #include "areafile/failure.h"
@@ -102,6 +103,47 @@ TEST_P(FaultTest, EveryCallOfEveryOperationFailsCleanly) {
         EXPECT_FALSE(stale_scratch.empty());
       }
     }
+  }
+}
+
+using ExchangeFaultTest = InTempDir;
+
+// A write of an exchange that fails (the second above all, after the first has written over
+// one of the two records) leaves every area in the file, at most one of them twice.
+TEST_F(ExchangeFaultTest, AFailedWriteOfAnExchangeLosesNoArea) {
+  const std::vector<FileAreaRecord> board =
+      Areas({"Utilities", "Games", "BBS Doors", "Text Files", "Arcade", "Apple"});
+  const struct {
+    const char* name;
+    std::function<void(AreaFile&)> run;
+  } cases[] = {
+      {"SwapAreas", [](AreaFile& f) { f.SwapAreas(2, 5); }},
+      {"SortAreas", [](AreaFile& f) { f.SortAreas(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBoard(board, "tail");
+    ForwardingServices clean;
+    c.run(*AreaFile::OpenAreaFile(clean));
+    std::size_t writes = 0;
+    for (std::size_t n = 1; n <= clean.Calls().size(); ++n) {
+      if (clean.Calls()[n - 1] != Call::kWriteAt) continue;
+      ++writes;
+      SCOPED_TRACE("failing write " + std::to_string(writes));
+      WriteBoard(board, "tail");
+      FailingServices failing(n, ENOSPC);
+      EXPECT_THROW(c.run(*AreaFile::OpenAreaFile(failing)), Failure);
+      const std::vector<FileAreaRecord> found = FileRecords();
+      EXPECT_LE(found.size(), board.size() + 1);
+      std::size_t twice = 0;
+      for (const FileAreaRecord& area : board) {
+        const auto seen = static_cast<std::size_t>(std::count(found.begin(), found.end(), area));
+        EXPECT_GT(seen, 0u) << area.DescriptionValue() << " lost";
+        if (seen > 1) twice += seen - 1;
+      }
+      EXPECT_LE(twice, 1u);
+    }
+    EXPECT_GE(writes, 3u);
   }
 }
 

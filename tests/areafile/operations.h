@@ -33,7 +33,9 @@ inline std::vector<Operation> ChangingOperations() {
       {"InsertAreaSlot", [four] { WriteBoard(four); },
        [](AreaFile& f) { ASSERT_TRUE(f.InsertAreaSlot(1)); }},
       {"RemoveArea", [four] { WriteBoard(four); }, [](AreaFile& f) { f.RemoveArea(1); }},
-      {"SortAreas", [unsorted] { WriteBoard(unsorted); }, [](AreaFile& f) { f.SortAreas(); }},
+      // Its exchanges keep a copy over the partial record and give it back at the end.
+      {"SortAreas", [unsorted] { WriteBoard(unsorted, "tail"); },
+       [](AreaFile& f) { f.SortAreas(); }},
       {"RewriteAreaFile",
        [four] {
          WriteBoard(four, "partial");
