@@ -66,15 +66,18 @@ MessageAnswer MessageBox(Desktop& desktop, std::string_view text, MessageButtons
     desktop.Unload(*box);
   };
   // Esc does not answer Yes/No, and neither does Close; in an OK box both press OK.
-  FormDefinition definition{
-      .window = {.title = title,
-                 .rect = {(Screen::kRows - height) / 2, (Screen::kCols - width) / 2, height, width},
-                 .min_max_buttons = false,
-                 .closable = ok_only,
-                 .on_close = [&] { box->GetButton("Button", 0).Press(); },
-                 .cancel_button = ok_only ? "Button" : "",
-                 .cancel_index = 0},
-      .events = {{"Button", Event::kClick, answer_with}}};
+  // Filled in field by field: GCC 12 at -O3 takes the on_close function of a designated
+  // initializer for uninitialised on the path that unwinds it.
+  FormDefinition definition;
+  WindowLayout& window = definition.window;
+  window.title = title;
+  window.rect = {(Screen::kRows - height) / 2, (Screen::kCols - width) / 2, height, width};
+  window.min_max_buttons = false;
+  window.closable = ok_only;
+  window.on_close = [&] { box->GetButton("Button", 0).Press(); };
+  window.cancel_button = ok_only ? "Button" : "";
+  window.cancel_index = 0;
+  definition.events.push_back({"Button", Event::kClick, answer_with});
   for (int i = 0; i < count; ++i) {
     definition.controls.push_back(
         Centred(Row(ControlKind::kLabel, "Line", i, 1 + i, 1, 1, client_width - 2, -1,

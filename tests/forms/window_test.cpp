@@ -196,10 +196,13 @@ TEST_F(WindowTest, CentredLabelsShareOneCentre) {
 // The window menu covers the top-left of the window and takes the keys: the caret of a text box
 // under it must not blink through it.
 TEST_F(WindowTest, OpenWindowMenuHidesTheCaret) {
-  const forms::FormDefinition d{
-      .window = {.name = "Boxed", .rect = {0, 0, 10, 40}},
-      .controls = {forms::Row(forms::ControlKind::kTextBox, "BOX", -1, 2, 2, 1, 20, 0,
-                              forms::Color::kLightGrey, forms::kNoColor, "")}};
+  // Field by field: GCC 12 at -O3 takes the window's on_close function of a designated
+  // initializer for uninitialised on the path that unwinds it.
+  forms::FormDefinition d;
+  d.window.name = "Boxed";
+  d.window.rect = {0, 0, 10, 40};
+  d.controls.push_back(forms::Row(forms::ControlKind::kTextBox, "BOX", -1, 2, 2, 1, 20, 0,
+                                  forms::Color::kLightGrey, forms::kNoColor, ""));
   desktop.Define(d);
   forms::Window& w = desktop.Form("Boxed");
   desktop.Show(w);
