@@ -1,7 +1,7 @@
 // failure-position: turns the code position of a failure report back into a source line.
 //
-//   $ build/failure-position D026:0049
-//   areafile/area_file.cpp:73
+//   $ build/failure-position F16F:0027
+//   areafile/file_calls.cpp:39
 //
 // The first group of the position is a hash of a source file's base name, the second the line;
 // this looks through the project's sources for the files whose name gives that hash.
