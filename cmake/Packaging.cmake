@@ -16,7 +16,9 @@ keyboard and mouse. It lists every area, and edits, adds, removes, swaps and
 sorts them; every confirmed change is written to the file at once, and the
 bytes of a record the editor does not understand are kept as they are.
 
-mkareas writes sample boards of realistic areas to try the editor on.]=])
+areatool lists, checks, exports (CSV, JSON) and imports the areas from the
+command line by the editor's own rules; mkareas writes sample boards of
+realistic areas to try the editor on.]=])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY areaedit)

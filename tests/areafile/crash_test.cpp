@@ -159,15 +159,14 @@ TEST_F(CrashTest, NoRecordIsLostOrTornWhereverTheProcessDies) {
 TEST_F(CrashTest, AtTheLimitTheFileNeverGrowsPastIt) {
   const std::vector<FileAreaRecord> board = NumberedAreas(kMaxAreas);
   const std::vector<std::uint8_t> board_bytes = Bytes(board);
-  const auto last = static_cast<std::int16_t>(kMaxAreas);
   const struct {
     const char* name;
     std::function<void(AreaFile&)> run;
     bool spare;  // whether every area survives every kill
   } cases[] = {
       {"after a Remove",
-       [last](AreaFile& f) {
-         f.RemoveArea(last);
+       [](AreaFile& f) {
+         f.RemoveArea(kMaxAreas);
          f.SwapAreas(1, 2);
        },
        true},
