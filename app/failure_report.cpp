@@ -1,6 +1,5 @@
 #include "app/failure_report.h"
 
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <new>
 #include <ostream>
 
+#include "app/console_prompt.h"
 #include "areafile/failure.h"
 
 namespace app {
@@ -29,22 +29,6 @@ std::string Padded(std::string_view name, std::size_t width) {
   std::string text(name);
   if (text.size() < width) text.resize(width, ' ');
   return text;
-}
-
-// Waits for one key typed after the prompt: earlier type-ahead is thrown away, nothing echoes.
-void WaitForFreshKey() {
-  termios saved{};
-  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
-  termios raw = saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  tcflush(STDIN_FILENO, TCIFLUSH);
-  char key = 0;
-  while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
-  }
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 
 }  // namespace
@@ -91,14 +75,17 @@ ReportTo StandardOutputDestination() {
 }
 
 void ShowFailureReport(const FailureReport& report, std::ostream& out, ReportTo to) {
-  if (to != ReportTo::kFile) out << '\n';
-  out << report.Line() << '\n';
-  if (to == ReportTo::kConsole) {
-    out << '\n' << "Press any key to return to system" << std::flush;
-    WaitForFreshKey();
-    out << '\n';
+  if (to != ReportTo::kConsole) {
+    if (to == ReportTo::kTerminal) out << '\n';
+    out << report.Line() << '\n' << std::flush;
+    return;
   }
-  out << std::flush;
+  // Keys typed before the prompt do not count; the one after it is read whole, unechoed.
+  const console::RawInput raw;
+  if (!console::CursorInFirstColumn(out)) out << '\n';
+  out << report.Line() << '\n' << '\n' << "Press any key to return to system" << std::flush;
+  console::WaitForWholeKey();
+  out << '\n' << std::flush;
 }
 
 }  // namespace app

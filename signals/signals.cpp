@@ -32,6 +32,11 @@ void InstallHandlers(Handler on_end, Handler on_crash) noexcept {
   sigemptyset(&crash.sa_mask);
   for (const int s : kCrashSignals)
     sigaction(s, &crash, nullptr);
+
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 }  // namespace signals

@@ -14,9 +14,13 @@
 
 namespace signals {
 
-// Signals whose default action ends the process and that the program turns into an orderly end
-// between two events instead (a hang-up, a termination request, an interrupt).
-inline constexpr std::array<int, 3> kEndSignals = {SIGHUP, SIGTERM, SIGINT};
+// Every catchable signal whose default action ends the process and that is no fault of the
+// program itself: each becomes an orderly end between two events (the terminal handed back, no
+// rewrite) and waits while records move. The pipe signal is one of them: a write to a closed
+// pipe then fails with EPIPE instead of killing the program on the spot.
+inline constexpr std::array<int, 11> kEndSignals = {SIGHUP,  SIGTERM, SIGINT,  SIGQUIT,
+                                                    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                                                    SIGPROF, SIGXCPU, SIGPIPE};
 
 // Signals of a fault in the program itself: the handler hands the terminal back and the process
 // then dies of the same signal.
@@ -40,7 +44,8 @@ class Hold {
 using Handler = void (*)(int);
 
 // Installs `on_end` for every end signal (calls it interrupts are restarted) and `on_crash` for
-// every crash signal.
+// every crash signal, and ignores the file-size limit's signal, so that a write past the limit
+// fails with EFBIG (a full disk to the program) instead of killing it with the terminal raw.
 void InstallHandlers(Handler on_end, Handler on_crash) noexcept;
 
 }  // namespace signals

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -84,14 +85,17 @@ TEST(AreaEditSession, EditSaveAndExitLeaveTheChangeAndExactlyTheAreasInUse) {
   }
 }
 
-// A termination request or a dropped connection ends the program as a window-menu Close
-// would: status 0, no rewrite (the trailing fragment is still there), the terminal handed back.
+// A termination request, any other signal that would end the process, or a dropped connection
+// ends the program as a window-menu Close would: status 0, no rewrite (the trailing fragment is
+// still there), the terminal handed back, bracketed paste switched off.
 TEST(AreaEditSession, EndRequestsEndWithoutTheRewrite) {
   const std::vector<std::uint8_t> board =
       tools::MakeSampleBoard({.seed = 5, .count = 12, .odd = true});
   const std::string original(board.begin(), board.end());
-  for (const bool hang_up : {false, true}) {
-    SCOPED_TRACE(hang_up ? "hang-up" : "termination request");
+  constexpr int kHangUp = 0;
+  for (const int signal : {kHangUp, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                           SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE}) {
+    SCOPED_TRACE(signal == kHangUp ? "hang-up" : strsignal(signal));
     pty::TempDir directory;
     directory.Write("VIVUDUZ.DAT", original);
     pty::Options options;
@@ -102,19 +106,56 @@ TEST(AreaEditSession, EndRequestsEndWithoutTheRewrite) {
     s.Key(Named::kEnter);
     ASSERT_TRUE(s.WaitFor(" 12. ")) << s.Text();
 
-    if (hang_up) {
+    if (signal == kHangUp) {
       s.HangUp();
     } else {
-      kill(s.Pid(), SIGTERM);
+      kill(s.Pid(), signal);
     }
     const auto status = s.WaitExit();
     ASSERT_TRUE(status.has_value()) << s.Text();
     EXPECT_EQ(*status, (pty::ExitStatus{false, 0}));
-    if (!hang_up) {
+    if (signal != kHangUp) {
       EXPECT_FALSE(s.AltScreen());
       EXPECT_TRUE(s.CursorVisible());
+      EXPECT_FALSE(s.MouseReporting());
+      EXPECT_GT(s.Output().rfind("\033[?2004l"), s.Output().rfind("\033[?2004h"));
     }
     EXPECT_EQ(directory.Read("VIVUDUZ.DAT"), original);
+  }
+}
+
+// A fault ends the process by its own signal, the terminal handed back first; the signal of a
+// file-size limit is no end at all (the write past the limit fails instead).
+TEST(AreaEditSession, CrashSignalsRestoreTheTerminalAndTheFileSizeSignalIsIgnored) {
+  const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 5, .count = 12});
+  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    SCOPED_TRACE(strsignal(signal));
+    pty::TempDir directory;
+    directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
+    pty::Options options;
+    options.program = pty::BinaryPath("areaedit");
+    options.directory = directory.Path();
+    // The sanitizers' own handlers would report the fault instead; the program's are tested.
+    options.env = {{"ASAN_OPTIONS",
+                    "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
+                    "handle_sigill=0:handle_abort=0"},
+                   {"UBSAN_OPTIONS",
+                    "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
+                    "handle_sigill=0:handle_abort=0"}};
+    pty::Session s(options);
+    ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+    if (signal == SIGSEGV) {
+      kill(s.Pid(), SIGXFSZ);
+      s.Key(Named::kEnter);
+      ASSERT_TRUE(s.WaitFor(" 12. ")) << s.Text();  // still running, and taking keys
+    }
+    kill(s.Pid(), signal);
+    const auto status = s.WaitExit();
+    ASSERT_TRUE(status.has_value()) << s.Text();
+    EXPECT_EQ(*status, (pty::ExitStatus{true, signal}));
+    EXPECT_FALSE(s.AltScreen());
+    EXPECT_TRUE(s.CursorVisible());
+    EXPECT_FALSE(s.MouseReporting());
   }
 }
 
@@ -128,10 +169,10 @@ TEST(AreaEditSession, AFailureIsReportedAfterTheScreenAndWaitsForAFreshKey) {
   pty::TempDir directory;
   directory.Write("VIVUDUZ.DAT", original);
   pty::Options options;
-  // Four blocks of 512 bytes: the file as it is, and not one byte more. With the signal of an
-  // oversized write ignored, the write fails instead.
+  // Four blocks of 512 bytes: the file as it is, and not one byte more. The program ignores the
+  // signal of an oversized write itself, so the write fails instead of killing it.
   options.program = "/bin/sh";
-  options.args = {"-c", "ulimit -f 4 && trap '' XFSZ && exec " + pty::BinaryPath("areaedit")};
+  options.args = {"-c", "ulimit -f 4 && exec " + pty::BinaryPath("areaedit")};
   options.directory = directory.Path();
   pty::Session s(options);
   ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
@@ -147,6 +188,9 @@ TEST(AreaEditSession, AFailureIsReportedAfterTheScreenAndWaitsForAFreshKey) {
   const auto report = s.Find("Disk full in line 0 of module LISTAREA at address ");
   ASSERT_TRUE(report.has_value()) << s.Text();
   EXPECT_EQ(s.Find("Press any key to return to system")->first, report->first + 2);
+  // The cursor came back to the top-left corner with the shell's screen: the report starts
+  // there, with no empty line before it.
+  EXPECT_EQ(*report, (std::pair{0, 0}));
   EXPECT_FALSE(s.WaitExit(std::chrono::milliseconds(300)).has_value()) << "ended on type-ahead";
 
   s.Send("y");
@@ -154,6 +198,40 @@ TEST(AreaEditSession, AFailureIsReportedAfterTheScreenAndWaitsForAFreshKey) {
   ASSERT_TRUE(status.has_value()) << s.Text();
   EXPECT_EQ(*status, (pty::ExitStatus{false, 255}));
   EXPECT_EQ(directory.Read("VIVUDUZ.DAT"), original);
+}
+
+// The key that ends the wait is read whole and is any key: the rest of an arrow key's sequence
+// is not left for the shell, and Ctrl+C, Ctrl+Z and Ctrl+\ end the wait like any other key,
+// with the failure's status, not an interrupt, a stop or a quit.
+TEST(AreaEditSession, AnyWholeKeyEndsTheWaitAfterAFailure) {
+  const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 4, .count = 8});
+  const std::string original(board.begin(), board.end());
+  const std::pair<const char*, std::string_view> keys[] = {
+      {"arrow", "\033[A"}, {"Ctrl+C", "\x03"}, {"Ctrl+Z", "\x1a"}, {"Ctrl+\\", "\x1c"}};
+  for (const auto& [name, key] : keys) {
+    SCOPED_TRACE(name);
+    pty::TempDir directory;
+    directory.Write("VIVUDUZ.DAT", original);
+    pty::Options options;
+    options.program = "/bin/sh";
+    options.args = {"-c", "ulimit -f 4; " + pty::BinaryPath("areaedit") +
+                              "; echo status=$?; IFS= read -r left; echo \"left=[$left]\""};
+    options.directory = directory.Path();
+    pty::Session s(options);
+    ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+    s.Key(Named::kEnter);
+    ASSERT_TRUE(s.WaitFor(" 8. ")) << s.Text();
+    s.Alt('d');
+    ASSERT_TRUE(s.WaitFor("WARNING!")) << s.Text();
+    s.Key(Named::kEnter);
+    ASSERT_TRUE(s.WaitFor("Press any key to return to system")) << s.Text();
+    s.Send(key);
+    ASSERT_TRUE(s.WaitFor("status=255")) << s.Text();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("left=")) << s.Text();
+    EXPECT_TRUE(s.Shows("left=[]")) << s.Text();
+    EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{false, 0})) << s.Text();
+  }
 }
 
 }  // namespace

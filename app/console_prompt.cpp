@@ -1,0 +1,87 @@
+#include "app/console_prompt.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <ostream>
+#include <string>
+
+namespace app::console {
+namespace {
+
+// What a terminal takes to answer, and how far apart the bytes of one key may arrive.
+constexpr int kAnswerMilliseconds = 300;
+constexpr int kRestOfKeyMilliseconds = 50;
+
+// Waits up to `milliseconds` for input; true when there is some.
+bool InputWithin(int milliseconds) {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  for (;;) {
+    const int ready = poll(&p, 1, milliseconds);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0 && (p.revents & POLLIN) != 0;
+  }
+}
+
+// One byte; false at the end of input or on an error other than an interruption.
+bool ReadByte(char& byte) {
+  for (;;) {
+    const ssize_t got = read(STDIN_FILENO, &byte, 1);
+    if (got == 1) return true;
+    if (got < 0 && errno == EINTR) continue;
+    return false;
+  }
+}
+
+}  // namespace
+
+RawInput::RawInput() {
+  if (tcgetattr(STDIN_FILENO, &saved_) != 0) return;
+  termios raw = saved_;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  active_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+  tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+RawInput::~RawInput() {
+  if (active_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+}
+
+bool CursorInFirstColumn(std::ostream& out) {
+  out << "\033[6n" << std::flush;  // the answer is ESC [ row ; column R
+  std::string answer;
+  while (answer.size() < 32 && InputWithin(kAnswerMilliseconds)) {
+    char byte = 0;
+    if (!ReadByte(byte)) break;
+    answer.push_back(byte);
+    if (byte == 'R') break;
+  }
+  const auto start = answer.rfind("\033[");
+  const auto semicolon = answer.rfind(';');
+  if (start == std::string::npos || semicolon == std::string::npos || semicolon < start ||
+      answer.back() != 'R') {
+    return false;
+  }
+  return answer.substr(semicolon + 1) == "1R";
+}
+
+void WaitForWholeKey() {
+  char byte = 0;
+  if (!ReadByte(byte)) return;
+  const auto lead = static_cast<unsigned char>(byte);
+  if (lead == 0x1B || lead >= 0x80) {
+    // The rest of the sequence or character comes at once behind its first byte.
+    std::array<char, 64> rest{};
+    while (InputWithin(kRestOfKeyMilliseconds)) {
+      if (read(STDIN_FILENO, rest.data(), rest.size()) <= 0 && errno != EINTR) break;
+    }
+  }
+  tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+}  // namespace app::console
