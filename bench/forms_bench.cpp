@@ -52,6 +52,27 @@ class DownKeys : public CopyingBackend {
   forms::ListBox* list_ = nullptr;
 };
 
+// Types a letter that no line starts with, each a search of its own: the whole list is looked
+// through before the beep.
+class UnmatchedLetters : public CopyingBackend {
+ public:
+  explicit UnmatchedLetters(benchmark::State& state) : state_(state) {}
+
+  forms::InputEvent WaitEvent() override {
+    if (!state_.KeepRunning()) return CopyingBackend::WaitEvent();
+    forms::InputEvent letter;
+    letter.key.key = forms::Key::kChar;
+    letter.key.ch = U'z';
+    time_ += std::chrono::seconds(2);  // longer than a typing pause
+    letter.time = time_;
+    return letter;
+  }
+
+ private:
+  benchmark::State& state_;
+  std::chrono::milliseconds time_{0};
+};
+
 forms::FormDefinition ListWindow() {
   using enum forms::Color;
   return {.window = {.name = "List",
@@ -63,18 +84,22 @@ forms::FormDefinition ListWindow() {
                                   kYellow, "")}};
 }
 
-void BM_DownKeyInTheLargestList(benchmark::State& state) {
-  DownKeys backend(state);
-  forms::Desktop desktop(backend);
-  desktop.Define(ListWindow());
-  forms::Window& window = desktop.Form("List");
-  forms::ListBox& list = window.GetListBox("LIST");
+void FillTheLargestList(forms::ListBox& list) {
   for (int i = 0; i < kLines; ++i) {
     std::string line(" ");
     line.append(std::to_string(i + 1)).append(". Area description").append(30, ' ');
     line.append("T  >=   F   T   F    10");
     list.AddItem(std::move(line));
   }
+}
+
+void BM_DownKeyInTheLargestList(benchmark::State& state) {
+  DownKeys backend(state);
+  forms::Desktop desktop(backend);
+  desktop.Define(ListWindow());
+  forms::Window& window = desktop.Form("List");
+  forms::ListBox& list = window.GetListBox("LIST");
+  FillTheLargestList(list);
   desktop.Show(window);
   backend.Type(list);
   try {
@@ -84,6 +109,21 @@ void BM_DownKeyInTheLargestList(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DownKeyInTheLargestList)->Unit(benchmark::kMicrosecond);
+
+void BM_UnmatchedLetterTypedInTheLargestList(benchmark::State& state) {
+  UnmatchedLetters backend(state);
+  forms::Desktop desktop(backend);
+  desktop.Define(ListWindow());
+  forms::Window& window = desktop.Form("List");
+  FillTheLargestList(window.GetListBox("LIST"));
+  desktop.Show(window);
+  try {
+    desktop.Run();
+  } catch (const forms::SessionEnded&) {
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_UnmatchedLetterTypedInTheLargestList)->Unit(benchmark::kMicrosecond);
 
 void BM_AppendAndRemoveFirstInTheLargestList(benchmark::State& state) {
   CopyingBackend backend;

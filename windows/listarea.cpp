@@ -113,9 +113,10 @@ bool LineMatchesTyped(std::string_view line, std::string_view typed) {
   const bool digits =
       std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (digits) {
-    const std::size_t first = std::min(typed.find_first_not_of('0'), typed.size());
-    const std::string number(typed.substr(first));
-    return !number.empty() && line.starts_with(" " + number + ".");
+    const std::string_view number =
+        typed.substr(std::min(typed.find_first_not_of('0'), typed.size()));
+    return !number.empty() && line.size() > number.size() + 1 && line[0] == ' ' &&
+           line.substr(1, number.size()) == number && line[number.size() + 1] == '.';
   }
   const std::size_t period = line.find(". ");
   return period != std::string_view::npos && StartsWithIgnoringCase(line.substr(period + 2), typed);
