@@ -31,8 +31,9 @@ Board ReadBoard(const std::string& path, FileServices& services) {
   board.areas.resize(static_cast<std::size_t>(file->AreaCount()));
   board.trailing_bytes = file->TrailingBytes();
   try {
-    for (std::int16_t n = 1; n <= file->AreaCount(); ++n)
-      file->ReadArea(n, board.areas[static_cast<std::size_t>(n - 1)]);
+    // An int counter: the last area number, 32767, is the largest int16.
+    for (int n = 1; n <= file->AreaCount(); ++n)
+      file->ReadArea(static_cast<std::int16_t>(n), board.areas[static_cast<std::size_t>(n - 1)]);
   } catch (const areafile::Failure& failure) {
     throw BoardError(path + ": " + failure.Text());
   }

@@ -188,7 +188,7 @@ class AreaSax {
   ImportRow row_;
 };
 
-void AppendMember(std::string_view name, const std::string& value, bool last, std::string& out) {
+void AppendMember(std::string_view name, std::string_view value, bool last, std::string& out) {
   out += "    \"";
   out += name;
   out += "\": ";
@@ -215,7 +215,10 @@ void AppendJsonArea(const AreaValues& area, bool first, std::string& out) {
     AppendMember(kFields[kFirstPrivilegedSecurity + k].name, std::to_string(area.privileged[k]),
                  false, out);
   }
-  AppendMember(kFields[kRecordTail].name, "\"" + TailToHex(area) + "\"", true, out);
+  std::string tail(1, '"');
+  tail += TailToHex(area);
+  tail += '"';
+  AppendMember(kFields[kRecordTail].name, tail, true, out);
   out += "  }";
 }
 

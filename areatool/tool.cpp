@@ -86,22 +86,24 @@ int Export(const Options& options, const ToolStreams& streams, areafile::FileSer
 
 // The text of the file to import, or none after reporting why it cannot be read.
 std::optional<std::string> ImportText(const Options& options, const ToolStreams& streams) {
-  std::ostringstream text;
   if (options.import_file == "-") {
+    std::ostringstream text;
     text << streams.in.rdbuf();
     return text.str();
   }
-  std::ifstream file(options.import_file, std::ios::binary);
-  if (!file) {
+  std::ifstream file(options.import_file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+  std::string text;
+  if (size >= 0) {
+    text.resize(static_cast<std::size_t>(size));
+    file.seekg(0);
+    file.read(text.data(), size);
+  }
+  if (!file || file.gcount() != size) {
     Report(streams, options.import_file + ": cannot be read");
     return std::nullopt;
   }
-  text << file.rdbuf();
-  if (file.bad()) {
-    Report(streams, options.import_file + ": cannot be read");
-    return std::nullopt;
-  }
-  return text.str();
+  return text;
 }
 
 int Import(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {

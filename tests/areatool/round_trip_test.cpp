@@ -93,6 +93,13 @@ TEST_F(RoundTrip, OfRecordsOfRandomBytesGivesWhatTheEditorsSaveOfEveryAreaGives)
   ExpectRoundTrip(RandomBoard(11, 30));
 }
 
+// A sample board without odd records is what the editor writes: the largest one comes back
+// byte for byte, its last area included.
+TEST_F(RoundTrip, OfTheLargestBoardGivesBackEveryArea) {
+  const Bytes board = tools::MakeSampleBoard({.seed = 21, .count = 32767});
+  EXPECT_EQ(ExportedAndImported(board, "csv"), board);
+}
+
 TEST_F(RoundTrip, OfAnEmptyFileGivesAnEmptyFile) {
   ExpectRoundTrip({});
 }
