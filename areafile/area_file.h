@@ -44,6 +44,8 @@ class AreaFile {
   std::size_t TrailingBytes() const { return trailing_bytes_; }
   // The file that was opened: the name found, or the file a link names.
   const std::string& Path() const { return path_; }
+  // Writing was refused when the file was opened: every write and the rewrite fail.
+  bool ReadOnly() const { return read_only_; }
   void SetProgressTitle(TitleCallback callback) { progress_title_ = std::move(callback); }
 
   // Record n (n >= 1); any part past the end of the file reads as zero bytes.

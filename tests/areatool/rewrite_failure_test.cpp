@@ -1,5 +1,6 @@
 // A failure at any step of the import's rewrite leaves the old file whole, or, once the new one
 // has taken its name, the new one whole; the scratch file never stays behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -60,6 +61,29 @@ TEST_F(ImportRewrite, AFailureAtAnyCallLeavesTheOldFileOrTheWholeNewOne) {
   EXPECT_TRUE(ran_clean);
   for (const Call call : {Call::kOpen, Call::kWriteAt, Call::kSync, Call::kRename})
     EXPECT_TRUE(reported.count(call) > 0) << areafile::testing::CallName(call);
+}
+
+// Refuses to open any file for writing, as the system does for a file the user may only read.
+class ReadOnlyFiles : public areafile::testing::ForwardingServices {
+ public:
+  int Open(const char* path, int flags, mode_t mode, int& fd) override {
+    if ((flags & O_ACCMODE) != O_RDONLY) return EACCES;
+    return ForwardingServices::Open(path, flags, mode, fd);
+  }
+};
+
+TEST_F(ImportRewrite, AFileThatMayNotBeWrittenIsNotReplaced) {
+  areafile::testing::WriteBoard(areafile::testing::Areas({"Old"}));
+  const std::vector<std::uint8_t> old_bytes = FileBytes();
+  WriteText("areas.csv", RunAreatool({"export"}).out);
+  ReadOnlyFiles services;
+  const ToolRun run = RunAreatool({"import", "areas.csv"}, "", services);
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, "areatool: VIVUDUZ.DAT: Permission denied\n");
+  EXPECT_EQ(FileBytes(), old_bytes);
+  EXPECT_FALSE(Exists("TEMPTXT.DAT"));
+  // Reading it is allowed.
+  EXPECT_EQ(RunAreatool({"list", "--count"}, "", services).out, "1\n");
 }
 
 }  // namespace
