@@ -234,4 +234,71 @@ TEST(AreaEditSession, AnyWholeKeyEndsTheWaitAfterAFailure) {
   }
 }
 
+// A paste is text for the focused box and nothing else: its Tab becomes a blank, its line break
+// nothing, and neither moves the focus or presses a button. In the list it does nothing at all.
+TEST(AreaEditSession, APasteIsTypedIntoTheDescriptionBoxOnly) {
+  const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 11, .count = 5});
+  const std::string original(board.begin(), board.end());
+  pty::TempDir directory;
+  directory.Write("VIVUDUZ.DAT", original);
+  pty::Options options;
+  options.program = pty::BinaryPath("areaedit");
+  options.directory = directory.Path();
+  pty::Session s(options);
+  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+  s.Key(Named::kEnter);
+  ASSERT_TRUE(s.WaitFor(" 5. ")) << s.Text();
+  s.Key(Named::kDown).Key(Named::kDown);
+
+  // In the list the letters and the line break of a paste choose no line and press no button
+  // (x would be Exit, e Edit): Edit afterwards still opens the second area.
+  s.Send("\033[200~xe4\r\033[201~");
+  s.Alt('e');
+  ASSERT_TRUE(s.WaitFor("SF File Areas EDITOR")) << s.Text();
+  ASSERT_TRUE(s.WaitFor("Area Number:  2")) << s.Text();
+  s.Key(Named::kTab);  // to the description, its whole text selected
+  s.Send("\033[200~Pasted\tIn\r\n\033[201~");
+  ASSERT_TRUE(s.WaitFor("Pasted In")) << s.Text();
+  s.Send("!");  // the focus is still in the box
+  ASSERT_TRUE(s.WaitFor("Pasted In!")) << s.Text();
+  EXPECT_EQ(directory.Read("VIVUDUZ.DAT"), original) << "nothing saved by the paste";
+  s.Alt('s');
+  ASSERT_TRUE(s.WaitUntil([&] {
+    return RecordAt(directory.Read("VIVUDUZ.DAT"), 2).DescriptionValue() == "Pasted In!";
+  })) << s.Text();
+}
+
+// Signals that interrupt the reads of the terminal while keys are typed ahead (here the window
+// size signal, over and over) lose no key and end nothing.
+TEST(AreaEditSession, InterruptedReadsLoseNoKey) {
+  const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 11, .count = 5});
+  pty::TempDir directory;
+  directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
+  pty::Options options;
+  options.program = pty::BinaryPath("areaedit");
+  options.directory = directory.Path();
+  pty::Session s(options);
+  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+  s.Key(Named::kEnter);
+  ASSERT_TRUE(s.WaitFor(" 5. ")) << s.Text();
+  s.Alt('e');
+  ASSERT_TRUE(s.WaitFor("Area Number:  1")) << s.Text();
+  s.Key(Named::kTab);
+  std::string typed;     // as the screen shows it
+  std::string expected;  // as the record holds it, in the code page
+  for (int i = 0; i < 15; ++i) {
+    const char letter = static_cast<char>('a' + i);
+    s.Send(std::string(1, letter) + "\xC3\xA9");
+    kill(s.Pid(), SIGWINCH);
+    typed.append(1, letter).append("\u00e9");
+    expected.append(1, letter).append("\x82");
+  }
+  ASSERT_TRUE(s.WaitFor(typed)) << s.Text();
+  s.Alt('s');
+  ASSERT_TRUE(s.WaitUntil([&] {
+    return RecordAt(directory.Read("VIVUDUZ.DAT"), 1).DescriptionValue() == expected;
+  })) << RecordAt(directory.Read("VIVUDUZ.DAT"), 1).DescriptionValue();
+  EXPECT_FALSE(s.WaitExit(std::chrono::milliseconds(0)).has_value());
+}
+
 }  // namespace
