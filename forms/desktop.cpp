@@ -222,7 +222,12 @@ void Desktop::Impl::DispatchMouse(const MouseEvent& mouse, std::chrono::millisec
   if (!press && !wheel) {
     Window* holder = press_window_;
     if (mouse.action == MouseAction::kRelease) press_window_ = nullptr;
-    if (holder != window) return;
+    if (holder != window) {
+      if (holder != nullptr && mouse.action == MouseAction::kRelease) {
+        holder->GetImpl().CancelPress();
+      }
+      return;
+    }
     WindowPin pin(window->GetImpl());
     window->GetImpl().HandleMouse(mouse, false);
     return;

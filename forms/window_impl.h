@@ -84,6 +84,9 @@ class Window::Impl {
   void HandleKey(const KeyEvent& key);
   void HandleMouse(const MouseEvent& mouse, bool double_click);
   PressTarget TargetAt(int row, int col) const;
+  // The release of the last press will not come here (another window takes the input now):
+  // the control that took the press lets it go without acting.
+  void CancelPress();
 
   // Drawing; `active` marks the window that takes the input.
   void Draw(Screen& screen, bool active) const;

@@ -212,6 +212,12 @@ void Window::Impl::FollowPress(const MouseEvent& mouse) {
                                 mouse.col - client.left - b.left, false});
 }
 
+void Window::Impl::CancelPress() {
+  Control* control = pressed;
+  pressed = nullptr;
+  if (control != nullptr) control->OnMouse(ControlMouse{MouseAction::kRelease, -1, -1, false});
+}
+
 PressTarget Window::Impl::TargetAt(int row, int col) const {
   PressTarget target{this, nullptr, row * Screen::kCols + col};
   if (menu_open || state == WindowState::kMinimized) return target;

@@ -198,6 +198,25 @@ TEST_F(FocusTest, AButtonShowsPressedWhileTheMouseHoldsItDown) {
   EXPECT_EQ(log.back(), "CMD(1) click");
 }
 
+// The release comes while another window takes the input: the button lets go, unpressed.
+TEST_F(FocusTest, AButtonHeldWhileAnotherWindowComesUpIsLetGoWithoutActing) {
+  forms::InputEvent event;
+  event.type = forms::InputEvent::Type::kMouse;
+  event.mouse = forms::MouseEvent{forms::MouseAction::kPress, 14, 25, 1};
+  backend.Push(event);
+  Play();
+  desktop.Define(demo::ButtonForm("Other", forms::Rect{0, 50, 7, 20}, [](int) {}));
+  forms::Window& other = desktop.Form("Other");
+  desktop.Show(other);
+  event.mouse.action = forms::MouseAction::kRelease;
+  backend.Push(event);
+  Play();
+  desktop.Hide(other);
+  Play();
+  EXPECT_EQ(backend.LastScreen().At(14, 21).back, forms::Color::kCyan) << "not shown pressed";
+  EXPECT_EQ(log, (demo::Log{"load"}));
+}
+
 TEST_F(FocusTest, ClickPressesAButton) {
   backend.PushClick(14, 25);
   EXPECT_EQ(Keys({}), "CMD(1)");
