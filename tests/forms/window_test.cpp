@@ -67,6 +67,17 @@ TEST_F(WindowTest, DoubleClickOnTheTitleMaximizes) {
   backend.Push(press);
   Play();
   EXPECT_EQ(window->State(), WindowState::kMaximized);
+  // Anywhere along the title bar, now on the top row: the second press need not hit the first
+  // one's cell.
+  press.mouse.row = 0;
+  press.mouse.col = 30;
+  press.time = std::chrono::milliseconds{5000};
+  backend.Push(press);
+  press.mouse.col = 33;
+  press.time += std::chrono::milliseconds{100};
+  backend.Push(press);
+  Play();
+  EXPECT_EQ(window->State(), WindowState::kNormal);
 }
 
 TEST_F(WindowTest, MinimizedWindowIsAStripThatAClickOrKeyRestores) {
