@@ -212,7 +212,9 @@ InputEvent KeyNamed(std::string_view name) {
 }
 
 std::string Place(int row, int col) {
-  return "(" + std::to_string(row) + ", " + std::to_string(col) + ")";
+  std::string place = "(";
+  place.append(std::to_string(row)).append(", ").append(std::to_string(col)).append(")");
+  return place;
 }
 
 }  // namespace
@@ -254,7 +256,9 @@ Driver& Driver::Paste(std::string_view utf8) {
   std::vector<InputEvent> events;
   while (decoder.HasEvents())
     events.push_back(decoder.Take());
-  impl_->Step(std::move(events), "Paste(\"" + std::string(utf8) + "\")");
+  std::string name = "Paste(\"";
+  name.append(utf8).append("\")");
+  impl_->Step(std::move(events), name);
   return *this;
 }
 
