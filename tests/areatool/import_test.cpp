@@ -363,6 +363,8 @@ TEST_F(Import, ReadsStandardInputAndTheFormatFollowsTheNameOrTheOption) {
       {{"import", "AREAS.JSON"}, json, ""},
       {{"import", "--format=json", "areas.txt"}, json, ""},
       {{"import", "-"}, "", CsvHeader() + CsvRow({{"AccessLevel", "77"}})},
+      // The byte-order mark that some spreadsheet programs write first.
+      {{"import", "bom.csv"}, "\xEF\xBB\xBF" + CsvHeader() + CsvRow({{"AccessLevel", "77"}}), ""},
   };
   for (const auto& c : cases) {
     areafile::testing::WriteBoard(areafile::testing::Areas({"Old"}));
