@@ -172,7 +172,7 @@ TEST_F(ListBoxTest, ADoubleClickIsTwoQuickPressesOnTheSameLine) {
   } cases[] = {
       {6, 10, 200, true},  {6, 11, 100, true},   // one column of jitter
       {6, 30, 100, true},  {7, 10, 100, false},  // another line
-      {6, 10, 900, false},                        // too slow
+      {6, 10, 900, false},                       // too slow
   };
   Fill(30);
   std::chrono::milliseconds time{1000};
