@@ -1,0 +1,78 @@
+// The inside of the terminal backend, shared by its two halves: terminal_backend.cpp (start,
+// end, events and signals) and terminal_draw.cpp (the cells on the terminal). Includes curses;
+// only the terminal_*.cpp files include it.
+#pragma once
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "forms/glyph_map.h"
+#include "forms/screen_placement.h"
+#include "forms/terminal_backend.h"
+#include "forms/terminal_input.h"
+
+// Only the w-prefixed functions are used, so the function-like macros of curses (clear, erase,
+// move, timeout) stay out of the way of the standard library.
+#define NCURSES_NOMACROS 1
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+namespace forms {
+
+class TerminalBackend::Impl {
+ public:
+  Impl();
+  ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  InputEvent WaitEvent();
+  bool InputPending();
+  void Present(const Screen& screen);
+  // Turns a mouse position on the terminal into one on the screen; false outside the screen.
+  bool ToScreen(MouseEvent& mouse) const;
+
+ private:
+  struct Style {
+    attr_t attr = A_NORMAL;
+    short pair = 0;
+  };
+
+  // The next event that the terminal's input holds, or none: also what a key means to the
+  // backend itself (Ctrl+Z suspends, a resize draws again, a click off the screen is dropped).
+  std::optional<InputEvent> NextInput();
+  void SetPasteMode(bool on);
+  void DrainWake();
+  void TakeResize();
+  void Suspend();
+  void Draw();
+  void DrawNotice(int rows, int cols);
+  void DrawSurroundings(int rows, int cols);
+  void DrawCells();
+  void ShowCaret(bool visible);
+  Style StyleFor(Color fore, Color back);
+  short PairFor(short fore, short back);
+
+  SCREEN* screen_ = nullptr;
+  int tty_ = -1;              // the controlling terminal: the screen and the keys
+  FILE* tty_file_ = nullptr;  // the same, for curses
+  std::string clear_on_exit_;
+  std::optional<GlyphMap> glyphs_;
+  ScreenPlacement placement_;
+  int wake_read_ = -1;
+  int wake_write_ = -1;
+  struct sigaction old_winch_ {};
+  std::unique_ptr<terminal::Input> input_;
+  Screen last_;
+  bool have_screen_ = false;
+  bool clear_needed_ = true;
+  int caret_shown_ = -1;            // as last told to curses; -1 before the first drawing
+  int colors_ = 0;                  // 16, 8, or 0 for a terminal without colours
+  std::array<short, 256> pairs_{};  // colour pair of (ANSI fore * 16 + ANSI back); 0 unset
+  int next_pair_ = 1;
+};
+
+}  // namespace forms
