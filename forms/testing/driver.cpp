@@ -220,7 +220,9 @@ std::string Place(int row, int col) {
 }  // namespace
 
 Driver& Driver::Key(std::string_view name) {
-  impl_->Step({KeyNamed(name)}, "Key(\"" + std::string(name) + "\")");
+  std::string step = "Key(\"";
+  step.append(name).append("\")");
+  impl_->Step({KeyNamed(name)}, step);
   return *this;
 }
 
@@ -231,7 +233,8 @@ Driver& Driver::Keys(std::initializer_list<std::string_view> names) {
     keys.push_back(KeyNamed(name));
     step.append(step.size() > 5 ? ", \"" : "\"").append(name).append("\"");
   }
-  impl_->Step(std::move(keys), step + ")");
+  step.append(")");
+  impl_->Step(std::move(keys), step);
   return *this;
 }
 
@@ -244,7 +247,9 @@ Driver& Driver::Type(std::string_view utf8) {
     keys.push_back(KeyNamed(utf8.substr(i, length)));
     i += length;
   }
-  impl_->Step(std::move(keys), "Type(\"" + std::string(utf8) + "\")");
+  std::string step = "Type(\"";
+  step.append(utf8).append("\")");
+  impl_->Step(std::move(keys), step);
   return *this;
 }
 
