@@ -110,8 +110,6 @@ class AreaSax {
     return false;
   }
 
-  bool Finished() const { return finished_; }
-
  private:
   // A scalar value: a member's value inside an area, or something that is not an area.
   Cell* Scalar(Cell::Type type, const std::string& text) {
@@ -173,7 +171,6 @@ class AreaSax {
     }
     --depth_;
     if (depth_ == 1) sink_(row_);
-    if (depth_ == 0) finished_ = true;
     return true;
   }
 
@@ -183,7 +180,6 @@ class AreaSax {
   int depth_ = 0;       // 1 inside the array, 2 inside an area
   int skip_depth_ = 0;  // inside a value that is passed over
   int areas_ = 0;
-  bool finished_ = false;
   std::optional<FieldNumber> field_;  // the member whose value comes next
   ImportRow row_;
 };

@@ -1,8 +1,9 @@
 #include "areatool/tool.h"
 
 #include <fstream>
-#include <iostream>
-#include <iterator>
+#include <istream>
+#include <optional>
+#include <ostream>
 #include <sstream>
 
 #include "areafile/area_list_line.h"
