@@ -202,8 +202,6 @@ class ListBox : public Control {
   using MatchRule = std::function<bool(std::string_view line, std::string_view typed)>;
   static constexpr std::chrono::milliseconds kSearchPause{1000};
   void SetMatchRule(MatchRule rule) { match_ = std::move(rule); }
-  // The toolkit's rule, for a list that refines it.
-  static bool StartsWithTyped(std::string_view line, std::string_view typed);
 
   bool CanFocus() const override { return true; }
   bool TakesLetters() const override { return true; }
