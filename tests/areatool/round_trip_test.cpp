@@ -3,7 +3,9 @@
 // and of a file the editor wrote, the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,42 @@ TEST_F(RoundTrip, OfSampleBoardsGivesWhatTheEditorsSaveOfEveryAreaGives) {
 
 TEST_F(RoundTrip, OfRecordsOfRandomBytesGivesWhatTheEditorsSaveOfEveryAreaGives) {
   ExpectRoundTrip(RandomBoard(11, 30));
+}
+
+// The area number of each line of check's report.
+std::set<int> ReportedAreas(const std::string& report) {
+  std::set<int> areas;
+  for (const std::string& line : Lines(report)) {
+    if (line.starts_with("area ")) areas.insert(std::stoi(line.substr(5)));
+  }
+  return areas;
+}
+
+// check names every area that the editor's unchanged Save changes; after that Save, all it can
+// still name are repeated descriptions and full-length paths, whose backslash the Save cuts off.
+TEST_F(RoundTrip, CheckNamesEveryAreaThatTheEditorsSaveChanges) {
+  for (const Bytes& board :
+       {RandomBoard(29, 30), tools::MakeSampleBoard({.seed = 4, .count = 30, .odd = true})}) {
+    const Bytes saved = SavedByTheEditor(board);
+    areafile::testing::WriteBytes(board);
+    const std::set<int> reported = ReportedAreas(RunAreatool({"check"}).out);
+    int changed = 0;
+    for (int n = 1; n <= 30; ++n) {
+      const auto at = static_cast<std::ptrdiff_t>(n - 1) * 256;
+      if (!std::equal(board.begin() + at, board.begin() + at + 256, saved.begin() + at)) {
+        ++changed;
+        EXPECT_TRUE(reported.count(n) > 0) << "area " << n;
+      }
+    }
+    EXPECT_GT(changed, 0);
+
+    areafile::testing::WriteBytes(saved);
+    for (const std::string& line : Lines(RunAreatool({"check"}).out)) {
+      EXPECT_TRUE(line.find("the same Description as area") != std::string::npos ||
+                  line.find("does not end in a backslash") != std::string::npos)
+          << line;
+    }
+  }
 }
 
 // A sample board without odd records is what the editor writes: the largest one comes back
