@@ -254,6 +254,7 @@ void Desktop::Impl::DispatchMouse(const MouseEvent& mouse, std::chrono::millisec
   bool double_click = false;
   if (press) {
     double_click = IsDoubleClick(window->GetImpl().TargetAt(mouse.row, mouse.col), time);
+    if (press_window_ != nullptr && press_window_ != window) press_window_->GetImpl().CancelPress();
     press_window_ = window;
   }
   WindowPin pin(window->GetImpl());

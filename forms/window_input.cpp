@@ -142,7 +142,8 @@ void Window::Impl::HandleMouse(const MouseEvent& mouse, bool double_click) {
     FollowPress(mouse);
     return;
   }
-  if (mouse.action == MouseAction::kPress) pressed = nullptr;
+  // A release that never came (a terminal may lose one) is given up at the next press.
+  if (mouse.action == MouseAction::kPress) CancelPress();
   if (menu_open) {
     if (InRect(MenuRect(), mouse.row, mouse.col)) {
       HandleMenuMouse(mouse);

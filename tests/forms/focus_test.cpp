@@ -196,6 +196,9 @@ TEST_F(FocusTest, AButtonShowsPressedWhileTheMouseHoldsItDown) {
   EXPECT_NE(push(MouseAction::kMove, 15, 30), up) << "and back onto the button";
   EXPECT_EQ(push(MouseAction::kRelease, 15, 30), up);
   EXPECT_EQ(log.back(), "CMD(1) click");
+  // A release that never came is given up at the next press, on the label below.
+  EXPECT_NE(push(MouseAction::kPress, 14, 25), up);
+  EXPECT_EQ(push(MouseAction::kPress, 17, 8), up);
 }
 
 // The release comes while another window takes the input: the button lets go, unpressed.
