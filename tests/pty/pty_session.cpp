@@ -311,7 +311,7 @@ bool Session::Pump(std::chrono::milliseconds wait) {
     if (got > 0) {
       const auto length = static_cast<std::size_t>(got);
       output_.append(buffer.data(), length);
-      vterm_input_write(vterm_, buffer.data(), length);
+      Feed(std::string_view(buffer.data(), length));
       continue;
     }
     if (got < 0 && errno == EINTR) continue;
@@ -321,6 +321,53 @@ bool Session::Pump(std::chrono::milliseconds wait) {
   }
   vterm_screen_flush_damage(screen_);
   return !closed_;
+}
+
+// The emulator (libvterm 0.1.4) gets one case of the repeat sequence wrong: a repeat that
+// fills a row up to its last column leaves it as if the row had overflowed, so the next character
+// starts a new line even with automatic margins off, as curses writes the bottom-right cell.
+// Curses repeats a character only right after writing it once; the repeat is spelled out here.
+void Session::Feed(std::string_view bytes) {
+  unfed_.append(bytes);
+  std::string fed;
+  std::size_t at = 0;
+  while (at < unfed_.size()) {
+    const auto byte = static_cast<unsigned char>(unfed_[at]);
+    if (byte != 0x1B) {
+      if (byte >= 0x20 && byte != 0x7F) {
+        if ((byte & 0xC0U) == 0x80U) {
+          last_character_.push_back(static_cast<char>(byte));  // more of a UTF-8 character
+        } else {
+          last_character_.assign(1, static_cast<char>(byte));
+        }
+      }
+      fed.push_back(static_cast<char>(byte));
+      ++at;
+      continue;
+    }
+    // An escape sequence: ESC, then intermediates, then a final byte; ESC [ parameters and a
+    // final byte.
+    std::size_t end = at + 1;
+    const bool csi = end < unfed_.size() && unfed_[end] == '[';
+    if (csi) ++end;
+    while (end < unfed_.size() && (csi ? (unfed_[end] >= 0x20 && unfed_[end] < 0x40)
+                                       : (unfed_[end] >= 0x20 && unfed_[end] < 0x30))) {
+      ++end;
+    }
+    if (end >= unfed_.size()) break;  // the rest of it is still to come
+    const std::string_view sequence(unfed_.data() + at, end - at + 1);
+    const std::string_view parameters = sequence.substr(2, sequence.size() - 3);
+    if (csi && unfed_[end] == 'b' && !parameters.empty() &&
+        parameters.find_first_not_of("0123456789") == std::string_view::npos) {
+      for (int n = std::stoi(std::string(parameters)); n > 0; --n)
+        fed += last_character_;
+    } else {
+      fed.append(sequence);
+    }
+    at = end + 1;
+  }
+  unfed_.erase(0, at);
+  vterm_input_write(vterm_, fed.data(), fed.size());
 }
 
 bool Session::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {

@@ -142,6 +142,7 @@ class Session {
   // Reads what the program wrote, waiting at most `wait`; false once the terminal is closed.
   bool Pump(std::chrono::milliseconds wait);
   void WriteToProgram(std::string_view bytes);
+  void Feed(std::string_view bytes);
   friend struct SessionCallbacks;  // the emulator's callbacks
 
   int rows_;
@@ -154,6 +155,10 @@ class Session {
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   std::string output_;
+  // What the emulator is fed: the output with every repeat (ESC [ n b) spelled out, and the
+  // unfinished end of the output read so far (a sequence split between two reads).
+  std::string unfed_;
+  std::string last_character_;  // the graphic character a repeat repeats
   bool alt_screen_ = false;
   int alt_screen_entries_ = 0;
   int alt_screen_exits_ = 0;

@@ -150,6 +150,11 @@ TEST(AreaEditLargeTerminal, TheScreenIsCentredAndAClickOnAButtonPressesIt) {
   ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
   constexpr int kTop = 2;
   constexpr int kLeft = 10;
+  // Curses need not draw top to bottom: wait for the corners of the terminal and of the button.
+  s.WaitUntil([&] {
+    return s.At(0, 0).text == "\u2591" && s.At(29, 99).text == "\u2591" &&
+           s.At(kTop + 18, kLeft + 44).text == "\u255D";
+  });
   // The OK button's box: rows 16-18, columns 33-44 of the screen; the focused box is double.
   EXPECT_EQ(s.At(kTop + 16, kLeft + 33).text, "\u2554") << s.Text();
   EXPECT_EQ(s.At(kTop + 18, kLeft + 44).text, "\u255D") << s.Text();
