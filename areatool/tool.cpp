@@ -54,6 +54,12 @@ int Check(const Options& options, const ToolStreams& streams, areafile::FileServ
 
 int Export(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {
   const Board board = ReadBoard(options.area_file, services);
+  if (board.trailing_bytes > 0) {
+    // No area, and the editor's rewrite drops it too; still, the operator hears of it.
+    Report(streams, options.area_file + ": the partial record of " +
+                        std::to_string(board.trailing_bytes) +
+                        " bytes at the end is no area and is not exported");
+  }
   const Format format = options.format.value_or(Format::kCsv);
   AreaExport values;
   std::string out;

@@ -65,6 +65,13 @@ class RoundTrip : public windows::testing::ProgramTest {
     areafile::testing::WriteBytes(board);
     const ToolRun exported = RunAreatool({"export", "--format", format});
     EXPECT_EQ(exported.status, 0) << exported.err;
+    if (board.size() % 256 != 0) {
+      EXPECT_EQ(exported.err, "areatool: VIVUDUZ.DAT: the partial record of " +
+                                  std::to_string(board.size() % 256) +
+                                  " bytes at the end is no area and is not exported\n");
+    } else {
+      EXPECT_EQ(exported.err, "");
+    }
     WriteText("areas.txt", exported.out);
     const ToolRun imported = RunAreatool({"import", "--format", format, "areas.txt"});
     EXPECT_EQ(imported.status, 0) << imported.err;
