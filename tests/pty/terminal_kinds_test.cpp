@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/pty/pty_session.h"
@@ -171,6 +173,46 @@ TEST(AreaEditLargeTerminal, TheScreenIsCentredAndAClickOnAButtonPressesIt) {
   ASSERT_TRUE(s.WaitFor("Zare Devi File Areas")) << s.Text();
   ASSERT_TRUE(s.WaitFor(" 5. ")) << s.Text();
   EXPECT_EQ(s.Find("Zare Devi File Areas")->first, kTop);
+}
+
+}  // namespace
+
+namespace {
+
+// The Linux console has no alternate screen: every way out clears the screen, so no window
+// stays under the shell's prompt.
+TEST(AreaEditWithoutAlternateScreen, EveryWayOutClearsTheScreen) {
+  for (const char* way : {"Exit", "termination request", "failure"}) {
+    SCOPED_TRACE(way);
+    const std::string original = Board(8);
+    pty::TempDir directory;
+    directory.Write("VIVUDUZ.DAT", original);
+    pty::Options options = Program(directory);
+    options.env = {{"TERM", "linux"}};
+    const bool failure = std::string_view(way) == "failure";
+    if (failure) {
+      options.program = "/bin/sh";
+      options.args = {"-c", "ulimit -f 4 && trap '' XFSZ && exec " + pty::BinaryPath("areaedit")};
+      options.stdout_file = directory.Path() + "/report.txt";
+    }
+    pty::Session s(options);
+    ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+    s.Key(Named::kEnter);
+    ASSERT_TRUE(s.WaitFor(" 8. ")) << s.Text();
+    if (std::string_view(way) == "Exit") {
+      s.Alt('x');
+    } else if (failure) {
+      s.Alt('d');
+      ASSERT_TRUE(s.WaitFor("WARNING!")) << s.Text();
+      s.Key(Named::kEnter);
+    } else {
+      kill(s.Pid(), SIGTERM);
+    }
+    ASSERT_TRUE(s.WaitExit().has_value()) << s.Text();
+    EXPECT_EQ(s.AltScreenEntries(), 0);
+    EXPECT_FALSE(s.Shows("Zare Devi File Areas")) << s.Text();
+    EXPECT_FALSE(s.Shows("Alpha")) << s.Text();
+  }
 }
 
 }  // namespace
