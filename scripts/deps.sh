@@ -8,7 +8,7 @@
 #   areaedit_install_packages bench   that, and Google Benchmark
 AREAEDIT_BUILD_PACKAGES=(cmake ninja-build g++ libncurses-dev libcsv-dev nlohmann-json3-dev)
 AREAEDIT_TEST_PACKAGES=("${AREAEDIT_BUILD_PACKAGES[@]}" pkg-config libgtest-dev libgmock-dev
-                        libvterm-dev clang clang-format scdoc groff-base dpkg-dev file)
+                        libvterm-dev locales clang clang-format scdoc groff-base dpkg-dev file)
 AREAEDIT_BENCH_PACKAGES=("${AREAEDIT_BUILD_PACKAGES[@]}" libbenchmark-dev)
 
 areaedit_missing_packages() {

@@ -129,7 +129,8 @@ std::string BinaryPath(std::string_view name) {
   return std::string(AREAEDIT_BINARY_DIR) + "/" + std::string(name);
 }
 
-Session::Session(Options options) : rows_(options.rows), cols_(options.cols) {
+Session::Session(Options options)
+    : rows_(options.rows), cols_(options.cols), latin1_(options.latin1) {
   std::vector<std::string> env = ProgramEnvironment(options);
   std::vector<std::string> args = {options.program};
   args.insert(args.end(), options.args.begin(), options.args.end());
@@ -334,6 +335,13 @@ void Session::Feed(std::string_view bytes) {
   while (at < unfed_.size()) {
     const auto byte = static_cast<unsigned char>(unfed_[at]);
     if (byte != 0x1B) {
+      if (latin1_ && byte >= 0xA0) {
+        last_character_.clear();
+        AppendUtf8(last_character_, byte);  // a Latin-1 byte is its own code point
+        fed += last_character_;
+        ++at;
+        continue;
+      }
       if (byte >= 0x20 && byte != 0x7F) {
         if ((byte & 0xC0U) == 0x80U) {
           last_character_.push_back(static_cast<char>(byte));  // more of a UTF-8 character

@@ -49,6 +49,9 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> env;
   bool stdin_null = false;  // standard input from /dev/null instead of the terminal
   std::string stdout_file;  // standard output to this file (made anew) instead of the terminal
+  // The terminal's character set is ISO-8859-1 instead of UTF-8: what the program writes is
+  // read as Latin-1 (keys are sent as the bytes given).
+  bool latin1 = false;
 };
 
 struct Cell {
@@ -159,6 +162,7 @@ class Session {
   // unfinished end of the output read so far (a sequence split between two reads).
   std::string unfed_;
   std::string last_character_;  // the graphic character a repeat repeats
+  bool latin1_ = false;
   bool alt_screen_ = false;
   int alt_screen_entries_ = 0;
   int alt_screen_exits_ = 0;

@@ -7,11 +7,13 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "areafile/record.h"
 #include "tests/pty/pty_session.h"
 #include "tools/sample_board.h"
 
@@ -155,5 +157,70 @@ INSTANTIATE_TEST_SUITE_P(TermAndLocale, TerminalMatrix,
                                                               "screen"),
                                             ::testing::Values("C.UTF-8", "C")),
                          SettingName);
+
+}  // namespace
+
+namespace {
+
+// A Latin-1 locale made for the test with localedef: its directory (for LOCPATH), or empty when
+// the locale sources are missing.
+const std::string& Latin1LocaleDirectory() {
+  static const std::string directory = [] {
+    static pty::TempDir made;
+    const std::string command =
+        "localedef -i en_US -f ISO-8859-1 " + made.Path() + "/en_US.ISO-8859-1 >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 ? made.Path() : std::string();
+  }();
+  return directory;
+}
+
+std::string DescriptionOf(const std::string& file, std::size_t area) {
+  areafile::FileAreaRecord record;
+  const std::size_t offset = (area - 1) * areafile::kRecordSize;
+  for (std::size_t i = 0; i < areafile::kRecordSize; ++i)
+    record.bytes[i] = static_cast<std::uint8_t>(file[offset + i]);
+  return record.DescriptionValue();
+}
+
+// In an 8-bit locale the frames come from the line-drawing set, the option dot is a '*', the
+// letters the set holds show as themselves, and typed characters go back through the same
+// tables: an e with acute accent is stored as the code page's byte for it, a character the code
+// page lacks is refused with a beep.
+TEST(EightBitLocale, Latin1ShowsWhatItHoldsAndTypingMapsBack) {
+  const std::string& locales = Latin1LocaleDirectory();
+  if (locales.empty()) GTEST_SKIP() << "localedef cannot make en_US.ISO-8859-1 (package locales)";
+  pty::TempDir directory;
+  const std::vector<std::uint8_t> board =
+      tools::MakeSampleBoard({.seed = 8, .count = 4, .odd = false});
+  directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
+  pty::Options options;
+  options.program = pty::BinaryPath("areaedit");
+  options.directory = directory.Path();
+  options.env = {{"LANG", "en_US.ISO-8859-1"}, {"LOCPATH", locales}};
+  options.latin1 = true;
+  pty::Session s(options);
+  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+  ASSERT_TRUE(s.WaitUntil([&] { return s.At(19, 8).text == "\u2514"; })) << s.Text();
+  EXPECT_EQ(s.At(5, 11).text, "\u250C");  // the frame's corner, drawn from the line-drawing set
+  EXPECT_EQ(s.At(16, 34).text, "=");      // the focused button's double line
+
+  s.Key(Named::kEnter);
+  ASSERT_TRUE(s.WaitFor(" 2. ")) << s.Text();
+  s.Key(Named::kDown).Key(Named::kDown);
+  s.Alt('e');
+  ASSERT_TRUE(s.WaitFor("Area Number:  2")) << s.Text();
+  ASSERT_TRUE(s.WaitFor("(*) NO")) << s.Text();
+
+  const auto beeps = std::count(s.Output().begin(), s.Output().end(), '\a');
+  s.Key(Named::kTab).Send("Caf\xE9 \xA4X");  // the currency sign is not in the code page
+  ASSERT_TRUE(s.WaitFor("Caf\u00E9 X")) << s.Text();
+  EXPECT_GT(std::count(s.Output().begin(), s.Output().end(), '\a'), beeps);
+  s.Alt('s');
+  s.Alt('x');
+  ASSERT_TRUE(s.WaitFor(" 2. Caf\u00E9 X")) << s.Text();
+  s.Alt('x');
+  ASSERT_EQ(s.WaitExit(), (pty::ExitStatus{false, 0})) << s.Text();
+  EXPECT_EQ(DescriptionOf(directory.Read("VIVUDUZ.DAT"), 2), "Caf\x82 X");
+}
 
 }  // namespace
