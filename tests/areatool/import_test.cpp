@@ -363,6 +363,14 @@ TEST_F(Import, ReadsStandardInputAndTheFormatFollowsTheNameOrTheOption) {
       {{"import", "AREAS.JSON"}, json, ""},
       {{"import", "--format=json", "areas.txt"}, json, ""},
       {{"import", "-"}, "", CsvHeader() + CsvRow({{"AccessLevel", "77"}})},
+      // The last line without its line break.
+      {{"import", "end.csv"},
+       [] {
+         std::string text = CsvHeader() + CsvRow({{"AccessLevel", "77"}});
+         text.pop_back();
+         return text;
+       }(),
+       ""},
       // The byte-order mark that some spreadsheet programs write first.
       {{"import", "bom.csv"}, "\xEF\xBB\xBF" + CsvHeader() + CsvRow({{"AccessLevel", "77"}}), ""},
   };
