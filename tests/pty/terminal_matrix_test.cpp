@@ -25,7 +25,7 @@ class TerminalMatrix : public ::testing::TestWithParam<std::tuple<const char*, c
  protected:
   TerminalMatrix() {
     const std::vector<std::uint8_t> board =
-        tools::MakeSampleBoard({.seed = 21, .count = 9, .odd = false});
+        tools::MakeSampleBoard({.seed = 21, .count = 30, .odd = false});
     directory_.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
   }
 
@@ -108,6 +108,14 @@ TEST_P(TerminalMatrix, WhatCarriesMeaningStaysVisibleAndFocusAndMouseWork) {
   s.Key(Named::kEnter);
   ASSERT_TRUE(s.WaitFor("Zare Devi File Areas")) << s.Text();
   ASSERT_TRUE(s.WaitFor(" 4. ")) << s.Text();
+
+  // The list's scroll bar on the right border of the list box (rows 4-15, column 77): both
+  // arrows shown, the thumb at the top of the track and unlike it.
+  ASSERT_TRUE(s.WaitUntil([&] { return !Blank(s, 15, 77); })) << s.Text();
+  EXPECT_FALSE(Blank(s, 4, 77)) << s.Text();
+  EXPECT_FALSE(Blank(s, 5, 77)) << s.Text();
+  EXPECT_FALSE(Blank(s, 6, 77)) << s.Text();
+  EXPECT_NE(s.At(5, 77).text, s.At(6, 77).text) << s.Text();
 
   // A click on the line of area 3 selects it: it stands out from the line below.
   const auto line = s.Find(" 3. ");
