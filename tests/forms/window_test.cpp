@@ -225,6 +225,13 @@ TEST_F(WindowTest, OpenWindowMenuHidesTheCaret) {
   Keys({"A-Space"});
   ASSERT_EQ(Cells(3, 0, 3), "\u2502 M") << "the menu stands over the text box";
   EXPECT_FALSE(backend.LastScreen().caret.visible);
+  // The cursor, not shown, stands on the lit entry, for screen readers; Down moves both.
+  const forms::Caret lit = backend.LastScreen().caret;
+  EXPECT_EQ(Cells(lit.row, lit.col, 8), "Minimize");
+  Keys({"Down"});
+  const forms::Caret next = backend.LastScreen().caret;
+  EXPECT_FALSE(next.visible);
+  EXPECT_EQ(Cells(next.row, next.col, 8), "Maximize");
   Keys({"Esc"});
   EXPECT_TRUE(backend.LastScreen().caret.visible);
 }
