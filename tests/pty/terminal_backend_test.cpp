@@ -231,6 +231,10 @@ TEST_F(TerminalBackendTest, ResizeBelowTheMinimumShowsANoticeUntilEnlarged) {
 TEST(TerminalBackendLargeTerminal, ScreenIsCentredAndTheMouseTranslated) {
   pty::Session s(Probe(30, 100));
   ASSERT_TRUE(s.WaitFor("the last row")) << s.Text();
+  // Curses need not draw top to bottom: wait for the last corner and the caret to be in place.
+  s.WaitUntil([&] {
+    return s.At(29, 99).text == "\u2591" && s.CursorPosition() == std::pair{2 + 4, 10 + 7};
+  });
   EXPECT_EQ(s.Find("backend probe ready"), (std::pair{2, 10}));
   EXPECT_EQ(s.Find("the last row"), (std::pair{26, 10}));
   for (const auto& [row, col] : {std::pair{0, 0}, std::pair{29, 99}, std::pair{10, 9}}) {
