@@ -286,6 +286,18 @@ TEST_F(TerminalBackendTest, CrashHandlerRestoresTheTerminal) {
   EXPECT_FALSE(s.MouseReporting());
 }
 
+// Without an alternate screen (the Linux console) the crash handler clears the screen too.
+TEST(TerminalBackendWithoutAlternateScreen, CrashHandlerClearsTheScreen) {
+  pty::Options options = Probe();
+  options.env = {{"TERM", "linux"}};
+  pty::Session s(options);
+  ASSERT_TRUE(s.WaitUntil([&] { return WholeScreen(s); })) << s.Text();
+  s.Send("k");
+  EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{true, SIGABRT})) << s.Text();
+  EXPECT_FALSE(s.Shows("backend probe ready")) << s.Text();
+  EXPECT_TRUE(s.CursorVisible());
+}
+
 TEST_F(TerminalBackendTest, CtrlZHandsTheTerminalBackAndTakesItAgain) {
   s.Send("\x1a");
   // Leaving and entering again may arrive in one read, so the exits are counted.

@@ -79,6 +79,29 @@ TEST(AreaEditRedirected, AFailureWritesOnlyTheReportLineToRedirectedOutput) {
   EXPECT_EQ(directory.Read("VIVUDUZ.DAT"), original);
 }
 
+// With standard input not the terminal nobody can answer a prompt either: the report goes to
+// the terminal on a line of its own, and the program ends at once.
+TEST(AreaEditRedirected, AFailureWithStandardInputRedirectedAsksForNoKey) {
+  const std::string original = Board(8);
+  pty::TempDir directory;
+  directory.Write("VIVUDUZ.DAT", original);
+  pty::Options options = Program(directory);
+  options.program = "/bin/sh";
+  options.args = {"-c", "ulimit -f 4 && trap '' XFSZ && exec " + pty::BinaryPath("areaedit")};
+  options.stdin_null = true;
+  pty::Session s(options);
+  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+  s.Key(Named::kEnter);
+  ASSERT_TRUE(s.WaitFor(" 8. ")) << s.Text();
+  s.Alt('d');
+  ASSERT_TRUE(s.WaitFor("WARNING!")) << s.Text();
+  s.Key(Named::kEnter);
+  EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{false, 255})) << s.Text();
+  EXPECT_TRUE(s.Shows("Disk full in line 0 of module LISTAREA at address ")) << s.Text();
+  EXPECT_FALSE(s.Shows("Press any key")) << s.Text();
+  EXPECT_EQ(directory.Read("VIVUDUZ.DAT"), original);
+}
+
 struct Finished {
   int status = -1;
   std::string out;
