@@ -123,6 +123,9 @@ TerminalBackend::Impl::Style TerminalBackend::Impl::StyleFor(Color fore, Color b
   Style style;
   if (colors_ == 0) {
     if (Brightness(b) > Brightness(f)) style.attr = A_REVERSE;
+    // Access letters are marked by the accent colour of their background alone; without
+    // colours they are underlined instead.
+    if (fore != back && fore == chrome::AccentOn(back)) style.attr |= A_UNDERLINE;
     return style;
   }
   auto ansi_fore = kAnsiOfPalette[static_cast<std::size_t>(f & 7)];

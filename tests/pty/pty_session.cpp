@@ -442,6 +442,7 @@ Cell Session::At(int row, int col) const {
   out.back = ColorIndex(cell.bg, false);
   out.bold = cell.attrs.bold != 0;
   out.reverse = cell.attrs.reverse != 0;
+  out.underline = cell.attrs.underline != 0;
   return out;
 }
 

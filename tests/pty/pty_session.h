@@ -60,6 +60,7 @@ struct Cell {
   int back = -1;
   bool bold = false;
   bool reverse = false;
+  bool underline = false;
 };
 
 struct ExitStatus {

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -46,8 +45,8 @@ bool Blank(const pty::Session& s, int row, int col) {
 }
 
 // How a cell looks apart from its character.
-std::tuple<int, int, bool, bool> Look(const pty::Cell& cell) {
-  return {cell.fore, cell.back, cell.bold, cell.reverse};
+std::tuple<int, int, bool, bool, bool> Look(const pty::Cell& cell) {
+  return {cell.fore, cell.back, cell.bold, cell.reverse, cell.underline};
 }
 
 // The option buttons "(x)" of a row, left to right: whether each shows a mark.
@@ -95,15 +94,13 @@ TEST_P(TerminalMatrix, WhatCarriesMeaningStaysVisibleAndFocusAndMouseWork) {
       << s.Text();
 
   // The cursor stands on the focused button's access letter, the O of OK, which stands out
-  // from the rest of the caption wherever there are colours.
+  // from the rest of the caption (underlined where there are no colours).
   EXPECT_TRUE(s.WaitUntil([&] {
     return s.CursorPosition() == std::pair{17, 38};
   })) << s.CursorPosition().first
       << ", " << s.CursorPosition().second;
   EXPECT_EQ(s.At(17, 38).text + s.At(17, 39).text, "OK");
-  if (std::string_view(std::get<0>(GetParam())) != "vt100") {
-    EXPECT_NE(Look(s.At(17, 38)), Look(s.At(17, 39)));
-  }
+  EXPECT_NE(Look(s.At(17, 38)), Look(s.At(17, 39)));
 
   s.Key(Named::kEnter);
   ASSERT_TRUE(s.WaitFor("Zare Devi File Areas")) << s.Text();
