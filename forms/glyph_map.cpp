@@ -185,7 +185,7 @@ GlyphMap::GlyphMap(std::string_view charset, std::string_view line_drawing)
   std::string offered;
   for (std::size_t i = 0; i < line_drawing.size(); i += 2)
     offered.push_back(line_drawing[i]);
-  CharsetProbe probe(utf8_ ? std::string_view("UTF-8") : charset);
+  CharsetProbe probe(charset);  // not asked in UTF-8, which holds every glyph
   for (unsigned b = 0; b < 256; ++b) {
     const auto byte = static_cast<std::uint8_t>(b);
     TerminalGlyph& glyph = glyphs_[b];
