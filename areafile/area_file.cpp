@@ -179,8 +179,9 @@ class AreaFile::SpareRecord {
   SpareRecord& operator=(const SpareRecord&) = delete;
 
   // Writes a copy of `record` into the spare (first finding it and keeping what it holds).
-  void Keep(const FileAreaRecord& record) {
-    if (!found_) Find();
+  // `highest` is the higher of the exchange's two record numbers.
+  void Keep(const FileAreaRecord& record, std::int16_t highest) {
+    if (!found_) Find(highest);
     if (slot_ == 0) return;
     file_.WriteRecord(slot_, record);
   }
@@ -205,10 +206,12 @@ class AreaFile::SpareRecord {
   }
 
  private:
-  void Find() {
+  void Find(std::int16_t highest) {
     found_ = true;
-    if (file_.area_count_ >= kMaxAreas) return;
-    slot_ = static_cast<std::int16_t>(file_.area_count_ + 1);
+    // Past the two records too, should an exchange reach past the areas in use.
+    const std::int16_t last = std::max(file_.area_count_, highest);
+    if (last >= kMaxAreas) return;
+    slot_ = static_cast<std::int16_t>(last + 1);
     FileInfo info;
     Check(Continuing([&] { return file_.services_.Stat(file_.fd_, info); }));
     size_ = info.size;
@@ -231,7 +234,7 @@ void AreaFile::Exchange(SpareRecord& spare, const FileAreaRecord& a_record,
                         const FileAreaRecord& b_record, std::int16_t a, std::int16_t b) {
   if (progress_title_) progress_title_("Swapping" + NumberToText(a) + " to " + NumberToText(b));
   if (read_only_) throw Failure(FailureCode::kPermissionDenied);
-  spare.Keep(a_record);
+  spare.Keep(a_record, std::max(a, b));
   WriteRecord(a, b_record);
   spare.Written(a);
   WriteRecord(b, a_record);

@@ -200,6 +200,9 @@ TEST_F(AreaFileTest, ExchangeWritesTheGivenRecordsCrosswise) {
   const FileAreaRecord b = Area("B", 41);
   file->ExchangeAreas(a, b, 1, 3);
   EXPECT_EQ(FileBytes(), Bytes({b, areas[1], a}));
+  // Past the end of the file, the gap reads as zero bytes and nothing else is left there.
+  file->ExchangeAreas(a, b, 2, 5);
+  EXPECT_EQ(FileBytes(), Bytes({b, b, a, FileAreaRecord{}, a}));
 }
 
 TEST_F(AreaFileTest, InsertOpensASlotByMovingLaterAreasUp) {
