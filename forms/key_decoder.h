@@ -68,6 +68,8 @@ class Decoder {
   // True while a character or a sequence is half read, so that the caller may wait a moment
   // for the rest before it calls Flush. A lone Esc is not: curses has waited for it already.
   bool MidSequence() const;
+  // True when no character, Esc or sequence is under way (a paste may be).
+  bool OutsideSequence() const { return state_ == State::kGround; }
 
   // Decoded events, oldest first.
   bool HasEvents() const { return !events_.empty(); }

@@ -189,9 +189,6 @@ void TerminalBackend::Impl::DrainWake() {
 
 InputEvent TerminalBackend::Impl::WaitEvent() {
   for (;;) {
-    // The pipe is emptied before the flags are looked at, so that a signal arriving after the
-    // look leaves a byte behind and poll below returns at once.
-    DrainWake();
     if (g_quit_requested != 0) return OfType(InputEvent::Type::kQuit);
     if (g_resize_pending != 0) {
       g_resize_pending = 0;
@@ -201,9 +198,12 @@ InputEvent TerminalBackend::Impl::WaitEvent() {
     if (std::optional<InputEvent> event = NextInput()) return *event;
     if (input_->Ended()) return OfType(InputEvent::Type::kInputEnded);
     // Curses may already hold input it has read (the rest of an escape sequence).
-    if (input_->ReadAvailable()) continue;
-    if (input_->Ended()) continue;
+    if (input_->ReadAvailable() || input_->Ended()) continue;
 
+    // The pipe is emptied before the flags are looked at again, so that a signal arriving
+    // after the look leaves a byte behind and poll returns at once.
+    DrainWake();
+    if (g_quit_requested != 0 || g_resize_pending != 0) continue;
     std::array<pollfd, 2> fds = {{{tty_, POLLIN, 0}, {wake_read_, POLLIN, 0}}};
     if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR && errno != EAGAIN) {
       // Cannot wait on the terminal at all: read it, which tells whether it is gone.

@@ -2,8 +2,10 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdint>
@@ -26,6 +28,10 @@ namespace {
 constexpr int kFirstExtraCode = 0x7000;
 // Bytes read in one go before the events decoded so far are handed out.
 constexpr int kBatch = 4096;
+// More bytes than a key or a mouse report waiting at once: read past curses.
+constexpr int kBulk = 64;
+constexpr std::size_t kDirectRead = 16384;
+constexpr int kPlainBytesBehindASequence = 4;
 
 std::optional<std::array<char32_t, 256>> SingleByteTable() {
   const char* codeset = nl_langinfo(CODESET);
@@ -43,7 +49,7 @@ keys::Decoder MakeDecoder() {
   return keys::Decoder();
 }
 
-enum class ReadOutcome : std::uint8_t { kNothing, kByte, kGone };
+enum class ReadOutcome : std::uint8_t { kNothing, kRead, kGone };
 
 }  // namespace
 
@@ -52,10 +58,16 @@ struct Input::State {
   keys::Decoder decoder = MakeDecoder();
   std::vector<int> extra_codes;  // the code each extra sequence was registered with, or 0
   bool ended = false;
+  // Large amounts of input (a paste, keys typed far ahead) are read past curses, in portions:
+  // curses reads a byte a call. Only while curses holds nothing back, so that the order stays.
+  bool curses_empty = true;
+  int plain_run = 0;
+  bool reading_directly = false;
 
   void Take(int ch);
   void TakeMouse();
-  ReadOutcome ReadPastCurses();
+  ReadOutcome ReadDirectly();
+  int BytesWaiting() const;
 };
 
 Input::Input(int fd) : state_(std::make_unique<State>()) {
@@ -91,10 +103,23 @@ InputEvent Input::Take() {
 }
 
 bool Input::ReadAvailable() {
-  keys::Decoder& decoder = state_->decoder;
+  State& state = *state_;
+  keys::Decoder& decoder = state.decoder;
   bool any = false;
   for (int count = 0;; ++count) {
     if (count >= kBatch && decoder.HasEvents()) return true;
+    if (state.reading_directly || (state.curses_empty && state.BytesWaiting() >= kBulk)) {
+      const ReadOutcome outcome = state.ReadDirectly();
+      if (outcome == ReadOutcome::kRead) {
+        any = true;
+        if (decoder.HasEvents()) return true;
+        continue;
+      }
+      state.reading_directly = false;
+      if (outcome == ReadOutcome::kGone) state.ended = true;
+      decoder.Flush();
+      return any;
+    }
     wtimeout(stdscr, 0);
     int ch = wgetch(stdscr);
     if (ch == ERR && decoder.MidSequence()) {
@@ -104,15 +129,17 @@ bool Input::ReadAvailable() {
     }
     if (ch != ERR) {
       any = true;
-      state_->Take(ch);
+      state.Take(ch);
       continue;
     }
-    const ReadOutcome outcome = state_->ReadPastCurses();
-    if (outcome == ReadOutcome::kByte) {
-      any = true;
+    // Curses holds nothing now. Either nothing is there, or its read failed: the terminal's
+    // own state tells which, and a direct read whether it is gone.
+    state.curses_empty = true;
+    pollfd p{state.fd, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0 && p.revents != 0) {
+      state.reading_directly = true;
       continue;
     }
-    if (outcome == ReadOutcome::kGone) state_->ended = true;
     decoder.Flush();
     return any;
   }
@@ -120,9 +147,16 @@ bool Input::ReadAvailable() {
 
 void Input::State::Take(int ch) {
   if (ch >= 0 && ch <= 0xFF) {
+    const bool outside_before = decoder.OutsideSequence();
     decoder.Feed(static_cast<std::uint8_t>(ch));
+    // Curses keeps bytes back only from a sequence it failed to match, and hands them out
+    // before any other; a few plain bytes outside every sequence show that none is left.
+    plain_run = outside_before && decoder.OutsideSequence() && ch != 0x1B ? plain_run + 1 : 0;
+    curses_empty = plain_run >= kPlainBytesBehindASequence;
     return;
   }
+  plain_run = 0;
+  curses_empty = false;
   if (ch == KEY_MOUSE) {
     TakeMouse();
     return;
@@ -157,31 +191,39 @@ void Input::State::TakeMouse() {
     decoder.FeedKey(*it);
 }
 
-// Curses answers "nothing" both when nothing is there and when the read failed. The terminal
-// tells which: a hang-up, an error, or an end of file on a read of our own. A byte that read
-// gets after all goes to the decoder (curses holds nothing then).
-ReadOutcome Input::State::ReadPastCurses() {
+// Reads what the terminal has sent past curses, a portion at a time, into the decoder; waits
+// up to the escape delay for the rest of a sequence under way. kGone at the end of file, or on
+// EIO from a terminal that hung up.
+ReadOutcome Input::State::ReadDirectly() {
+  const int wait = decoder.OutsideSequence() ? 0 : get_escdelay();
   pollfd p{fd, POLLIN, 0};
   int ready = 0;
   do {
-    ready = poll(&p, 1, 0);
+    ready = poll(&p, 1, wait);
   } while (ready < 0 && errno == EINTR);
   if (ready <= 0) return ReadOutcome::kNothing;
   if ((p.revents & POLLIN) == 0) {
     return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ? ReadOutcome::kGone
                                                              : ReadOutcome::kNothing;
   }
-  std::uint8_t byte = 0;
+  std::array<char, kDirectRead> bytes{};
   ssize_t got = 0;
   do {
-    got = read(fd, &byte, 1);
+    got = read(fd, bytes.data(), bytes.size());
   } while (got < 0 && errno == EINTR);
-  if (got == 1) {
-    decoder.Feed(byte);
-    return ReadOutcome::kByte;
+  if (got > 0) {
+    decoder.Feed(std::string_view(bytes.data(), static_cast<std::size_t>(got)));
+    // A sequence cut at the end of the portion is read on the same way, not through curses.
+    reading_directly = !decoder.OutsideSequence();
+    return ReadOutcome::kRead;
   }
   if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReadOutcome::kNothing;
-  return ReadOutcome::kGone;  // end of file, or EIO from a terminal that hung up
+  return ReadOutcome::kGone;
+}
+
+int Input::State::BytesWaiting() const {
+  int count = 0;
+  return ioctl(fd, FIONREAD, &count) == 0 ? count : 0;
 }
 
 }  // namespace forms::terminal

@@ -110,11 +110,8 @@ TEST(KeyDecoder, TypedAndControlCharacters) {
 
 namespace {
 
-// Every event the bytes make, in words, with a final Flush as when the input runs dry.
-std::string DecodeStream(std::string_view bytes) {
-  forms::keys::Decoder decoder;
-  decoder.Feed(bytes);
-  decoder.Flush();
+// The decoded events in words, oldest first.
+std::string Described(forms::keys::Decoder& decoder) {
   std::string out;
   while (decoder.HasEvents()) {
     const InputEvent event = decoder.Take();
@@ -142,6 +139,14 @@ std::string DecodeStream(std::string_view bytes) {
     }
   }
   return out;
+}
+
+// Every event the bytes make, with a final Flush as when the input runs dry.
+std::string DecodeStream(std::string_view bytes) {
+  forms::keys::Decoder decoder;
+  decoder.Feed(bytes);
+  decoder.Flush();
+  return Described(decoder);
 }
 
 struct StreamCase {
@@ -303,6 +308,29 @@ TEST(KeyDecoderStream, RandomBytesNeverDerailTheDecoder) {
     ASSERT_TRUE(decoder.HasEvents()) << testing::PrintToString(bytes);
     EXPECT_EQ(Describe(decoder.Take()), "U+113") << testing::PrintToString(bytes);
     EXPECT_FALSE(decoder.HasEvents());
+  }
+}
+
+// The terminal hands its bytes over in portions of any size: where a portion ends changes no
+// event.
+TEST(KeyDecoderStream, PortionsOfAnySizeDecodeAsTheWhole) {
+  std::mt19937 random(1224);
+  const std::string_view pieces[] = {"a",         "\xC3\xA9",      "\033[1;5A",  "\033[<0;12;3M",
+                                     "\033[M !!", "\033[200~x\ty", "\033[201~",  "\033OP",
+                                     "\033x",     "\xE2\x94\x80",  "\033[15;2~", "\r"};
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes;
+    for (int i = 0; i < 40; ++i)
+      bytes += pieces[random() % std::size(pieces)];
+    forms::keys::Decoder decoder;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+      const std::size_t n = std::min<std::size_t>(1 + random() % 7, bytes.size() - at);
+      decoder.Feed(std::string_view(bytes).substr(at, n));
+      at += n;
+    }
+    decoder.Flush();
+    EXPECT_EQ(Described(decoder), DecodeStream(bytes)) << testing::PrintToString(bytes);
   }
 }
 

@@ -168,6 +168,33 @@ TEST_F(TerminalBackendTest, BadBytesAndEitherMouseFormKeepTheInputGoing) {
             (Events{"key z", "key w"}));
 }
 
+// Input far ahead of the program (a long paste, keys typed ahead) is taken in large portions;
+// keys, characters and reports among it arrive whole and in order.
+TEST_F(TerminalBackendTest, InputFarAheadArrivesInOrder) {
+  std::string burst(3000, 'x');
+  burst += "\033[1;5A\xC3\xA9\033[<0;3;4M\033[200~p\tq\033[201~.";
+  s.Send(burst);
+  const auto last_rows = [&] {
+    std::vector<std::string> rows;
+    for (int row = kLogTop; row < kLogTop + kLogRows; ++row) {
+      std::string text = s.Row(row);
+      text.erase(text.find_last_not_of(' ') + 1);
+      const auto space = text.find(' ');
+      if (space != std::string::npos) rows.push_back(text.substr(space + 1));
+    }
+    return rows;
+  };
+  ASSERT_TRUE(s.WaitUntil([&] {
+    const auto rows = last_rows();
+    return !rows.empty() && rows.back() == "key .;";
+  })) << s.Text();
+  const auto rows = last_rows();
+  ASSERT_GE(rows.size(), 6U);
+  EXPECT_EQ(std::vector<std::string>(rows.end() - 6, rows.end()),
+            (Events{"key x;", "key Up ctrl;", "key U+00E9;", "mouse press 1 at 3,2;", "paste p^Iq;",
+                    "key .;"}));
+}
+
 TEST_F(TerminalBackendTest, BracketedPasteArrivesAsOneText) {
   EXPECT_NE(s.Output().find("\033[?2004h"), std::string::npos);
   EXPECT_EQ(log.After([](auto& t) { t.Send("\033[200~a\tb\r\n\033[A\xC3\xA9\033[201~"); }),
