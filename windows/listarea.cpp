@@ -83,15 +83,15 @@ bool Confirmed(ProgramState& state, const std::string& text, std::string_view ti
   return MessageBox(state.desktop, text, MessageButtons::kYesNo, title) == MessageAnswer::kYes;
 }
 
-// The first step of every command: current_area becomes the selected line's area, the first
-// line's when none is selected. A list without lines leaves current_area at 1, where Add Area
+// The first step of every command: CurrentArea becomes the selected line's area, the first
+// line's when none is selected. A list without lines leaves CurrentArea at 1, where Add Area
 // puts the first area; such a list need not mean an empty file, since new areas whose editor
 // was closed through its window menu are not listed until the next rebuild. The answer says
 // whether the file holds an area at all.
 bool ChooseCurrentArea(ProgramState& state) {
   forms::ListBox& lines = Lines(state);
   if (lines.ListIndex() < 0 && lines.ListCount() > 0) lines.SetListIndex(0);
-  state.current_area = static_cast<std::int16_t>(std::max(lines.ListIndex(), 0) + 1);
+  state.CurrentArea = static_cast<std::int16_t>(std::max(lines.ListIndex(), 0) + 1);
   return state.AreaCount() > 0;
 }
 
@@ -143,8 +143,8 @@ void ListareaLoad(ProgramState& state) {
   const std::int16_t count = state.AreaCount();
   for (int n = 1; n <= count; ++n) {
     const auto area = static_cast<std::int16_t>(n);
-    InModule(Module::kListarea, [&] { state.file->ReadArea(area, state.list_load_record); });
-    lines.AddItem(AreaListLine(area, state.list_load_record));
+    InModule(Module::kListarea, [&] { state.file->ReadArea(area, state.ListLoadRecord); });
+    lines.AddItem(AreaListLine(area, state.ListLoadRecord));
   }
 }
 
@@ -152,9 +152,8 @@ void ListareaLoad(ProgramState& state) {
 // refreshes the list.
 void Edit(ProgramState& state) {
   if (!ChooseCurrentArea(state)) return Tell(state, kNoAreaText);
-  InModule(Module::kListarea,
-           [&] { state.file->ReadArea(state.current_area, state.editor_record); });
-  FillEditor(state, state.current_area);
+  InModule(Module::kListarea, [&] { state.file->ReadArea(state.CurrentArea, state.EditorRecord); });
+  FillEditor(state, state.CurrentArea);
   state.desktop.ShowModal(state.desktop.Form(kMainForm));
 }
 
@@ -223,8 +222,7 @@ void AddArea(ProgramState& state) {
   ChooseCurrentArea(state);
   if (state.AreaCount() >= areafile::kMaxAreas) return Tell(state, kFileFullText);
   Tell(state, kAddAreaText, kAddAreaTitle);
-  if (!InModule(Module::kListarea,
-                [&] { return state.file->InsertAreaSlot(state.current_area); })) {
+  if (!InModule(Module::kListarea, [&] { return state.file->InsertAreaSlot(state.CurrentArea); })) {
     return Tell(state, kFileFullText);
   }
   PresetEditor(state);
@@ -237,7 +235,7 @@ void Remove(ProgramState& state) {
   const std::string question = std::string(kRemoveText) + "\r" + Lines(state).Text();
   if (!Confirmed(state, question, kRemoveTitle)) return;
   if (state.AreaCount() <= 1) return Tell(state, kOnlyAreaText);
-  InModule(Module::kListarea, [&] { state.file->RemoveArea(state.current_area); });
+  InModule(Module::kListarea, [&] { state.file->RemoveArea(state.CurrentArea); });
   RefreshAreaList(state);
   FocusTheList(state);
 }

@@ -78,7 +78,7 @@ forms::Window& Editor(ProgramState& state) {
 // Showing area n reads it from the file every time, so whatever was typed and not saved gives
 // way to the stored values.
 void ShowArea(ProgramState& state, std::int16_t area) {
-  InModule(Module::kListarea, [&] { state.file->ReadArea(area, state.editor_record); });
+  InModule(Module::kListarea, [&] { state.file->ReadArea(area, state.EditorRecord); });
   FillEditor(state, area);
 }
 
@@ -88,25 +88,25 @@ void Tell(ProgramState& state, std::string_view text) {
 
 // Back: the area before; on area 1 the operator is told and area 1 is shown again.
 void Back(ProgramState& state) {
-  if (state.current_area <= 1) {
+  if (state.CurrentArea <= 1) {
     Tell(state, kFirstAreaText);
-    state.current_area = 1;
+    state.CurrentArea = 1;
   } else {
-    --state.current_area;
+    --state.CurrentArea;
   }
-  ShowArea(state, state.current_area);
+  ShowArea(state, state.CurrentArea);
 }
 
 // Next: the area after; on the last area the operator is told and it is shown again. Record 0
 // names no area, so with no area in the file the editor stays on area 1.
 void Next(ProgramState& state) {
-  if (state.current_area >= state.AreaCount()) {
+  if (state.CurrentArea >= state.AreaCount()) {
     Tell(state, kLastAreaText);
-    state.current_area = std::max<std::int16_t>(state.AreaCount(), 1);
+    state.CurrentArea = std::max<std::int16_t>(state.AreaCount(), 1);
   } else {
-    ++state.current_area;
+    ++state.CurrentArea;
   }
-  ShowArea(state, state.current_area);
+  ShowArea(state, state.CurrentArea);
 }
 
 // Exit: the editor is hidden, keeping its contents, and the list is built again. Nothing is
@@ -116,11 +116,11 @@ void Exit(ProgramState& state) {
   RefreshAreaList(state);
 }
 
-// Save: the shown area is written at current_area, whatever the Area Number box says.
+// Save: the shown area is written at CurrentArea, whatever the Area Number box says.
 void Save(ProgramState& state) {
   if (!SaveEditor(state)) return;
   InModule(Module::kListarea,
-           [&] { state.file->WriteArea(state.current_area, state.editor_record); });
+           [&] { state.file->WriteArea(state.CurrentArea, state.EditorRecord); });
 }
 
 // The Click of the button array Command: the buttons' actions in the order of their indexes

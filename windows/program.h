@@ -14,15 +14,18 @@
 namespace windows {
 
 // The state that lives for the whole run; everything else is owned by the windows' controls.
+// The program-wide values the windows' procedures work on (CurrentArea, EditorRecord,
+// ListLoadRecord, AreaCount) keep the names those procedures are written in; the plumbing
+// that carries them (desktop, services, file, the title observer) is named in lower case.
 struct ProgramState {
   ProgramState(forms::Desktop& d, areafile::FileServices& s) : desktop(d), services(s) {}
 
   forms::Desktop& desktop;
   areafile::FileServices& services;
   std::unique_ptr<areafile::AreaFile> file;  // open from the list window's load to the rewrite
-  std::int16_t current_area = 0;
-  areafile::FileAreaRecord editor_record{};     // the editor's buffer; zero bytes at start
-  areafile::FileAreaRecord list_load_record{};  // the buffer of the list window's load
+  std::int16_t CurrentArea = 0;
+  areafile::FileAreaRecord EditorRecord{};    // the editor's buffer; zero bytes at start
+  areafile::FileAreaRecord ListLoadRecord{};  // the buffer of the list window's load
 
   // Told every title the list window is given, the countdown of a refresh and the progress of
   // a swap included, which are drawn only now and then. Empty in the program; tests watch with it.

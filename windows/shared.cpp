@@ -77,7 +77,7 @@ std::int16_t NumberOf(forms::TextBox& box) {
 void FillEditor(ProgramState& state, std::int16_t area) {
   ModuleScope scope(Module::kAll);
   forms::Window& editor = Editor(state);
-  const areafile::FileAreaRecord& record = state.editor_record;
+  const areafile::FileAreaRecord& record = state.EditorRecord;
   for (int k = 0; k < kPrivilegedLevels; ++k) {
     editor.GetTextBox("PRIV_SEC", k)
         .SetText(areafile::NumberToText(record.PrivilegedSecurity(static_cast<std::size_t>(k))));
@@ -109,7 +109,7 @@ bool SaveEditor(ProgramState& state) {
     return false;
   }
 
-  areafile::FileAreaRecord& record = state.editor_record;
+  areafile::FileAreaRecord& record = state.EditorRecord;
   for (int k = 0; k < kPrivilegedLevels; ++k) {
     record.SetPrivilegedSecurity(static_cast<std::size_t>(k),
                                  NumberOf(editor.GetTextBox("PRIV_SEC", k)));
@@ -135,7 +135,7 @@ void PresetEditor(ProgramState& state) {
   editor.GetTextBox("SF_DATA", kDescriptionBox).SetText(" ");
   editor.GetTextBox("SF_DATA", kFilePathBox).SetText(std::string(kDefaultPath));
   editor.GetTextBox("SF_DATA", kUploadPathBox).SetText(std::string(kDefaultPath));
-  editor.GetTextBox("SF_DATA", kAreaBox).SetText(areafile::NumberToText(state.current_area));
+  editor.GetTextBox("SF_DATA", kAreaBox).SetText(areafile::NumberToText(state.CurrentArea));
   for (const OptionPair& pair : kOptionPairs)
     editor.GetOption(pair.name, 1).Select();
 }
@@ -152,8 +152,8 @@ void RefreshAreaList(ProgramState& state) {
   const std::int16_t count = state.AreaCount();
   for (int n = 1; n <= count; ++n) {
     const auto area = static_cast<std::int16_t>(n);
-    InModule(Module::kListarea, [&] { state.file->ReadArea(area, state.editor_record); });
-    list.AddItem(AreaListLine(area, state.editor_record));
+    InModule(Module::kListarea, [&] { state.file->ReadArea(area, state.EditorRecord); });
+    list.AddItem(AreaListLine(area, state.EditorRecord));
   }
   list.SetTopIndex(top);
   SetListTitle(state, "Pimlo's FileArea Editor.");

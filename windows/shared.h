@@ -9,22 +9,22 @@
 
 namespace windows {
 
-// Sets every box and option pair of the editor from state.editor_record, showing `area` as the
+// Sets every box and option pair of the editor from state.EditorRecord, showing `area` as the
 // area number. A flag byte other than 0 or 1 leaves its pair as it was. Loads the editor on
 // first use.
 void FillEditor(ProgramState& state, std::int16_t area);
 
-// Puts the editor's boxes and pairs into the named fields of state.editor_record; the rest of
+// Puts the editor's boxes and pairs into the named fields of state.EditorRecord; the rest of
 // the buffer stays as it is. A path that does not end in a backslash gets one, in the box too.
 // When an access level or privileged level does not fit a 16-bit number, tells the operator,
 // puts the focus in that box, changes nothing and returns false.
 bool SaveEditor(ProgramState& state);
 
-// Sets the editor to the defaults of a new area numbered state.current_area. Reads no record.
+// Sets the editor to the defaults of a new area numbered state.CurrentArea. Reads no record.
 void PresetEditor(ProgramState& state);
 
 // Empties the list, counting down in the list window's title, reads every area into
-// state.editor_record to build its line again, and sets the title "Pimlo's FileArea Editor.".
+// state.EditorRecord to build its line again, and sets the title "Pimlo's FileArea Editor.".
 // No line is selected afterwards; the first line in view stays where it was, as far as the
 // new number of lines allows.
 void RefreshAreaList(ProgramState& state);
