@@ -1,7 +1,5 @@
 #include "areafile/file_location.h"
 
-#include <strings.h>
-
 #include <cerrno>
 #include <vector>
 
@@ -11,9 +9,15 @@
 namespace areafile {
 namespace {
 
-// Names that a directory search of a case-blind file system finds for `name`.
+// Names that a directory search of a case-blind file system finds for `name`: the same letters
+// in either case, compared as ASCII whatever the locale says a letter is.
 bool SameIgnoringCase(const std::string& entry, const char* name) {
-  return ::strcasecmp(entry.c_str(), name) == 0;
+  auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  std::size_t k = 0;
+  for (; k < entry.size() && name[k] != '\0'; ++k) {
+    if (fold(entry[k]) != fold(name[k])) return false;
+  }
+  return k == entry.size() && name[k] == '\0';
 }
 
 // lstat of `path`; false when there is nothing of that name.
