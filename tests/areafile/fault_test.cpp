@@ -106,6 +106,34 @@ TEST_P(FaultTest, EveryCallOfEveryOperationFailsCleanly) {
   }
 }
 
+using InterruptTest = InTempDir;
+
+// A signal may interrupt any call: each one, interrupted in its turn, is made again (a close
+// has closed, a mapping is done without) and the operation ends as if nothing had happened.
+TEST_F(InterruptTest, EveryCallInterruptedInItsTurnIsMadeAgain) {
+  for (const Operation& op : ChangingOperations()) {
+    SCOPED_TRACE(op.name);
+    op.setup();
+    ForwardingServices clean;
+    op.run(*AreaFile::OpenAreaFile(clean));
+    const std::vector<std::uint8_t> finished = FileBytes();
+    for (std::size_t n = 1; n <= clean.Calls().size(); ++n) {
+      SCOPED_TRACE(std::string("interrupting ") + CallName(clean.Calls()[n - 1]) + " at call " +
+                   std::to_string(n));
+      op.setup();
+      FailingServices interrupting(n, EINTR);
+      {
+        auto file = AreaFile::OpenAreaFile(interrupting);
+        ASSERT_NE(file, nullptr);
+        EXPECT_NO_THROW(op.run(*file));
+      }
+      EXPECT_EQ(FileBytes(), finished);
+      EXPECT_FALSE(Exists(kScratchFileName));
+      EXPECT_FALSE(Exists("shared/TEMPTXT.DAT"));
+    }
+  }
+}
+
 using ExchangeFaultTest = InTempDir;
 
 // A write of an exchange that fails (the second above all, after the first has written over
