@@ -2,8 +2,8 @@
 // operations that move records (swap, insert a slot, remove, sort) and the rewrite at exit. Every
 // change goes to the file at once and is on disk before the call returns; no operation copies more
 // than two records into memory (the sort may look at the others through a read-only mapping of the
-// file; an exchange keeps what its spare record overwrote, less than a record but for a file at
-// the limit).
+// file; an exchange also keeps the bytes its spare record lies over: a partial record, or a
+// record that a Remove left past the areas).
 #pragma once
 
 #include <cstdint>
