@@ -286,6 +286,12 @@ void Decoder::Feed(std::uint8_t byte) {
       if (byte >= 0x40) EndSequence();
       return;
     case State::kX10:
+      if (byte < 0x20) {  // the report's bytes are 32 and up: this one starts something else
+        sequence_.clear();
+        state_ = State::kGround;
+        Ground(byte);
+        return;
+      }
       sequence_.push_back(static_cast<char>(byte));
       if (sequence_.size() == 3) {
         const std::array<std::uint8_t, 3> report = {static_cast<std::uint8_t>(sequence_[0]),

@@ -176,8 +176,9 @@ TEST(KeyDecoderStream, BytesToEvents) {
       {"\033[<2;1;1M\033[<64;3;3M\033[<65;3;3M", "press3@0,0 wheelup1@2,2 wheeldown1@2,2"},
       {"\033[M !!\033[M#!!", "press1@0,0 release1@0,0"},
       {"\033[M\"+%", "press3@4,10"},
-      {"\033[<32;5;5M", ""},  // motion
-      {"\033[<0;0;5M", ""},   // column 0 does not exist
+      {"\033[M \033[Az", "Up U+122"},  // a report broken off by the next key
+      {"\033[<32;5;5M", ""},           // motion
+      {"\033[<0;0;5M", ""},            // column 0 does not exist
       {"\033[<0;1M", ""},
       {"\033[<0;1;2;3M", ""},
       // Off-screen reports come out as they are; the backend drops what is off its screen.

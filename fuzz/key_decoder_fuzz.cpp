@@ -1,0 +1,53 @@
+// Any bytes from the terminal, in portions the input itself chooses: the decoder never fails,
+// every event is well formed, and an ordinary key afterwards is that key.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "forms/key_decoder.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  forms::keys::Decoder decoder;
+  std::size_t at = 0;
+  while (at < size) {
+    // The first byte of each portion says how long it is and whether the input runs dry after.
+    const std::uint8_t control = data[at++];
+    const std::size_t length = std::min<std::size_t>(control & 0x3F, size - at);
+    decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + at), length));
+    at += length;
+    if ((control & 0x40) != 0) decoder.Flush();
+    while (decoder.HasEvents()) {
+      const forms::InputEvent event = decoder.Take();
+      if (event.type == forms::InputEvent::Type::kMouse) {
+        Check(event.mouse.row >= 0 && event.mouse.col >= 0);
+        Check(event.mouse.button >= 1 && event.mouse.button <= 3);
+      } else if (event.type == forms::InputEvent::Type::kKey) {
+        Check(event.key.key != forms::Key::kNone);
+        Check(event.key.ch <= 0x10FFFF);
+      } else {
+        Check(event.type == forms::InputEvent::Type::kPaste && !event.text.empty());
+      }
+    }
+  }
+  decoder.Feed("\033[201~");
+  decoder.Flush();
+  while (decoder.HasEvents())
+    decoder.Take();
+  decoder.Feed("q");
+  decoder.Flush();
+  Check(decoder.HasEvents());
+  const forms::InputEvent key = decoder.Take();
+  Check(key.type == forms::InputEvent::Type::kKey && key.key.ch == U'q' && !key.key.alt);
+  Check(!decoder.HasEvents());
+  return 0;
+}
