@@ -61,6 +61,9 @@ bool CursorInFirstColumn(std::ostream& out) {
     answer.push_back(byte);
     if (byte == 'R') break;
   }
+  // Whatever came with the answer or after it (a late answer, keys typed meanwhile) is no key
+  // for the wait that follows.
+  tcflush(STDIN_FILENO, TCIFLUSH);
   const auto start = answer.rfind("\033[");
   const auto semicolon = answer.rfind(';');
   if (start == std::string::npos || semicolon == std::string::npos || semicolon < start ||
@@ -76,8 +79,9 @@ void WaitForWholeKey() {
   const auto lead = static_cast<unsigned char>(byte);
   if (lead == 0x1B || lead >= 0x80) {
     // The rest of the sequence or character comes at once behind its first byte.
+    // A few portions at most: a key held down would otherwise keep the wait going.
     std::array<char, 64> rest{};
-    while (InputWithin(kRestOfKeyMilliseconds)) {
+    for (int portion = 0; portion < 8 && InputWithin(kRestOfKeyMilliseconds); ++portion) {
       if (read(STDIN_FILENO, rest.data(), rest.size()) <= 0 && errno != EINTR) break;
     }
   }
