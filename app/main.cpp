@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
       std::cerr << "areaedit: " << error.what() << '\n';
       return 1;
     }
-    // A hang-up, a termination request or an interrupt ends the program between two events;
-    // the area file holds them back while it moves records.
+    // A hang-up, a termination request or any other signal that would end the process ends the
+    // program between two events; the area file holds them back while it moves records.
     forms::TerminalBackend::HandleEndAndCrashSignals();
     outcome = app::RunProgram(*terminal);
   }  // the terminal is handed back here, before any report is written

@@ -10,7 +10,7 @@
 //
 // The handlers call the two signal-side functions, which a program with handlers of its own
 // may call as well:
-//   TerminalBackend::RequestQuit();     // from a SIGHUP/SIGTERM/SIGINT handler: the next
+//   TerminalBackend::RequestQuit();     // from an end-signal handler: the next
 //                                       // WaitEvent returns InputEvent::Type::kQuit
 //   TerminalBackend::RestoreTerminal(); // from a crash-signal handler: leaves the alternate
 //                                       // screen (or clears the screen where there is none),
@@ -63,10 +63,11 @@ class TerminalBackend final : public Backend {
   // Meant for crash-signal handlers, which then re-raise the signal. Async-signal-safe; does
   // nothing when no backend is active.
   static void RestoreTerminal() noexcept;
-  // Installs the handlers a full-screen program wants: a hang-up, a termination request or an
-  // interrupt calls RequestQuit (so the program ends between two events, as a window-menu
-  // Close would); a crash signal calls RestoreTerminal and then ends the process by the same
-  // signal.
+  // Installs the handlers a full-screen program wants: every signal of signals::kEndSignals (a
+  // hang-up, a termination request, an interrupt, a quit, an alarm...) calls RequestQuit (so the
+  // program ends between two events, as a window-menu Close would); a crash signal calls
+  // RestoreTerminal and then ends the process by the same signal; the file-size limit's signal
+  // is ignored.
   static void HandleEndAndCrashSignals() noexcept;
 
   class Impl;
