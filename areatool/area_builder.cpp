@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -219,6 +220,13 @@ void AreaBuilder::Add(const ImportRow& row) {
     }
   }
   if (check.Clean() && rows_ <= areafile::kMaxAreas) records_.push_back(record);
+}
+
+void AreaBuilder::Append(AreaBuilder&& later) {
+  records_.insert(records_.end(), later.records_.begin(), later.records_.end());
+  problems_.insert(problems_.end(), std::make_move_iterator(later.problems_.begin()),
+                   std::make_move_iterator(later.problems_.end()));
+  rows_ += later.rows_;
 }
 
 std::vector<Problem> AreaBuilder::Problems() const {

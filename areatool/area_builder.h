@@ -17,6 +17,12 @@ class AreaBuilder {
   // without a RecordTail column).
   void Add(const ImportRow& row);
   void AddProblem(Problem problem) { problems_.push_back(std::move(problem)); }
+  // Takes over the rows of a builder that was given the rows after this one's, as if they had
+  // been added here. Only while both hold no more rows together than the file holds areas,
+  // since the row past the last area is reported by its place in the whole import.
+  void Append(AreaBuilder&& later);
+
+  int Rows() const { return rows_; }
 
   const std::vector<areafile::FileAreaRecord>& Records() const { return records_; }
   // Every problem so far, by line.

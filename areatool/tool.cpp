@@ -14,6 +14,7 @@
 #include "areatool/command_line.h"
 #include "areatool/csv_format.h"
 #include "areatool/json_format.h"
+#include "areatool/json_import.h"
 
 namespace areatool {
 namespace {
@@ -118,11 +119,11 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
   if (!text) return kFileTrouble;
   AreaBuilder builder;
   std::vector<Problem> problems;
-  const RowSink sink = [&builder](const ImportRow& row) { builder.Add(row); };
   if (ImportFormat(options) == Format::kCsv) {
-    ReadCsv(*text, sink, problems);
+    ReadCsv(
+        *text, [&builder](const ImportRow& row) { builder.Add(row); }, problems);
   } else {
-    ReadJson(*text, sink, problems);
+    ImportJson(*text, JsonPieces(text->size()), builder, problems);
   }
   for (Problem& problem : problems)
     builder.AddProblem(std::move(problem));

@@ -3,7 +3,6 @@
 // export and import again give back unchanged.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 #include "tests/areatool/support.h"
@@ -15,50 +14,6 @@ namespace {
 using areafile::testing::Exists;
 using areafile::testing::FileBytes;
 using areafile::testing::InTempDir;
-
-// Changes a few bytes: deletes, inserts or replaces one, taken from the characters that
-// matter to the formats and the checks.
-std::string Mutated(std::string text, std::mt19937& random) {
-  static const std::string kAlphabet[] = {",",
-                                          "\"",
-                                          "\n",
-                                          "\r",
-                                          "{",
-                                          "}",
-                                          "[",
-                                          "]",
-                                          ":",
-                                          "0",
-                                          "9",
-                                          "-",
-                                          ".",
-                                          "e",
-                                          "x",
-                                          " ",
-                                          "\\",
-                                          "\xC3\xA9",
-                                          "\xE2\x82\xAC",
-                                          "\xFF",
-                                          "true",
-                                          "null"};
-  const int changes = 1 + static_cast<int>(random() % 4);
-  for (int k = 0; k < changes && !text.empty(); ++k) {
-    const std::size_t at = random() % text.size();
-    const std::string& piece = kAlphabet[random() % std::size(kAlphabet)];
-    switch (random() % 3) {
-      case 0:
-        text.erase(at, 1 + random() % 3);
-        break;
-      case 1:
-        text.insert(at, piece);
-        break;
-      default:
-        text.replace(at, 1, piece);
-        break;
-    }
-  }
-  return text;
-}
 
 using ImportFuzz = InTempDir;
 

@@ -304,6 +304,11 @@ TEST_F(Import, MoreAreasThanTheFileHoldsAreRefused) {
   for (int k = 0; k < 32768; ++k)
     text += row;
   ExpectRefused("in.csv", text, {"in.csv:32769: more than 32767 areas; the file holds no more"});
+
+  // Each JSON area takes 17 lines after the opening line: the last one starts on line 557041.
+  const std::vector<std::string> areas(32768, JsonArea());
+  ExpectRefused("in.json", JsonAreas(areas),
+                {"in.json:557041: more than 32767 areas; the file holds no more"});
 }
 
 TEST_F(Import, ReplacesTheFileWithTheAreasAsTheEditorsSaveStoresThem) {

@@ -142,7 +142,10 @@ TEST_F(RoundTrip, CheckNamesEveryAreaThatTheEditorsSaveChanges) {
 // byte for byte, its last area included.
 TEST_F(RoundTrip, OfTheLargestBoardGivesBackEveryArea) {
   const Bytes board = tools::MakeSampleBoard({.seed = 21, .count = 32767});
-  EXPECT_EQ(ExportedAndImported(board, "csv"), board);
+  for (const char* format : {"csv", "json"}) {
+    SCOPED_TRACE(format);
+    EXPECT_EQ(ExportedAndImported(board, format), board);
+  }
 }
 
 TEST_F(RoundTrip, OfAnEmptyFileGivesAnEmptyFile) {

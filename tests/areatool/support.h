@@ -2,6 +2,7 @@
 // current directory.
 #pragma once
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,9 @@ std::string ReadText(const std::string& name);
 
 // The lines of a text, without their line breaks.
 std::vector<std::string> Lines(const std::string& text);
+
+// The text with a few bytes changed: one deleted, inserted or replaced at a time, taken from
+// the characters that matter to the formats and the checks.
+std::string Mutated(std::string text, std::mt19937& random);
 
 }  // namespace areatool::testing
