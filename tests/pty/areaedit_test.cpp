@@ -301,4 +301,42 @@ TEST(AreaEditSession, InterruptedReadsLoseNoKey) {
   EXPECT_FALSE(s.WaitExit(std::chrono::milliseconds(0)).has_value());
 }
 
+// Keys typed far ahead of the program (here thousands of characters in one go, as a paste without
+// brackets sends them) all arrive, in order, characters of several bytes among them.
+TEST(AreaEditSession, KeysTypedFarAheadAllArriveInOrder) {
+  const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 11, .count = 5});
+  pty::TempDir directory;
+  directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
+  pty::Options options;
+  options.program = pty::BinaryPath("areaedit");
+  options.directory = directory.Path();
+  pty::Session s(options);
+  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+  s.Key(Named::kEnter);
+  ASSERT_TRUE(s.WaitFor(" 5. ")) << s.Text();
+  s.Alt('e');
+  ASSERT_TRUE(s.WaitFor("Area Number:  1")) << s.Text();
+  s.Key(Named::kTab);
+  std::string typed;     // UTF-8, as sent
+  std::string expected;  // the code page, as saved: the first characters, to the capacity
+  for (int i = 0; i < 6000; ++i) {
+    const char letter = static_cast<char>('a' + i % 26);
+    typed += letter;
+    expected += letter;
+    if (i % 7 == 0) {
+      typed += "\xC3\xA9";
+      expected += '\x82';
+    }
+  }
+  s.Send(typed);
+  // The box shows the end of its text, with the caret after the last character.
+  ASSERT_TRUE(s.WaitFor(typed.substr(typed.size() - 24))) << s.Text();
+  s.Key(Named::kHome).Send("|");
+  s.Alt('s');
+  expected = "|" + expected.substr(0, 39);
+  ASSERT_TRUE(s.WaitUntil([&] {
+    return RecordAt(directory.Read("VIVUDUZ.DAT"), 1).DescriptionValue() == expected;
+  })) << RecordAt(directory.Read("VIVUDUZ.DAT"), 1).DescriptionValue();
+}
+
 }  // namespace
