@@ -390,7 +390,14 @@ void Decoder::FeedKey(const InputEvent& event) {
 void Decoder::Flush() {
   switch (state_) {
     case State::kEscape:
-      Emit(KeyPress(Key::kEscape));
+      if (pasting_) {
+        // An Esc on its own inside a paste is the operator's way out of a paste whose end mark
+        // never came; a terminal's paste does not end in a lone Esc.
+        EmitPaste();
+        pasting_ = false;
+      } else {
+        Emit(KeyPress(Key::kEscape));
+      }
       break;
     case State::kCsi:
     case State::kSs3:

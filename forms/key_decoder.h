@@ -63,7 +63,7 @@ class Decoder {
   void FeedKey(const InputEvent& event);
   // Nothing more is at hand: a waiting Esc is the Esc key (Esc [ and Esc O are Alt+[ and
   // Alt+O), an unfinished character or sequence is dropped, and the paste read so far is handed
-  // out (the paste itself goes on until its end mark).
+  // out (the paste itself goes on until its end mark, or until an Esc on its own).
   void Flush();
   // True while a character or a sequence is half read, so that the caller may wait a moment
   // for the rest before it calls Flush. A lone Esc is not: curses has waited for it already.

@@ -224,6 +224,20 @@ TEST(KeyDecoderStream, AnUnterminatedPasteGoesOnAcrossReadsUntilItsEnd) {
   EXPECT_FALSE(decoder.HasEvents());
 }
 
+// A paste whose end mark never comes would take every key as text; an Esc on its own ends it.
+TEST(KeyDecoderStream, AnEscOnItsOwnEndsAPasteWithoutItsEndMark) {
+  forms::keys::Decoder decoder;
+  decoder.Feed("\033[200~ab");
+  decoder.Flush();
+  decoder.Feed("c\033[A");  // keys are still text
+  decoder.Flush();
+  decoder.Feed("\033");
+  decoder.Flush();
+  decoder.Feed("x\033");
+  decoder.Flush();
+  EXPECT_EQ(Described(decoder), "paste[ab] paste[c] U+120 Esc");
+}
+
 TEST(KeyDecoderStream, KeysFromCursesAfterALoneEscCarryAlt) {
   forms::keys::Decoder decoder;
   decoder.Feed(0x1B);
