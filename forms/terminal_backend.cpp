@@ -293,7 +293,8 @@ InputEvent TerminalBackend::WaitEvent() {
     InputEvent event = impl_->WaitEvent();
     // Mouse positions come in terminal cells; those around a centred screen hit nothing.
     if (event.type == InputEvent::Type::kMouse && !impl_->ToScreen(event.mouse)) continue;
-    event.time = Now();
+    // Input events carry the time they were read; the others get the time now.
+    if (event.time.count() == 0) event.time = Now();
     return event;
   }
 }

@@ -5,8 +5,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdint>
 #include <cwchar>
@@ -63,6 +65,7 @@ struct Input::State {
   bool curses_empty = true;
   int plain_run = 0;
   bool reading_directly = false;
+  std::chrono::milliseconds read_time{0};  // of the latest read that brought input
 
   void Take(int ch);
   void TakeMouse();
@@ -99,13 +102,19 @@ bool Input::HasEvent() const {
 }
 
 InputEvent Input::Take() {
-  return state_->decoder.Take();
+  InputEvent event = state_->decoder.Take();
+  event.time = state_->read_time;
+  return event;
 }
 
 bool Input::ReadAvailable() {
   State& state = *state_;
   keys::Decoder& decoder = state.decoder;
   bool any = false;
+  // Taken once for all the input this call reads; at least 1 ms, as 0 means "not stamped".
+  state.read_time = std::max(std::chrono::milliseconds{1},
+                             std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch()));
   for (int count = 0;; ++count) {
     if (count >= kBatch && decoder.HasEvents()) return true;
     if (state.reading_directly || (state.curses_empty && state.BytesWaiting() >= kBulk)) {

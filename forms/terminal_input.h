@@ -23,7 +23,9 @@ class Input {
   // a sequence under way) and decodes it. True when anything was read.
   bool ReadAvailable();
   bool HasEvent() const;
-  // The oldest decoded event; only when HasEvent().
+  // The oldest decoded event, with the time (steady clock) of the read that brought it; only
+  // when HasEvent(). Events read together share that time, which spares a clock reading per
+  // key of a long paste.
   InputEvent Take();
   // The terminal is gone: end of file, or a hang-up. A decoding error or an interrupted read
   // never ends the input.
