@@ -73,6 +73,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return parsed;
       }
       options.area_file = *file;
+      options.area_file_named = true;
     } else if (arg == "--format" || arg.starts_with("--format=")) {
       const auto name = arg == "--format" ? value(arg) : std::optional(arg.substr(9));
       if (!name) return parsed;

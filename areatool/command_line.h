@@ -15,6 +15,7 @@ enum class Format { kCsv, kJson };
 struct Options {
   Command command = Command::kHelp;
   std::string area_file = areafile::kAreaFileName;  // -f FILE
+  bool area_file_named = false;                     // -f given: that file, no search
   bool count = false;                               // list --count
   std::optional<Format> format;                     // --format
   std::string import_file;                          // import FILE; "-" is standard input

@@ -5,8 +5,12 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "areafile/area_list_line.h"
+#include "areafile/failure.h"
+#include "areafile/file_location.h"
 #include "areatool/area_builder.h"
 #include "areatool/area_values.h"
 #include "areatool/board.h"
@@ -140,18 +144,33 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
   return kDone;
 }
 
+// Without -f the area file is found in the current directory as the editor finds it: the
+// exact name, else the one entry of that name in another case (a board copied from DOS media).
+// A missing file keeps the plain name, so that the message names what was looked for.
+void FindAreaFile(Options& options, areafile::FileServices& services) {
+  if (options.area_file_named) return;
+  try {
+    std::string found = areafile::LocateAreaFile(services);
+    if (!found.empty()) options.area_file = std::move(found);
+  } catch (const areafile::Failure& failure) {
+    throw BoardError(options.area_file + ": " + failure.Text());
+  }
+}
+
 }  // namespace
 
 int RunTool(const std::vector<std::string>& args, const ToolStreams& streams,
             areafile::FileServices& services) {
-  const ParsedCommandLine parsed = ParseCommandLine(args);
+  ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.error.empty()) {
     Report(streams, parsed.error);
     streams.err << "Try 'areatool --help'.\n";
     return kBadUsage;
   }
-  const Options& options = parsed.options;
+  Options& options = parsed.options;
   try {
+    if (options.command != Command::kHelp && options.command != Command::kVersion)
+      FindAreaFile(options, services);
     switch (options.command) {
       case Command::kHelp:
         streams.out << kUsage;

@@ -99,5 +99,23 @@ TEST_F(CommandLine, FileNamesAnAreaFileElsewhereAndImportReplacesThatOne) {
   EXPECT_FALSE(std::filesystem::exists("TEMPTXT.DAT"));
 }
 
+TEST_F(CommandLine, ALowerCaseBoardIsFoundAsTheEditorFindsItAndKeepsItsName) {
+  areafile::testing::WriteBoard(areafile::testing::Areas({"One", "Two"}), {}, "vivuduz.dat");
+  EXPECT_EQ(RunAreatool({"list", "--count"}).out, "2\n");
+
+  const std::string exported = RunAreatool({"export"}).out;
+  WriteText("areas.csv", exported);
+  const ToolRun run = RunAreatool({"import", "areas.csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(RunAreatool({"export"}).out, exported);
+  EXPECT_EQ(areafile::testing::FileBytes("vivuduz.dat").size(), 512u);
+  EXPECT_FALSE(std::filesystem::exists("VIVUDUZ.DAT"));
+
+  // A file named with -f is that file: no search in other cases.
+  const ToolRun named = RunAreatool({"-f", "VIVUDUZ.DAT", "list"});
+  EXPECT_EQ(named.status, 3);
+  EXPECT_NE(named.err.find("VIVUDUZ.DAT"), std::string::npos) << named.err;
+}
+
 }  // namespace
 }  // namespace areatool::testing
