@@ -117,6 +117,7 @@ TerminalBackend::Impl::Impl() {
   g_restore_length = std::min(restore.size(), g_restore_bytes.size());
   std::copy_n(restore.begin(), g_restore_length, g_restore_bytes.begin());
   clear_on_exit_ = probe.clear_on_exit;
+  blank_screen_ = probe.blank_screen;
   glyphs_.emplace(nl_langinfo(CODESET), probe.line_drawing);
   tty_file_ = fdopen(tty_, "r+");
   if (tty_file_ == nullptr) {
@@ -168,6 +169,7 @@ TerminalBackend::Impl::Impl() {
 
 TerminalBackend::Impl::~Impl() {
   g_active = 0;
+  BlankTerminal();
   SetPasteMode(false);
   endwin();
   // Without an alternate screen the windows would stay under the shell's prompt.
@@ -246,6 +248,17 @@ void TerminalBackend::Impl::SetPasteMode(bool on) {
   WriteToTerminal(tty_, mode.data(), mode.size());
 }
 
+// A terminal that rewraps its lines when it is resized (tmux does) carries the rows of the
+// alternate screen that are wider than its normal screen was into the normal screen as the
+// alternate screen is left; after an enlargement every row drawn is that wide. Rows erased in
+// the terminal's default colours carry nothing, so the windows go with the alternate screen.
+// Written past curses, which would erase in the colours of its colour pair 0 by writing
+// blanks; curses draws everything again after a resume.
+void TerminalBackend::Impl::BlankTerminal() {
+  std::fflush(tty_file_);  // after what curses has written
+  WriteToTerminal(tty_, blank_screen_.data(), blank_screen_.size());
+}
+
 void TerminalBackend::Impl::TakeResize() {
   winsize size{};
   if (ioctl(tty_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -257,6 +270,7 @@ void TerminalBackend::Impl::TakeResize() {
 
 // Ctrl+Z: hand the terminal back, stop as the shell expects, and take it again on continue.
 void TerminalBackend::Impl::Suspend() {
+  BlankTerminal();
   SetPasteMode(false);
   endwin();
   WriteToTerminal(tty_, clear_on_exit_.data(), clear_on_exit_.size());

@@ -48,6 +48,8 @@ class TerminalBackend::Impl {
   void DrainWake();
   void TakeResize();
   void Suspend();
+  // Erases the whole terminal in its default colours, before it is handed back.
+  void BlankTerminal();
   void Draw();
   void DrawNotice(int rows, int cols);
   void DrawSurroundings(int rows, int cols);
@@ -60,6 +62,7 @@ class TerminalBackend::Impl {
   int tty_ = -1;              // the controlling terminal: the screen and the keys
   FILE* tty_file_ = nullptr;  // the same, for curses
   std::string clear_on_exit_;
+  std::string blank_screen_;
   std::optional<GlyphMap> glyphs_;
   ScreenPlacement placement_;
   int wake_read_ = -1;

@@ -53,8 +53,11 @@ Probe ProbeTerminal(const char* term, int fd) {
   } else if (!Capability("kmous").empty()) {
     mouse_off = "\033[?1000l";
   }
-  probe.restore = mouse_off + Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
-                  Capability("rmcup") + probe.clear_on_exit;
+  probe.blank_screen = Capability("sgr0") + Capability("clear");
+  // The screen is erased before the alternate screen is left, as at a normal end; without an
+  // alternate screen, the erase is what takes the windows away.
+  probe.restore = mouse_off + Capability("cnorm") + Capability("rmkx") + probe.blank_screen +
+                  Capability("rmcup");
   del_curterm(cur_term);  // also clears cur_term
   return probe;
 }

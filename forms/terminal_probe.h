@@ -10,10 +10,13 @@ namespace forms::terminal {
 struct Probe {
   // Empty when the terminal can be used; otherwise one line naming the cause.
   std::string error;
-  // Leaves mouse reporting, resets attributes, shows the cursor, leaves keypad-transmit mode
-  // and the alternate screen, or clears the screen where there is none: what a crash handler
+  // Leaves mouse reporting, shows the cursor, leaves keypad-transmit mode, erases the screen
+  // (blank_screen) and leaves the alternate screen where there is one: what a crash handler
   // writes instead of calling curses.
   std::string restore;
+  // Resets attributes and clears the screen, so that it is erased in the terminal's default
+  // colours: written before the alternate screen is left.
+  std::string blank_screen;
   // Clears the screen; empty when the terminal has an alternate screen, which takes the
   // windows away by itself.
   std::string clear_on_exit;

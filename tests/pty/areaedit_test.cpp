@@ -124,8 +124,8 @@ TEST(AreaEditSession, EndRequestsEndWithoutTheRewrite) {
   }
 }
 
-// A fault ends the process by its own signal, the terminal handed back first; the signal of a
-// file-size limit is no end at all (the write past the limit fails instead).
+// A fault ends the process by its own signal, the terminal handed back (and erased) first; the
+// signal of a file-size limit is no end at all (the write past the limit fails instead).
 TEST(AreaEditSession, CrashSignalsRestoreTheTerminalAndTheFileSizeSignalIsIgnored) {
   const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 5, .count = 12});
   for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
@@ -154,6 +154,7 @@ TEST(AreaEditSession, CrashSignalsRestoreTheTerminalAndTheFileSizeSignalIsIgnore
     ASSERT_TRUE(status.has_value()) << s.Text();
     EXPECT_EQ(*status, (pty::ExitStatus{true, signal}));
     EXPECT_FALSE(s.AltScreen());
+    EXPECT_TRUE(s.AltScreenErasedAtExit()) << s.AltScreenTextAtExit();
     EXPECT_TRUE(s.CursorVisible());
     EXPECT_FALSE(s.MouseReporting());
   }

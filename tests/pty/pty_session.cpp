@@ -63,6 +63,20 @@ constexpr VTermScreenCallbacks kScreenCallbacks = {
     .sb_popline = nullptr,
 };
 
+// ESC [ ? 1049 l and its older forms 1047 and 47, alone or among other private modes.
+bool LeavesAltScreen(std::string_view parameters, char final_byte) {
+  if (final_byte != 'l' || !parameters.starts_with('?')) return false;
+  parameters.remove_prefix(1);
+  while (!parameters.empty()) {
+    const std::size_t semicolon = parameters.find(';');
+    const std::string_view mode = parameters.substr(0, semicolon);
+    if (mode == "1049" || mode == "1047" || mode == "47") return true;
+    if (semicolon == std::string_view::npos) break;
+    parameters.remove_prefix(semicolon + 1);
+  }
+  return false;
+}
+
 std::system_error SystemError(const std::string& what) {
   return std::system_error(errno, std::generic_category(), what);
 }
@@ -365,6 +379,21 @@ void Session::Feed(std::string_view bytes) {
     if (end >= unfed_.size()) break;  // the rest of it is still to come
     const std::string_view sequence(unfed_.data() + at, end - at + 1);
     const std::string_view parameters = sequence.substr(2, sequence.size() - 3);
+    if (csi && alt_screen_ && LeavesAltScreen(parameters, unfed_[end])) {
+      // What the alternate screen shows as it is left, before the emulator switches back.
+      vterm_input_write(vterm_, fed.data(), fed.size());
+      fed.clear();
+      alt_screen_at_exit_ = Text();
+      alt_screen_erased_at_exit_ = true;
+      for (int row = 0; row < rows_; ++row) {
+        for (int col = 0; col < cols_; ++col) {
+          const Cell cell = At(row, col);
+          if (cell.text != " " || cell.back != -1 || cell.reverse) {
+            alt_screen_erased_at_exit_ = false;
+          }
+        }
+      }
+    }
     if (csi && unfed_[end] == 'b' && !parameters.empty() &&
         parameters.find_first_not_of("0123456789") == std::string_view::npos) {
       for (int n = std::stoi(std::string(parameters)); n > 0; --n)

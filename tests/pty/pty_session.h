@@ -133,6 +133,12 @@ class Session {
   bool AltScreen() const { return alt_screen_; }
   int AltScreenEntries() const { return alt_screen_entries_; }
   int AltScreenExits() const { return alt_screen_exits_; }
+  // Every row of the alternate screen (as Text) the last time the program left it; empty
+  // before that. A terminal that rewraps its lines on a resize (tmux) may carry these rows
+  // into the normal screen, so a program leaves them erased: every cell blank, on the
+  // default background.
+  const std::string& AltScreenTextAtExit() const { return alt_screen_at_exit_; }
+  bool AltScreenErasedAtExit() const { return alt_screen_erased_at_exit_; }
   bool CursorVisible() const { return cursor_visible_; }
   // Read from the bytes themselves: the emulator takes only the first mode of a combined
   // "ESC [ ? 1006 ; 1000 h", which is how curses switches mouse reporting.
@@ -167,6 +173,8 @@ class Session {
   bool alt_screen_ = false;
   int alt_screen_entries_ = 0;
   int alt_screen_exits_ = 0;
+  std::string alt_screen_at_exit_;
+  bool alt_screen_erased_at_exit_ = false;
   bool cursor_visible_ = true;
 };
 

@@ -330,6 +330,7 @@ TEST_F(TerminalBackendTest, CtrlZHandsTheTerminalBackAndTakesItAgain) {
   // Leaving and entering again may arrive in one read, so the exits are counted.
   ASSERT_TRUE(s.WaitUntil([&] { return s.AltScreenExits() == 1; })) << s.Text();
   ASSERT_TRUE(s.WaitUntil([&] { return Count(s.Output(), "\033[?2004l") == 1; }));
+  EXPECT_TRUE(s.AltScreenErasedAtExit()) << s.AltScreenTextAtExit();
   // Stopped, unless its process group has no shell to continue it; either way continue it.
   kill(s.Pid(), SIGCONT);
   EXPECT_EQ(log.After([](auto&) {}), Events{"resize"});

@@ -198,6 +198,59 @@ TEST(AreaEditLargeTerminal, TheScreenIsCentredAndAClickOnAButtonPressesIt) {
   EXPECT_EQ(s.Find("Zare Devi File Areas")->first, kTop);
 }
 
+// A terminal enlarged while the editor runs, in the two ways an operator meets: with the list
+// shown, and from the notice of a terminal too small. The rows drawn after the enlargement are
+// wider than the terminal was when the editor started; a terminal that rewraps its lines (tmux)
+// carries such rows of the alternate screen into the normal screen as the editor leaves, so
+// the editor blanks the alternate screen first. Without an alternate screen (the Linux
+// console) the screen is cleared instead.
+TEST(AreaEditLargeTerminal, AnEnlargementLeavesNothingBehindAfterExit) {
+  struct Case {
+    const char* term;
+    int rows, cols;          // at the start
+    int new_rows, new_cols;  // after the enlargement
+    bool list_first;         // the list is opened before the enlargement
+  };
+  for (const Case& c :
+       {Case{"xterm-256color", 25, 80, 30, 100, true},
+        Case{"xterm-256color", 20, 60, 24, 80, false}, Case{"linux", 25, 80, 30, 100, true}}) {
+    SCOPED_TRACE(std::string(c.term) + " " + std::to_string(c.cols) + "x" + std::to_string(c.rows) +
+                 " -> " + std::to_string(c.new_cols) + "x" + std::to_string(c.new_rows));
+    pty::TempDir directory;
+    directory.Write("VIVUDUZ.DAT", Board(12));
+    pty::Options options = Program(directory);
+    options.env = {{"TERM", c.term}};
+    options.rows = c.rows;
+    options.cols = c.cols;
+    pty::Session s(options);
+    if (c.list_first) {
+      ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+      s.Key(Named::kEnter);
+      ASSERT_TRUE(s.WaitFor(" 12. ")) << s.Text();
+      s.Resize(c.new_rows, c.new_cols);
+      // Drawn again at the new size: the shaded surroundings reach the bottom-right cell.
+      ASSERT_TRUE(s.WaitUntil([&] { return s.At(c.new_rows - 1, c.new_cols - 1).text != " "; }))
+          << s.Text();
+    } else {
+      ASSERT_TRUE(s.WaitFor("please enlarge it.")) << s.Text();
+      s.Resize(c.new_rows, c.new_cols);
+      ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+      s.Key(Named::kEnter);
+      ASSERT_TRUE(s.WaitFor(" 12. ")) << s.Text();
+    }
+    s.Alt('x');
+    const auto status = s.WaitExit();
+    ASSERT_TRUE(status.has_value()) << s.Text();
+    EXPECT_EQ(*status, (pty::ExitStatus{false, 0}));
+    EXPECT_FALSE(s.Shows("Zare Devi File Areas")) << s.Text();
+    EXPECT_FALSE(s.Shows(" 1. ")) << s.Text();
+    if (s.AltScreenEntries() > 0) {
+      EXPECT_EQ(s.AltScreenExits(), 1);
+      EXPECT_TRUE(s.AltScreenErasedAtExit()) << s.AltScreenTextAtExit();
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
