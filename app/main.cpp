@@ -28,8 +28,9 @@ constexpr std::string_view kHelp =
     "  Tab, Shift+Tab     move the focus        Alt+letter    press a button\n"
     "  Up, Down, PgUp, PgDn, Home, End          select an area in the list\n"
     "  typing in the list finds an area: digits its number, letters its description\n"
-    "  list: E edit, A sort, S swap, D add, R remove, X rewrite the file and end\n"
-    "  editor: B back, N next, S save, X back to the list\n"
+    "  list: Alt+E edit, Alt+A sort, Alt+S swap, Alt+D add, Alt+R remove,\n"
+    "        Alt+X rewrite the file and end\n"
+    "  editor: Alt+B back, Alt+N next, Alt+S save, Alt+X back to the list\n"
     "  Alt+Space          window menu           Alt+F4        close the window\n"
     "  F1                 the keys of the window in front\n"
     "\n"
@@ -69,7 +70,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 1) {
-    std::cerr << "areaedit: unknown argument '" << argv[1] << "'; " << kUsage << '\n';
+    // After an option of its own the first argument is fine, and the second is the one refused.
+    const bool first_is_an_option = std::strcmp(argv[1], "--help") == 0 ||
+                                    std::strcmp(argv[1], "-h") == 0 ||
+                                    std::strcmp(argv[1], "--version") == 0;
+    const char* refused = first_is_an_option ? argv[2] : argv[1];
+    std::cerr << "areaedit: unknown argument '" << refused << "'; " << kUsage << '\n';
     return 2;
   }
 

@@ -33,7 +33,9 @@ Probe ProbeTerminal(const char* term, int fd) {
     if (status == -1) {
       probe.error = "the terminal database (terminfo) cannot be found";
     } else {
-      probe.error = std::string("the terminal type '") + term + "' (TERM) is not known";
+      probe.error = std::string("the terminal type '") + term +
+                    "' (TERM) is not known; set TERM to the terminal's type, for example "
+                    "TERM=xterm-256color";
     }
     return probe;
   }

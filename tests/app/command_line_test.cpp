@@ -45,11 +45,22 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithZero) {
 }
 
 TEST(CommandLine, AnyOtherArgumentIsRefusedWithOneLineAndStatusTwo) {
-  for (const char* arguments : {"VIVUDUZ.DAT", "--help extra", "-x", "-hv", "-h -h"}) {
-    const Finished run = RunEditor(arguments);
-    EXPECT_EQ(run.status, 2) << arguments;
-    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << arguments << ": " << run.out;
+  // Each command line with the argument its refusal must name.
+  const struct {
+    const char* arguments;
+    const char* refused;
+  } cases[] = {{"VIVUDUZ.DAT", "'VIVUDUZ.DAT'"},
+               {"--help extra", "'extra'"},
+               {"--version --bogus", "'--bogus'"},
+               {"-x", "'-x'"},
+               {"-hv", "'-hv'"},
+               {"-h -h", "'-h';"}};
+  for (const auto& c : cases) {
+    const Finished run = RunEditor(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << c.arguments << ": " << run.out;
     EXPECT_NE(run.out.find("usage: areaedit"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(c.refused), std::string::npos) << c.arguments << ": " << run.out;
   }
 }
 

@@ -412,7 +412,8 @@ TEST(TerminalBackendStart, UnknownTermIsRefusedBeforeAnythingIsDrawn) {
   pty::Session s(options);
   EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{false, 1}));
   EXPECT_EQ(s.Output(),
-            "backend_probe: the terminal type 'no-such-terminal' (TERM) is not known\r\n");
+            "backend_probe: the terminal type 'no-such-terminal' (TERM) is not known; set TERM to "
+            "the terminal's type, for example TERM=xterm-256color\r\n");
 }
 
 }  // namespace
