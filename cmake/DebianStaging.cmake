@@ -1,7 +1,7 @@
 # Run by CPack on the staged files, before it packs them: what Debian's policy asks of a package
 # beyond a plain install. The manual pages are compressed (gzip -9n, no name or time stamp, so
-# that the same sources give the same package) and the licence is also the package's
-# copyright file.
+# that the same sources give the same package), the licence is also the package's copyright
+# file, and the release history is its changelog.gz.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
@@ -12,3 +12,6 @@ foreach(page IN LISTS pages)
   execute_process(COMMAND ${GZIP_EXECUTABLE} -9nf "${page}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 file(COPY_FILE "${staged}/share/doc/areaedit/LICENSE" "${staged}/share/doc/areaedit/copyright")
+set(changelog "${staged}/share/doc/areaedit/changelog")
+file(COPY_FILE "${CPACK_AREAEDIT_CHANGELOG}" "${changelog}")
+execute_process(COMMAND ${GZIP_EXECUTABLE} -9nf "${changelog}" COMMAND_ERROR_IS_FATAL ANY)
