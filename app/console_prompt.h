@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's side of the failure report: where its cursor stands, and the wait for one key
 // after "Press any key to return to system". Standard input and output are the console.
 #pragma once

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: MIT
 // The one-line report of a failure that the program does not handle, shown once the screen has
 // been handed back:
 //
-//   Disk full in line 0 of module LISTAREA at address F16F:0027
+//   Disk full in line 0 of module LISTAREA at address F16F:0028
 //
 // The code position after "at address" says where in this build the failure was raised: the
 // first group is a 16-bit hash (FNV-1a, folded) of the base name of the source file, the second
 // the line in that file, both in upper-case hexadecimal; build/failure-position turns it back
-// into the file and line (areafile/file_calls.cpp:39 here).
+// into the file and line (areafile/file_calls.cpp:40 here).
 // The module is that of the innermost tagged procedure or file call the failure unwound through
 // (windows/module.h). For a failure raised outside our own code (out of memory, say) the
 // position is that tag's place.
@@ -24,7 +25,7 @@ namespace app {
 struct FailureReport {
   std::string text;  // "Disk full"
   windows::Module module = windows::Module::kNone;
-  std::string position;  // "F16F:0027"
+  std::string position;  // "F16F:0028"
 
   // The whole line, without a line break.
   std::string Line() const;

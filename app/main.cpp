@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // areaedit: the file-area editor. Takes no arguments but -h, --help and --version.
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program from the About window to its end, on any backend: the terminal in use, the
 // scripted one in tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areafile/area_file.h"
 
 #include <fcntl.h>

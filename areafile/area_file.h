@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VIVUDUZ.DAT while the program runs: open and count, read and write records by number, the
 // operations that move records (swap, insert a slot, remove, sort) and the rewrite at exit. Every
 // change goes to the file at once and is on disk before the call returns; no operation copies more

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one line of text that stands for an area in a list of areas, and the area number read
 // back from such a line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions between record fields and the texts the operator reads and types.
 #pragma once
 

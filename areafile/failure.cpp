@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areafile/failure.h"
 
 #include <cerrno>

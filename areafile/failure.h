@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time failures that the program does not handle itself: their codes, their texts and
 // the place in the sources where each was raised.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areafile/file_calls.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file services as the area file uses them: every call made again for as long as a signal
 // interrupts it, whole records read and written through short transfers, and an error turned
 // into the Failure that reports it.

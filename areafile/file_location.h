@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where an area file is: which path to open for a name in a directory, following a link to the
 // file it names, and the names beside that file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areafile/file_services.h"
 
 #include <dirent.h>

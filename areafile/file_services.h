@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small set of operating-system file services the area file works through.
 //
 // Every call is one system call (the few that are more say so) and returns 0 or the errno

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areafile/record.h"
 
 #include "areafile/convert.h"

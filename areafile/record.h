@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 256-byte record of the area file, kept as the raw bytes it was read as.
 //
 // Fields are read and written in place at their fixed offsets, so every byte that no accessor

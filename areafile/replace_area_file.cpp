@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areafile/replace_area_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The safe replacement of a whole area file: the new records go to a scratch file beside the
 // old one, which is flushed, given the old file's mode, owner and group, and then renamed over
 // it, so that the file holds the old or the new contents at every moment.

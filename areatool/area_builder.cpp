@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areatool/area_builder.h"
 
 #include <algorithm>

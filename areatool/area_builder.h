@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns imported rows into records, checking every value first: a record is made only from a
 // row whose values all fit, so nothing reaches the file unless the whole import is clean.
 #pragma once

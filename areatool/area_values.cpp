@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areatool/area_values.h"
 
 #include <algorithm>

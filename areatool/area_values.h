@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One area as the text formats carry it, and the values an export gives each record.
 #pragma once
 

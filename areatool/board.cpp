@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areatool/board.h"
 
 #include "areafile/area_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The area file as the tool reads and replaces it.
 #pragma once
 

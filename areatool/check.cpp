@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areatool/check.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The problems of an area file that the editor would change on an unchanged Save, or that a
 // board would likely read wrongly.
 #pragma once

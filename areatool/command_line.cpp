@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areatool/command_line.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areatool/csv_format.h"
 
 #include <csv.h>

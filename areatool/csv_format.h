@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Areas as CSV (RFC 4180): a header line of the field names, then one line per area, UTF-8.
 #pragma once
 

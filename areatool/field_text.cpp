@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areatool/field_text.h"
 
 #include <cstdint>

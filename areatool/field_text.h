@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The characters of a record's string fields as the UTF-8 text of the export formats, and back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areatool/fields.h"
 
 namespace areatool {

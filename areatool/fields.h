@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The columns of the text formats: every field of the record by its record name, in record
 // order, so that an exported area carries all 256 bytes but its string padding.
 #pragma once

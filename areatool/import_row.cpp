@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areatool/import_row.h"
 
 namespace areatool {

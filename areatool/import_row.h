@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the readers of the text formats hand over: one area's values as written, with the lines
 // they stand on, and the problems found on the way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areatool/json_format.h"
 
 #include <cstddef>

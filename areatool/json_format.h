@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Areas written as JSON: an array of objects, one per area, with the fields by their record
 // names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JSON import into an AreaBuilder, a large text read in pieces at the same time.
 #pragma once
 

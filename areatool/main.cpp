@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // areatool: the area file from the command line.
 #include <langinfo.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areatool/output_text.h"
 
 #include <iconv.h>

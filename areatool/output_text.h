@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Record text for the terminal or a pipe: UTF-8 in a UTF-8 locale, else the locale's own
 // character set as far as it holds the characters.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areatool/tool.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // areatool as a function of its arguments, streams and file services, for main and the tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each operation of the area file beside its floor: the least work any implementation must do
 // for it (the same comparisons read in place from a mapping of the file, or the same reads,
 // writes and flushes as bare system calls), measured in the same run. After the runs a table

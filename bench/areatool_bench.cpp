@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // areatool's export and import of 32767 areas, each beside the bare rewrite of the same file
 // (the reads, writes and flushes of the editor's Exit as plain system calls), measured in the
 // same run. After the runs a table prints each figure, the floor and their ratio against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A keystroke in the largest list: Down handled by the focused list box, then the whole screen
 // composed and handed to a backend that copies it, as the terminal backend reads it.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input keeping up with the terminal: a megabyte of key bytes (typed ahead, or one bracketed
 // paste) decoded as the terminal backend decodes them and handled by the focused text box or
 // list; the screen is drawn when the input runs dry, as on the terminal. Figures in bytes/s.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program in a pseudo-terminal: a megabyte written to it as fast as it takes it, typed
 // into the editor's Description box, and pasted there. Each figure runs until the program has
 // taken every byte and drawn the mark typed after them; the time is the wall clock's.

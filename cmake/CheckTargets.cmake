@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails the configure step when a library or program of this project is built without
 # areaedit_options, which would build it without the warnings and the sanitizers.
 function(areaedit_collect_targets directory out)

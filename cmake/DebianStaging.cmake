@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack on the staged files, before it packs them: what Debian's policy asks of a package
 # beyond a plain install. The manual pages are compressed (gzip -9n, no name or time stamp, so
 # that the same sources give the same package), the licence is also the package's copyright

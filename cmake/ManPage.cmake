@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Manual pages: written in scdoc (readable in the repository), turned into roff at build time and
 # installed to share/man/man<section>. Without scdoc the pages are left out unless
 # AREAEDIT_MAN_PAGES is set ON explicitly, which then fails the configure step.

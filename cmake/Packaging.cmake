@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `cpack -G DEB` in a Release build: areaedit_<version>_<arch>.deb with the shared-library
 # dependencies found by dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME areaedit)

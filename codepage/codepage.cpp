@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "codepage/codepage.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437, the character set of the records and of the screen cells, to and from Unicode.
 // Every byte has a glyph, 0x01-0x1F and 0x7F included.
 #pragma once

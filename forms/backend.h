@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the toolkit needs from a display: events in, the cell screen out.
 #pragma once
 

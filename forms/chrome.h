@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyphs and small drawing helpers shared by the windows and controls.
 #pragma once
 

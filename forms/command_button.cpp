@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "forms/chrome.h"
 #include "forms/controls.h"
 #include "forms/screen.h"

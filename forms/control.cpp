@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The common part of every control, captions with access letters, labels and frames.
 #include <algorithm>
 

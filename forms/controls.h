@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls of a window. Each draws itself into the cell screen and handles the keys and
 // clicks it takes, returning whether it took them.
 #pragma once

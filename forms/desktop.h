@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop: the windows a program has loaded, their z-order, and the event loop with its
 // nested modal loops.
 //

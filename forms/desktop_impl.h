@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inside of the desktop: the defined and loaded windows, z-order, the modal stack and the
 // event loop.
 #pragma once

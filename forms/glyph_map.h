@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How each code-page glyph reaches a terminal whose locale may not be UTF-8: in the locale's own
 // character set where it holds the glyph, else in the terminal's line-drawing set (frame lines,
 // corners, shades, blocks, arrows), else as a fixed visible ASCII stand-in. No glyph that is not

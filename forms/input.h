@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard and mouse events as the toolkit receives them from a backend.
 #pragma once
 

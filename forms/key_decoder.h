@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal input turned into toolkit events, as pure functions: no terminal, no curses. The
 // terminal backend feeds what curses did not recognise through here; tests feed byte tables.
 #pragma once

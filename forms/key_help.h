@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's own help on F1: the keys that work in the window that has the focus, in a
 // modal OK box. No procedure of the program runs for it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows and controls described as data: the layout tables of a window, read by the toolkit
 // to build the window and its controls, and the helpers that write a table one control a line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message box: an ordinary modal window of centred labels and one or two buttons.
 #include <algorithm>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80 x 25 text screen the toolkit draws on: cells of a code-page byte, a text colour and a
 // background colour from the 16-colour palette.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the 80 x 25 screen stands on a terminal of any size: centred on a larger one, from the
 // top-left corner on one of 24 rows (the 25th row, the bottom border of a maximized window, is
 // then off screen), nowhere on a smaller one (a notice asks for a larger terminal instead).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal backend: the toolkit's 80 x 25 cell screen on a real terminal through ncursesw.
 // This header names no curses type, so the rest of the program never sees curses.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cells of the screen on the terminal: glyphs, colours, the surroundings of a centred
 // screen, the notice of a terminal too small, and the cursor.
 #include <algorithm>

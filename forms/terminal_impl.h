@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inside of the terminal backend, shared by its two halves: terminal_backend.cpp (start,
 // end, events and signals) and terminal_draw.cpp (the cells on the terminal). Includes curses;
 // only the terminal_*.cpp files include it.

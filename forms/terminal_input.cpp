@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "forms/terminal_input.h"
 
 #include <langinfo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's input: curses reads the bytes and takes the keys that the terminal description
 // (and the sequences registered here) name; the key decoder does everything else. Names no
 // curses type.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Curses' key codes and mouse states turned into toolkit events. The header names no curses
 // type; only the terminal backend and its tests use it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "forms/terminal_probe.h"
 
 #define NCURSES_NOMACROS 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks the terminal backend makes before it draws anything, and the bytes that hand the
 // terminal back without curses. Kept apart from the backend because <term.h> defines macros
 // with everyday names (lines, columns, tab) that must not leak into other code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window of the desktop: title, border with window menu, minimize and maximize buttons,
 // state, colours, and the controls built from its layout.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a window looks: title bar with the window-menu box and the minimize and maximize
 // buttons, the border, the client area with its controls, or the strip of a minimized window.
 #include <algorithm>

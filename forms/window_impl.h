@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inside of a window: its controls, focus, event table, state and window menu. The desktop
 // and the controls work on it; a program sees only forms/window.h.
 #pragma once

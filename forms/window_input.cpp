@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Focus, tab order and the routing of keys and clicks inside a window.
 #include <algorithm>
 

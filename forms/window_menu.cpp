@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window menu (Restore, Minimize, Maximize, Close) and the commands it runs.
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes from the terminal, in portions the input itself chooses: the decoder never fails,
 // every event is well formed, and an ordinary key afterwards is that key.
 #include <algorithm>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by scripts/test, scripts/demo and scripts/bench: makes sure the Debian packages they
 # need are installed. As root it installs what is missing; otherwise it prints the one apt-get
 # line to run and stops.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signals the program handles, in one place, so that the terminal's handlers and the area
 // file's hold around record moves always agree:
 //

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // failure-position: turns the code position of a failure report back into a source line.
 //
-//   $ build/failure-position F16F:0027
-//   areafile/file_calls.cpp:39
+//   $ build/failure-position F16F:0028
+//   areafile/file_calls.cpp:40
 //
 // The first group of the position is a hash of a source file's base name, the second the line;
 // this looks through the project's sources for the files whose name gives that hash.

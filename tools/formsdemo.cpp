@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formsdemo: one window of the forms toolkit on the terminal, with a control of every kind, to
 // try the toolkit by hand and for the pseudo-terminal tests.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mkareas: writes a sample VIVUDUZ.DAT.
 //
 //   mkareas [--seed S] [--odd] [--count N] FILE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sample boards: the bytes of a VIVUDUZ.DAT with made-up but plausible areas, for the demo, the
 // tests and the benchmarks.
 #pragma once

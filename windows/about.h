@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About window (module ABOUT): the start-up window with the program's title, the credit
 // block and the OK button that leads to the area list.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The area list window (module LISTAREA): every area of VIVUDUZ.DAT as one line, and the six
 // commands Edit, Alpha, Exit, Swap, Add Area and Remove.
 #pragma once

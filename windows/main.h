@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The area editor window (module MAIN): one area at a time, with Back, Next, Exit and Save.
 #pragma once
 

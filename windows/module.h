@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's modules as a failure report names them, and the tags that say in which
 // module's procedure a failure arose.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program-wide state and the entry points that the frame uses.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The procedures that several windows share (module ALL): the editor's fields to and from the
 // record buffer, the defaults of a new area, and the rebuild of the area list.
 #pragma once

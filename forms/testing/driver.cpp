@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "forms/testing/driver.h"
 
 #include <condition_variable>

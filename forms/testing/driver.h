@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives a program on the scripted backend, one line a step:
 //
 //   forms::testing::Driver p([&](forms::Backend& b) { return RunProgram(b, ...); });

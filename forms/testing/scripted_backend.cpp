@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "forms/testing/scripted_backend.h"
 
 #include <array>

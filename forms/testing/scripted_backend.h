@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A backend for tests: events handed out from a queue, every presented screen kept, beeps
 // counted, and a clock that moves only when told to.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's command line and its refusal to start without a terminal, run as a process.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

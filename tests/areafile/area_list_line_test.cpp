@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areafile/area_list_line.h"
 
 #include <gtest/gtest.h>

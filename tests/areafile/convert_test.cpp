@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "areafile/convert.h"
 
 #include <gtest/gtest.h>

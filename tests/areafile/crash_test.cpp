@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Abrupt ends in the middle of an operation. A child process runs the operation and is killed
 // outright just before its Nth write (or Nth call), for every N until it completes; the file
 // it leaves must never have lost or torn a record, and holds at most one of them twice. And a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every operation with the Nth call of the file services failing, for every N: the failure
 // surfaces with its text, the file holds exactly the writes made before it, nothing is retried
 // and no scratch file of ours remains.

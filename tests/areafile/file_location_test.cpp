@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the area file is found (through links, in another case, at a named path) and what its
 // replacement keeps: a link stays a link, the name stays, and so do the mode, the owner and the
 // group; a directory that cannot be flushed does not make a done replacement a failure.

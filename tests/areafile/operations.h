@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operations that change the area file, each with the small board it starts from: the
 // common cases of the fault, short-transfer and crash tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample boards of mkareas, as the demo, the tests and the benchmarks get them.
 #include "tools/sample_board.h"
 

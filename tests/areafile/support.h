@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the area-file tests: a fresh current directory per test, boards built from
 // descriptions, the bytes of files, and file services that fail, short-change, record or stop
 // at a chosen call.

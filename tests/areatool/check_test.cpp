@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // check: one line per problem that an unchanged Save would change or a board would misread,
 // its exit status, and that it writes nothing.
 #include <gtest/gtest.h>

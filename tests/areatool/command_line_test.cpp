@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: usage errors, help and version, list as the editor's list shows the areas,
 // and -f for a file elsewhere.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random changes to good CSV and JSON never crash the importers and never leave half a file:
 // either the import is refused and the file is as it was, or the file holds whole records that
 // export and import again give back unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // import: every value checked before anything is written, every problem reported with its line
 // and column, and what a clean import makes of the values.
 #include <gtest/gtest.h>

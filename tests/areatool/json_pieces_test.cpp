@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A JSON import read in pieces at the same time gives exactly what reading the text whole gives:
 // the same records and the same problems at the same lines, wherever the cuts fall.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A failure at any step of the import's rewrite leaves the old file whole, or, once the new one
 // has taken its name, the new one whole; the scratch file never stays behind.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The round trip: export then import gives back what the editor itself makes of the file when
 // every area is shown and saved unchanged, one after another, and the list is left with Exit;
 // and of a file the editor wrote, the same bytes.

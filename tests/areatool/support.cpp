@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/areatool/support.h"
 
 #include <fstream>

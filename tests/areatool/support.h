@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the areatool tests: the tool run in-process on text streams, in the test's own
 // current directory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A demo window with one control of every kind, and a fixture that runs it on the scripted
 // backend.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading on first use, modal loops and their return, deferred destruction, the end of the
 // input, exceptions through nested loops, and when the desktop draws.
 #include "forms/desktop.h"

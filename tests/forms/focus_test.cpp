@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Focus, tab order and the three phases of a key: the focused control, the access letters,
 // the window's own keys.
 #include <gtest/gtest.h>

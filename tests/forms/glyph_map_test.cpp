@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "forms/glyph_map.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key decoder from tables: what follows Esc [ or Esc O, and typed characters.
 #include "forms/key_decoder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F1: the toolkit's own box with the keys of the window that has the focus.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes through the test driver: the program runs on its own thread and each step
 // returns once it waits for input again.
 #include <gtest/gtest.h>

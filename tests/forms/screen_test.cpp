@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "forms/screen.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's own parts: title bar, border, window menu, minimize, maximize, close, clipping.
 #include <gtest/gtest.h>
 

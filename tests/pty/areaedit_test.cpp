@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program in a real terminal emulator: an operator's whole session, from the About
 // window to the rewritten file.
 #include <gtest/gtest.h>

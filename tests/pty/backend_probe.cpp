@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows what the terminal backend reports, without the toolkit above it: a fixed pattern of
 // colours and code-page glyphs, and one numbered line per event received. The pty tests run it
 // to check the backend in a real terminal emulator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's demo window (tools/formsdemo.cpp) on the terminal backend, in a real terminal
 // emulator: keys and clicks reach the controls, the screen shows the window's glyphs and
 // colours, and the terminal is handed back at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program in a real terminal: letters typed in the area list find lines and press no
 // button, F1 shows the toolkit's help, a button slid off before the release does nothing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program in a pseudo-terminal of a given size and reads its screen through a terminal
 // emulator (libvterm), as an operator's terminal would show it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal backend in a real terminal emulator, through backend_probe: what reaches the
 // program as events, what the terminal shows, and the terminal handed back on every way out.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program on the terminals and in the set-ups an operator meets: standard output
 // redirected, no controlling terminal, a terminal that cannot address the screen, a terminal
 // larger than the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program across terminal types and locales: in each, what carries meaning stays
 // visible (frame corners, the focused button's box, which option of each pair is selected,
 // the selected list line) and the focus and the mouse work.

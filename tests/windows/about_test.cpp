@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About window: what the operator sees first, its OK button and its window menu.
 #include "windows/about.h"
 

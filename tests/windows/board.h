@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Boards for the tests: a VIVUDUZ.DAT built byte by byte from a few fields per area, in a
 // scratch directory that is the current directory while a test runs.
 #pragma once

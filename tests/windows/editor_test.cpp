@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The area editor: filling it from a record, Save with its backslash and capacity rules, Back,
 // Next and Exit, and where a saved record's tail comes from.
 #include <gmock/gmock.h>

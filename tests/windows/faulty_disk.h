@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File services on the real disk whose writes, reads or look-ups can be made to fail from a
 // chosen step of a test on: the disk fills up, a sector cannot be read, the directory is lost.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A failure of the area file ends the program with a report naming the module that owns the
 // file operation, whichever window's procedure asked for it: the opening, the reads and writes
 // of areas and the rewrite are LISTAREA's, the sort and the swap ALL's.

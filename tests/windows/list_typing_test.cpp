@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Typing in the area list finds lines and never runs a command; a rebuild keeps the operator's
 // place in a long list. Every scenario runs the whole program.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The area list window: its lines, the six commands, their questions and messages, and the
 // rewrite at Exit. Every scenario runs the whole program.
 #include <gmock/gmock.h>

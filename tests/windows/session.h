@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program on the scripted backend, in a scratch directory holding the test's board.
 #pragma once
 
