@@ -222,14 +222,15 @@ class ListBox : public Control {
   void Select(int index);  // clamped into the list, then brought into view
   bool OnNavigationKey(const KeyEvent& key);
   bool OnSearchKey(const KeyEvent& key);
-  void FindTyped();
+  void FindTyped(int from);
   void DrawScrollBar(Screen& screen, int top, int left) const;
 
   std::deque<std::string> items_;
   int selected_ = -1;
   int top_ = 0;
   MatchRule match_;
-  std::string typed_;  // the search text so far, in code-page bytes
+  std::string typed_;   // the search text so far, in code-page bytes
+  int typed_from_ = 0;  // the line the search text's search started from
   std::chrono::milliseconds typed_at_{0};
 };
 

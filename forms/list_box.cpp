@@ -152,8 +152,12 @@ bool ListBox::OnSearchKey(const KeyEvent& key) {
   if (now - typed_at_ > kSearchPause) typed_.clear();
   typed_at_ = now;
   if (key.key == Key::kBackspace) {
-    // The selected line matches the longer text, so it matches the shorter one too.
-    if (!typed_.empty()) typed_.pop_back();
+    // The shorter text is looked for again from where the search started: a line that matches
+    // the longer text need not match the shorter one first (digits "24" select area 24, "2"
+    // area 2).
+    if (typed_.empty()) return true;
+    typed_.pop_back();
+    if (!typed_.empty()) FindTyped(typed_from_);
     return true;
   }
   const auto byte = codepage::UnicodeToCodePage(key.ch);
@@ -161,14 +165,14 @@ bool ListBox::OnSearchKey(const KeyEvent& key) {
     Beep();
     return true;
   }
+  if (typed_.empty()) typed_from_ = std::max(selected_, 0);
   typed_.push_back(static_cast<char>(*byte));
-  FindTyped();
+  FindTyped(std::max(selected_, 0));
   return true;
 }
 
-void ListBox::FindTyped() {
+void ListBox::FindTyped(int from) {
   const int count = ListCount();
-  const int from = std::max(selected_, 0);
   for (int k = 0; k < count; ++k) {
     const int i = (from + k) % count;
     const std::string& line = items_[static_cast<std::size_t>(i)];

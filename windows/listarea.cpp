@@ -91,7 +91,13 @@ bool Confirmed(ProgramState& state, const std::string& text, std::string_view ti
 // whether the file holds an area at all.
 bool ChooseCurrentArea(ProgramState& state) {
   forms::ListBox& lines = Lines(state);
-  if (lines.ListIndex() < 0 && lines.ListCount() > 0) lines.SetListIndex(0);
+  if (lines.ListIndex() < 0 && lines.ListCount() > 0) {
+    // The first line is chosen where the operator's place in the list stays in view, so that
+    // a command and the rebuild after it do not scroll the list back to its top.
+    const int first_in_view = lines.TopIndex();
+    lines.SetListIndex(0);
+    lines.SetTopIndex(first_in_view);
+  }
   state.CurrentArea = static_cast<std::int16_t>(std::max(lines.ListIndex(), 0) + 1);
   return state.AreaCount() > 0;
 }

@@ -88,6 +88,9 @@ TEST_F(ListTyping, BackspaceShortensTheSearchText) {
   p.Keys({"g", "a", "x", "Backspace", "m", "e", "s", "Space", "n"});
   EXPECT_EQ(SelectedArea(), 7);
   EXPECT_EQ(p.Beeps(), 1) << "the x found nothing";
+  // The shorter text is looked for again: area 12 does not stand for "1".
+  p.Keys({"1", "2", "Backspace"});
+  EXPECT_EQ(SelectedArea(), 1);
 }
 
 TEST_F(ListTyping, ARebuildKeepsTheFirstLineInViewAndSelectsNothing) {
@@ -105,10 +108,14 @@ TEST_F(ListTyping, ARebuildKeepsTheFirstLineInViewAndSelectsNothing) {
   EXPECT_EQ(SelectedArea(), first);
   p.Key("A-r").Key("Enter");
   EXPECT_EQ(FirstShownArea(), first);
-  // With no line selected a command still acts on area 1: Swap takes it as the source.
+  // With no line selected a command still acts on area 1, and the place stays in view: Alpha
+  // sorts and rebuilds without scrolling back, Swap takes area 1 as the source.
+  p.Key("A-a");
+  EXPECT_EQ(FirstShownArea(), first);
+  EXPECT_EQ(SelectedArea(), 0);
   p.Key("A-s");
   EXPECT_EQ(Cells(18, 8, 26), " 1. Area 1");
-  EXPECT_EQ(FirstShownArea(), 1);
+  EXPECT_EQ(FirstShownArea(), first);
 }
 
 TEST_F(ListTyping, ARebuildOfAShorterListClampsTheFirstLineInView) {
