@@ -89,11 +89,6 @@ int Export(const Options& options, const ToolStreams& streams, areafile::FileSer
   }
   if (format == Format::kJson) AppendJsonEnd(board.areas.empty(), out);
   streams.out << out;
-  streams.out.flush();
-  if (!streams.out) {
-    Report(streams, "standard output: cannot write the export");
-    return kFileTrouble;
-  }
   return kDone;
 }
 
@@ -158,6 +153,28 @@ void FindAreaFile(Options& options, areafile::FileServices& services) {
   }
 }
 
+int RunCommand(Options& options, const ToolStreams& streams, areafile::FileServices& services) {
+  if (options.command != Command::kHelp && options.command != Command::kVersion)
+    FindAreaFile(options, services);
+  switch (options.command) {
+    case Command::kHelp:
+      streams.out << kUsage;
+      return kDone;
+    case Command::kVersion:
+      streams.out << "areatool " << AREAEDIT_VERSION << '\n';
+      return kDone;
+    case Command::kList:
+      return List(options, streams, services);
+    case Command::kCheck:
+      return Check(options, streams, services);
+    case Command::kExport:
+      return Export(options, streams, services);
+    case Command::kImport:
+      return Import(options, streams, services);
+  }
+  return kBadUsage;
+}
+
 }  // namespace
 
 int RunTool(const std::vector<std::string>& args, const ToolStreams& streams,
@@ -170,29 +187,19 @@ int RunTool(const std::vector<std::string>& args, const ToolStreams& streams,
   }
   Options& options = parsed.options;
   try {
-    if (options.command != Command::kHelp && options.command != Command::kVersion)
-      FindAreaFile(options, services);
-    switch (options.command) {
-      case Command::kHelp:
-        streams.out << kUsage;
-        return kDone;
-      case Command::kVersion:
-        streams.out << "areatool " << AREAEDIT_VERSION << '\n';
-        return kDone;
-      case Command::kList:
-        return List(options, streams, services);
-      case Command::kCheck:
-        return Check(options, streams, services);
-      case Command::kExport:
-        return Export(options, streams, services);
-      case Command::kImport:
-        return Import(options, streams, services);
+    const int status = RunCommand(options, streams, services);
+    // Output that never arrived (a full disk, a closed pipe) is no success, and no "problems
+    // found" either.
+    streams.out.flush();
+    if (!streams.out) {
+      Report(streams, "standard output: cannot write");
+      return kFileTrouble;
     }
+    return status;
   } catch (const BoardError& error) {
     Report(streams, error.what());
     return kFileTrouble;
   }
-  return kBadUsage;
 }
 
 }  // namespace areatool

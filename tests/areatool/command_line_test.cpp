@@ -118,5 +118,19 @@ TEST_F(CommandLine, ALowerCaseBoardIsFoundAsTheEditorFindsItAndKeepsItsName) {
   EXPECT_NE(named.err.find("VIVUDUZ.DAT"), std::string::npos) << named.err;
 }
 
+TEST_F(CommandLine, OutputThatCannotBeWrittenIsAFileTroubleNotASuccess) {
+  // Two areas of the same description, so that check finds a problem.
+  areafile::testing::WriteBoard(areafile::testing::Areas({"Same", "Same"}));
+  const OutputText utf8("UTF-8");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"list"}, {"list", "--count"}, {"check"}, {"export"}, {"--help"}}) {
+    std::istringstream in;
+    std::ostream full(nullptr);  // every write fails, as on a full disk
+    std::ostringstream err;
+    EXPECT_EQ(RunTool(args, {in, full, err, utf8}), 3) << args[0];
+    EXPECT_NE(err.str().find("standard output: cannot write"), std::string::npos) << err.str();
+  }
+}
+
 }  // namespace
 }  // namespace areatool::testing
