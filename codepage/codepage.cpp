@@ -76,6 +76,8 @@ const std::array<ReverseEntry, 160 + kAliases.size()>& ReverseTable() {
   return table;
 }
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t ch) {
   auto put = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
   const auto c = static_cast<unsigned>(ch);
@@ -96,7 +98,38 @@ void AppendUtf8(std::string& out, char32_t ch) {
   }
 }
 
-}  // namespace
+std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& ch) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  std::size_t length = 0;
+  char32_t min = 0;
+  if (lead < 0x80) {
+    ch = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    ch = lead & 0x1FU;
+    min = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    ch = lead & 0x0FU;
+    min = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    ch = lead & 0x07U;
+    min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (pos + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[pos + k]);
+    if ((next & 0xC0U) != 0x80U) return 0;
+    ch = (ch << 6) | (next & 0x3FU);
+  }
+  if (ch < min || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return 0;
+  return length;
+}
 
 char32_t CodePageToUnicode(std::uint8_t byte) {
   return kToUnicode[byte];
@@ -123,30 +156,13 @@ std::string Utf8ToCodePage(std::string_view utf8) {
   std::string out;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = 1;
-    char32_t ch = lead;
-    if (lead >= 0xF0) {
-      length = 4;
-      ch = lead & 0x07U;
-    } else if (lead >= 0xE0) {
-      length = 3;
-      ch = lead & 0x0FU;
-    } else if (lead >= 0xC0) {
-      length = 2;
-      ch = lead & 0x1FU;
-    } else if (lead >= 0x80) {
-      ++i;  // a stray continuation byte: not a character
+    char32_t ch = 0;
+    const std::size_t length = DecodeUtf8(utf8, i, ch);
+    if (length == 0) {
+      ++i;  // a broken sequence: not a character
       continue;
     }
-    bool valid = i + length <= utf8.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      valid = (next & 0xC0U) == 0x80U;
-      ch = (ch << 6) | (next & 0x3FU);
-    }
-    i += valid ? length : 1;
-    if (!valid) continue;
+    i += length;
     if (const auto byte = UnicodeToCodePage(ch)) out.push_back(static_cast<char>(*byte));
   }
   return out;

@@ -10,6 +10,31 @@ using codepage::CodePageToUtf8;
 using codepage::UnicodeToCodePage;
 using codepage::Utf8ToCodePage;
 
+TEST(CodePage, DecodeUtf8TakesOneWholeCharacterAndNothingElse) {
+  const struct {
+    std::string_view text;
+    std::size_t length;  // 0: not a character
+    char32_t ch;
+  } cases[] = {
+      {"A", 1, U'A'},
+      {"\u00C7", 2, U'\u00C7'},
+      {"\u2591", 3, U'\u2591'},
+      {"\U0001F600", 4, 0x1F600},
+      {"\x80", 0, 0},
+      {"\xC3", 0, 0},
+      {"\xC0\x80", 0, 0},
+      {"\xED\xA0\x80", 0, 0},
+      {"\xF4\x90\x80\x80", 0, 0},
+  };
+  for (const auto& c : cases) {
+    char32_t ch = 0;
+    EXPECT_EQ(codepage::DecodeUtf8(c.text, 0, ch), c.length) << c.text.size() << " bytes";
+    if (c.length != 0) {
+      EXPECT_EQ(ch, c.ch);
+    }
+  }
+}
+
 TEST(CodePage, EveryByteButZeroComesBackFromItsCharacter) {
   for (unsigned b = 1; b < 256; ++b) {
     const auto byte = static_cast<std::uint8_t>(b);
