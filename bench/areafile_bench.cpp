@@ -12,13 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "areafile/area_file.h"
 #include "areafile/area_list_line.h"
+#include "bench/floor_table.h"
 #include "tools/sample_board.h"
 
 namespace {
@@ -32,12 +31,7 @@ using areafile::kScratchFileName;
 constexpr int kSortAreas = 2000;
 constexpr int kManyAreas = 32767;
 
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::perror(what);
-    std::exit(1);
-  }
-}
+using bench::Check;
 
 void WriteBoard(int count, std::uint32_t seed) {
   const std::vector<std::uint8_t> bytes = tools::MakeSampleBoard({.seed = seed, .count = count});
@@ -238,67 +232,30 @@ void Rewrite(benchmark::State& state) {
 // flush of the directory.
 void RewriteFloor(benchmark::State& state) {
   WriteBoard(kManyAreas, 15);
-  FileAreaRecord record;
   for (auto _ : state) {
     state.PauseTiming();
     const int fd = ::open(kAreaFileName, O_RDWR);
     state.ResumeTiming();
-    const int copy = ::open(kScratchFileName, O_WRONLY | O_CREAT | O_EXCL, 0644);
-    Check(copy >= 0, "open scratch");
-    for (int n = 1; n <= kManyAreas; ++n) {
-      Read(fd, n, record);
-      Write(copy, n, record);
-    }
-    Check(::fsync(copy) == 0, "fsync");
-    ::close(copy);
-    Check(::rename(kScratchFileName, kAreaFileName) == 0, "rename");
-    const int dir = ::open(".", O_RDONLY | O_DIRECTORY);
-    Check(::fsync(dir) == 0, "fsync directory");
-    ::close(dir);
+    bench::CopyThroughScratch(fd, kManyAreas);
     state.PauseTiming();
     ::close(fd);
     state.ResumeTiming();
   }
 }
 
-// Keeps the mean real time of every benchmark, in seconds, besides printing as usual.
-class CollectingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        seconds[run.run_name.function_name] =
-            run.real_accumulated_time / static_cast<double>(run.iterations);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
-struct Figure {
-  const char* name;
-  const char* title;
-  double goal;
-};
-
-constexpr Figure kFigures[] = {
-    {"sort_2000", "sort of 2000 areas", 3.0},
-    {"sort_32767", "sort of 32767 areas", 3.0},
-    {"load_32767", "load of 32767 areas with list lines", 1.5},
-    {"insert_at_1_32766", "insert at area 1 of 32766 areas", 1.5},
-    {"remove_at_1_32767", "remove of area 1 of 32767", 1.5},
-    {"rewrite_32767", "rewrite at exit of 32767 areas", 1.5},
+constexpr bench::Figure kFigures[] = {
+    {"sort_2000", "sort_2000_floor", "sort of 2000 areas", 3.0},
+    {"sort_32767", "sort_32767_floor", "sort of 32767 areas", 3.0},
+    {"load_32767", "load_32767_floor", "load of 32767 areas with list lines", 1.5},
+    {"insert_at_1_32766", "insert_at_1_32766_floor", "insert at area 1 of 32766 areas", 1.5},
+    {"remove_at_1_32767", "remove_at_1_32767_floor", "remove of area 1 of 32767", 1.5},
+    {"rewrite_32767", "rewrite_32767_floor", "rewrite at exit of 32767 areas", 1.5},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "areafile-bench-XXXXXX").string();
-  Check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(pattern);
-
+  const bench::ScratchDirectory scratch("areafile-bench");
   for (const int count : {kSortAreas, kManyAreas}) {
     const std::string name = "sort_" + std::to_string(count);
     benchmark::RegisterBenchmark(name.c_str(), Sort, count)
@@ -319,24 +276,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime();
   }
   benchmark::Initialize(&argc, argv);
-  CollectingReporter reporter;
+  bench::CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-
-  std::printf("\n%-40s %12s %12s %7s %6s\n", "figure", "measured", "floor", "ratio", "goal");
-  bool all_met = true;
-  for (const Figure& figure : kFigures) {
-    const auto measured = reporter.seconds.find(figure.name);
-    const auto floor = reporter.seconds.find(std::string(figure.name) + "_floor");
-    if (measured == reporter.seconds.end() || floor == reporter.seconds.end()) continue;
-    const double ratio = measured->second / floor->second;
-    all_met = all_met && ratio <= figure.goal;
-    std::printf("%-40s %9.2f ms %9.2f ms %7.2f %s%-4.1f%s\n", figure.title, measured->second * 1e3,
-                floor->second * 1e3, ratio, "<=", figure.goal,
-                ratio <= figure.goal ? "" : "  MISSED");
-  }
-
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(pattern);
-  return all_met ? 0 : 1;
+  return bench::PrintFigures(reporter, kFigures) ? 0 : 1;
 }

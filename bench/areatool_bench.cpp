@@ -9,15 +9,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "areafile/area_file.h"
 #include "areatool/tool.h"
+#include "bench/floor_table.h"
 #include "tools/sample_board.h"
 
 namespace {
@@ -30,12 +29,7 @@ using areafile::kScratchFileName;
 constexpr int kManyAreas = 32767;
 constexpr double kGoal = 2.0;
 
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::perror(what);
-    std::exit(1);
-  }
-}
+using bench::Check;
 
 void WriteBoard() {
   const std::vector<std::uint8_t> bytes =
@@ -83,75 +77,33 @@ void Import(benchmark::State& state, const char* format) {
 // rename and the flush of the directory.
 void RewriteFloor(benchmark::State& state) {
   WriteBoard();
-  FileAreaRecord record;
   for (auto _ : state) {
     const int fd = ::open(kAreaFileName, O_RDONLY);
-    const int copy = ::open(kScratchFileName, O_WRONLY | O_CREAT | O_EXCL, 0644);
-    Check(fd >= 0 && copy >= 0, "open");
-    for (int n = 0; n < kManyAreas; ++n) {
-      const off_t at = static_cast<off_t>(n) * static_cast<off_t>(kRecordSize);
-      Check(::pread(fd, record.bytes.data(), kRecordSize, at) == kRecordSize, "pread");
-      Check(::pwrite(copy, record.bytes.data(), kRecordSize, at) == kRecordSize, "pwrite");
-    }
-    Check(::fsync(copy) == 0, "fsync");
-    ::close(copy);
-    Check(::rename(kScratchFileName, kAreaFileName) == 0, "rename");
-    const int dir = ::open(".", O_RDONLY | O_DIRECTORY);
-    Check(::fsync(dir) == 0, "fsync directory");
-    ::close(dir);
+    Check(fd >= 0, "open");
+    bench::CopyThroughScratch(fd, kManyAreas);
     ::close(fd);
   }
 }
 
-// Keeps the mean real time of every benchmark, in seconds, besides printing as usual.
-class CollectingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        seconds[run.run_name.function_name] =
-            run.real_accumulated_time / static_cast<double>(run.iterations);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
+constexpr bench::Figure kFigures[] = {
+    {"export_csv_32767", "rewrite_32767_floor", "export CSV of 32767 areas", kGoal},
+    {"export_json_32767", "rewrite_32767_floor", "export JSON of 32767 areas", kGoal},
+    {"import_csv_32767", "rewrite_32767_floor", "import CSV of 32767 areas", kGoal},
+    {"import_json_32767", "rewrite_32767_floor", "import JSON of 32767 areas", kGoal},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "areatool-bench-XXXXXX").string();
-  Check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(pattern);
-
+  const bench::ScratchDirectory scratch("areatool-bench");
   benchmark::RegisterBenchmark("export_csv_32767", Export, "csv");
   benchmark::RegisterBenchmark("export_json_32767", Export, "json");
   benchmark::RegisterBenchmark("import_csv_32767", Import, "csv");
   benchmark::RegisterBenchmark("import_json_32767", Import, "json");
   benchmark::RegisterBenchmark("rewrite_32767_floor", RewriteFloor);
   benchmark::Initialize(&argc, argv);
-  CollectingReporter reporter;
+  bench::CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-
-  const auto floor = reporter.seconds.find("rewrite_32767_floor");
-  bool all_met = true;
-  if (floor != reporter.seconds.end()) {
-    std::printf("\n%-40s %12s %12s %7s %6s\n", "figure", "measured", "floor", "ratio", "goal");
-    for (const char* name :
-         {"export_csv_32767", "export_json_32767", "import_csv_32767", "import_json_32767"}) {
-      const auto measured = reporter.seconds.find(name);
-      if (measured == reporter.seconds.end()) continue;
-      const double ratio = measured->second / floor->second;
-      all_met = all_met && ratio <= kGoal;
-      std::printf("%-40s %9.2f ms %9.2f ms %7.2f <=%-4.1f%s\n", name, measured->second * 1e3,
-                  floor->second * 1e3, ratio, kGoal, ratio <= kGoal ? "" : "  MISSED");
-    }
-  }
-
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(pattern);
-  return all_met ? 0 : 1;
+  return bench::PrintFigures(reporter, kFigures) ? 0 : 1;
 }
