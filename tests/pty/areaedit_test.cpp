@@ -27,6 +27,26 @@ areafile::FileAreaRecord RecordAt(const std::string& bytes, std::size_t n) {
   return record;
 }
 
+// The editor on a board of five sample areas written into `directory`.
+pty::Options OnAFiveAreaBoard(const pty::TempDir& directory) {
+  const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 11, .count = 5});
+  directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
+  pty::Options options;
+  options.program = pty::BinaryPath("areaedit");
+  options.directory = directory.Path();
+  return options;
+}
+
+// From the About window to the editor on area 1, the focus in its description box.
+void OpenAreaOneOnItsDescription(pty::Session& s) {
+  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+  s.Key(Named::kEnter);
+  ASSERT_TRUE(s.WaitFor(" 5. ")) << s.Text();
+  s.Alt('e');
+  ASSERT_TRUE(s.WaitFor("Area Number:  1")) << s.Text();
+  s.Key(Named::kTab);
+}
+
 TEST(AreaEditSession, EditSaveAndExitLeaveTheChangeAndExactlyTheAreasInUse) {
   // The odd records include a trailing partial record, which the rewrite at Exit drops.
   const std::vector<std::uint8_t> board =
@@ -273,19 +293,9 @@ TEST(AreaEditSession, APasteIsTypedIntoTheDescriptionBoxOnly) {
 // Signals that interrupt the reads of the terminal while keys are typed ahead (here the window
 // size signal, over and over) lose no key and end nothing.
 TEST(AreaEditSession, InterruptedReadsLoseNoKey) {
-  const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 11, .count = 5});
   pty::TempDir directory;
-  directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
-  pty::Options options;
-  options.program = pty::BinaryPath("areaedit");
-  options.directory = directory.Path();
-  pty::Session s(options);
-  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-  s.Key(Named::kEnter);
-  ASSERT_TRUE(s.WaitFor(" 5. ")) << s.Text();
-  s.Alt('e');
-  ASSERT_TRUE(s.WaitFor("Area Number:  1")) << s.Text();
-  s.Key(Named::kTab);
+  pty::Session s(OnAFiveAreaBoard(directory));
+  ASSERT_NO_FATAL_FAILURE(OpenAreaOneOnItsDescription(s));
   std::string typed;     // as the screen shows it
   std::string expected;  // as the record holds it, in the code page
   for (int i = 0; i < 15; ++i) {
@@ -306,19 +316,9 @@ TEST(AreaEditSession, InterruptedReadsLoseNoKey) {
 // Keys typed far ahead of the program (here thousands of characters in one go, as a paste without
 // brackets sends them) all arrive, in order, characters of several bytes among them.
 TEST(AreaEditSession, KeysTypedFarAheadAllArriveInOrder) {
-  const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 11, .count = 5});
   pty::TempDir directory;
-  directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
-  pty::Options options;
-  options.program = pty::BinaryPath("areaedit");
-  options.directory = directory.Path();
-  pty::Session s(options);
-  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-  s.Key(Named::kEnter);
-  ASSERT_TRUE(s.WaitFor(" 5. ")) << s.Text();
-  s.Alt('e');
-  ASSERT_TRUE(s.WaitFor("Area Number:  1")) << s.Text();
-  s.Key(Named::kTab);
+  pty::Session s(OnAFiveAreaBoard(directory));
+  ASSERT_NO_FATAL_FAILURE(OpenAreaOneOnItsDescription(s));
   std::string typed;     // UTF-8, as sent
   std::string expected;  // the code page, as saved: the first characters, to the capacity
   for (int i = 0; i < 6000; ++i) {
