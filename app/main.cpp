@@ -8,7 +8,7 @@
 
 #include "app/failure_report.h"
 #include "app/program.h"
-#include "forms/terminal_backend.h"
+#include "forms/terminal/backend.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -13,7 +13,7 @@
 
 #include "forms/desktop.h"
 #include "forms/layout.h"
-#include "forms/terminal_backend.h"
+#include "forms/terminal/backend.h"
 #include "forms/window.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "forms/glyph_map.h"
+#include "forms/terminal/glyph_map.h"
 
 #include <gtest/gtest.h>
 

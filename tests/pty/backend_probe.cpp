@@ -15,7 +15,7 @@
 
 #include "forms/input.h"
 #include "forms/screen.h"
-#include "forms/terminal_backend.h"
+#include "forms/terminal/backend.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The inside of the terminal backend, shared by its two halves: terminal_backend.cpp (start,
-// end, events and signals) and terminal_draw.cpp (the cells on the terminal). Includes curses;
-// only the terminal_*.cpp files include it.
+// The inside of the terminal backend, shared by its two halves: backend.cpp (start, end, events
+// and signals) and draw.cpp (the cells on the terminal). Includes curses; only the files of this
+// folder include it.
 #pragma once
 
 #include <csignal>
@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "forms/glyph_map.h"
 #include "forms/screen_placement.h"
-#include "forms/terminal_backend.h"
-#include "forms/terminal_input.h"
+#include "forms/terminal/backend.h"
+#include "forms/terminal/glyph_map.h"
+#include "forms/terminal/input.h"
 
 // Only the w-prefixed functions are used, so the function-like macros of curses (clear, erase,
 // move, timeout) stay out of the way of the standard library.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "forms/terminal_keys.h"
+#include "forms/terminal/keys.h"
 
 #include <array>
 #include <string_view>

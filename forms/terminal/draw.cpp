@@ -6,7 +6,7 @@
 #include <string>
 
 #include "forms/chrome.h"
-#include "forms/terminal_impl.h"
+#include "forms/terminal/impl.h"
 
 namespace forms {
 namespace {

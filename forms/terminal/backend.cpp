@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "forms/terminal_backend.h"
+#include "forms/terminal/backend.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -23,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/terminal_impl.h"
-#include "forms/terminal_keys.h"
-#include "forms/terminal_probe.h"
+#include "forms/terminal/impl.h"
+#include "forms/terminal/keys.h"
+#include "forms/terminal/probe.h"
 #include "signals/signals.h"
 
 namespace forms {

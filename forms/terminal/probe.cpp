@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "forms/terminal_probe.h"
+#include "forms/terminal/probe.h"
 
 #define NCURSES_NOMACROS 1
 #include <curses.h>

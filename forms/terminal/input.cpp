@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "forms/terminal_input.h"
+#include "forms/terminal/input.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "forms/key_decoder.h"
-#include "forms/terminal_keys.h"
+#include "forms/terminal/keys.h"
 
 #define NCURSES_NOMACROS 1
 #define NCURSES_WIDECHAR 1
