@@ -8,6 +8,7 @@
 
 #include "app/failure_report.h"
 #include "app/program.h"
+#include "areaedit/version.h"
 #include "forms/terminal/backend.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::cout << "areaedit " << AREAEDIT_VERSION << '\n';
+    std::cout << "areaedit " << areaedit::kVersion << '\n';
     return 0;
   }
   if (argc > 1) {

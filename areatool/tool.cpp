@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "areaedit/version.h"
 #include "areafile/area_list_line.h"
 #include "areafile/failure.h"
 #include "areafile/file_location.h"
@@ -161,7 +162,7 @@ int RunCommand(Options& options, const ToolStreams& streams, areafile::FileServi
       streams.out << kUsage;
       return kDone;
     case Command::kVersion:
-      streams.out << "areatool " << AREAEDIT_VERSION << '\n';
+      streams.out << "areatool " << areaedit::kVersion << '\n';
       return kDone;
     case Command::kList:
       return List(options, streams, services);

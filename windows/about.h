@@ -3,8 +3,10 @@
 // block and the OK button that leads to the area list.
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "areaedit/version.h"
 #include "forms/layout.h"
 #include "windows/program.h"
 
@@ -14,7 +16,7 @@ namespace windows {
 inline constexpr std::string_view kAboutTitle = "Pimlo's File Editor";
 inline constexpr std::string_view kAboutProgramName = "Zare Devi File Area Editor";
 inline constexpr std::string_view kAboutCredit = "Written by Pimlo";
-inline constexpr std::string_view kAboutVersion = "Version " AREAEDIT_VERSION;
+inline const std::string kAboutVersion = std::string("Version ") + areaedit::kVersion;
 inline constexpr std::string_view kAboutFirstNode = "Pimlo on DeviNet at node 0:000/000";
 inline constexpr std::string_view kAboutSecondNode = "Pimlo on ZareLink at node 0:000/001";
 

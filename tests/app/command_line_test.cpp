@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "areaedit/version.h"
+
 namespace {
 
 struct Finished {
@@ -32,7 +34,7 @@ Finished RunEditor(const std::string& arguments) {
 TEST(CommandLine, HelpAndVersionPrintAndEndWithZero) {
   const Finished version = RunEditor("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string("areaedit ") + AREAEDIT_VERSION + "\n");
+  EXPECT_EQ(version.out, std::string("areaedit ") + areaedit::kVersion + "\n");
 
   const Finished help = RunEditor("--help");
   EXPECT_EQ(help.status, 0);

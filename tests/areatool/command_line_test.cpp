@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "areaedit/version.h"
 #include "areafile/area_list_line.h"
 #include "areatool/tool.h"
 #include "codepage/codepage.h"
@@ -51,7 +52,7 @@ TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
   }
   const ToolRun version = RunAreatool({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string("areatool ") + AREAEDIT_VERSION + "\n");
+  EXPECT_EQ(version.out, std::string("areatool ") + areaedit::kVersion + "\n");
 }
 
 TEST_F(CommandLine, ListShowsTheEditorsLinesInUtf8AndCountsTheAreas) {

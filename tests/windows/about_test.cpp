@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "areaedit/version.h"
 #include "tests/windows/session.h"
 #include "windows/listarea.h"
 
@@ -39,7 +40,7 @@ TEST_F(AboutWindow, ShowsItsTitleAndTheCreditBlockWithOkFocused) {
     EXPECT_EQ(cell.fore, i == 1 ? forms::Color::kWhite : forms::Color::kLightCyan) << lines[i];
     EXPECT_EQ(cell.back, forms::Color::kCyan) << lines[i];
   }
-  EXPECT_THAT(std::string(kAboutVersion), HasSubstr(AREAEDIT_VERSION));
+  EXPECT_THAT(std::string(kAboutVersion), HasSubstr(areaedit::kVersion));
   EXPECT_EQ(FocusedButton(), "OK");
 }
 
