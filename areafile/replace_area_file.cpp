@@ -2,8 +2,10 @@
 #include "areafile/replace_area_file.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "areafile/area_file.h"
 #include "areafile/failure.h"
@@ -58,17 +60,39 @@ void WriteScratch(FileServices& services, int fd, const FileInfo* old, std::int1
   Check(Continuing([&] { return services.Sync(fd); }));
 }
 
+// Creates the scratch file beside `target`: TEMPTXT.DAT, after removing a stale one, or a name
+// of this process's own that no other file has (the process id and a count; a name that is
+// taken, by a file left when an earlier process of the same id died, is passed over).
+int CreateScratch(FileServices& services, const std::string& target, ScratchName name, mode_t mode,
+                  std::string& scratch_path) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+  int fd = -1;
+  if (name == ScratchName::kFixed) {
+    scratch_path = BesidePath(target, kScratchFileName);
+    RemoveStaleScratch(services, scratch_path);
+    Check(OpenContinuing(services, scratch_path.c_str(), kFlags, mode, fd));
+    return fd;
+  }
+  const std::string own =
+      "." + target.substr(target.find_last_of('/') + 1) + "." + std::to_string(::getpid()) + ".";
+  for (int attempt = 0;; ++attempt) {
+    scratch_path = BesidePath(target, (own + std::to_string(attempt)).c_str());
+    const int rc = OpenContinuing(services, scratch_path.c_str(), kFlags, mode, fd);
+    if (rc != EEXIST || attempt == 99) {
+      Check(rc);
+      return fd;
+    }
+  }
+}
+
 }  // namespace
 
 void ReplaceFileAt(FileServices& services, const std::string& target, const FileInfo* old,
-                   std::int16_t count, const RecordSource& source, FileAreaRecord& buffer) {
+                   std::int16_t count, const RecordSource& source, FileAreaRecord& buffer,
+                   ScratchName name) {
   const signals::Hold hold;
-  const std::string scratch_path = BesidePath(target, kScratchFileName);
-  RemoveStaleScratch(services, scratch_path);
-
-  int scratch = -1;
-  Check(OpenContinuing(services, scratch_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
-                       old != nullptr ? 0600 : 0666, scratch));
+  std::string scratch_path;
+  int scratch = CreateScratch(services, target, name, old != nullptr ? 0600 : 0666, scratch_path);
   try {
     WriteScratch(services, scratch, old, count, source, buffer);
     const int fd = scratch;
@@ -94,14 +118,14 @@ void ReplaceAreaFile(FileServices& services, const std::string& path, std::int16
   const int rc = Continuing([&] { return services.LookUp(path.c_str(), info); });
   FileAreaRecord buffer;
   if (rc == ENOENT) {
-    ReplaceFileAt(services, path, nullptr, count, source, buffer);
+    ReplaceFileAt(services, path, nullptr, count, source, buffer, ScratchName::kUnique);
     return;
   }
   Check(rc);
   const std::string target = ResolveAreaFile(services, path, info);
   // A directory, a device or a link to nothing is not replaced by a file.
   if (target.empty()) throw Failure(FailureCode::kPathFileAccessError);
-  ReplaceFileAt(services, target, &info, count, source, buffer);
+  ReplaceFileAt(services, target, &info, count, source, buffer, ScratchName::kUnique);
 }
 
 }  // namespace areafile

@@ -16,9 +16,18 @@ namespace areafile {
 // Fills `record` with record n (1 ... count) of the new file.
 using RecordSource = std::function<void(std::int16_t n, FileAreaRecord& record)>;
 
-// Replaces the file at `path` with `count` records from `source`, through TEMPTXT.DAT in the
-// same directory (a regular file of that name left by an earlier run is replaced; anything
-// else of that name is left alone and reported). A link at `path` is followed: the file it
+// The scratch file that a replacement writes beside its target.
+enum class ScratchName {
+  // TEMPTXT.DAT, the editor's: a regular file of that name left by an earlier run is replaced;
+  // anything else of that name is left alone and reported.
+  kFixed,
+  // A name of the process's own, made exclusively, so that two replacements in one directory
+  // (of two area files, by two processes) never write into one scratch file.
+  kUnique,
+};
+
+// Replaces the file at `path` with `count` records from `source`, through a scratch file of
+// its own in the same directory (ScratchName::kUnique). A link at `path` is followed: the file it
 // names is replaced and the link stays a link. The new file keeps the old one's mode, and its
 // owner and group where the process may give them; when there is no file at `path` yet, it is
 // made with the mode the process's umask leaves of 0666. Throws Failure; on a failure the old
@@ -27,8 +36,10 @@ void ReplaceAreaFile(FileServices& services, const std::string& path, std::int16
                      const RecordSource& source);
 
 // The same for a `target` that is already known to be the regular file described by `old`
-// (null: there is no file yet), filling records through `buffer`.
+// (null: there is no file yet), filling records through `buffer`, through the scratch file
+// `name` says.
 void ReplaceFileAt(FileServices& services, const std::string& target, const FileInfo* old,
-                   std::int16_t count, const RecordSource& source, FileAreaRecord& buffer);
+                   std::int16_t count, const RecordSource& source, FileAreaRecord& buffer,
+                   ScratchName name = ScratchName::kFixed);
 
 }  // namespace areafile

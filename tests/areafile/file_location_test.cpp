@@ -139,8 +139,23 @@ TEST_F(FileLocationTest, ReplaceWritesTheSourceThroughAScratchFileBesideTheTarge
   EXPECT_EQ(fs::status("boards/MAIN.DAT").permissions(), fs::perms(0604));
   EXPECT_TRUE(fs::is_symlink("LINK.DAT"));
   ASSERT_FALSE(services.Writes().empty());
-  EXPECT_EQ(services.Writes().front().file, fs::canonical("boards").string() + "/TEMPTXT.DAT");
+  // The scratch file is the process's own, never the editor's TEMPTXT.DAT.
+  const std::string own = ".MAIN.DAT." + std::to_string(::getpid()) + ".";
+  EXPECT_EQ(services.Writes().front().file, fs::canonical("boards").string() + "/" + own + "0");
   EXPECT_EQ(DirectoryNames("boards"), std::vector<std::string>{"MAIN.DAT"});
+
+  // Another process's TEMPTXT.DAT and a file that took the first own name (left when an
+  // earlier process of this id died) stay as they are; the next name is taken.
+  WriteBoard(NumberedAreas(2), {}, "boards/TEMPTXT.DAT");
+  WriteBoard(NumberedAreas(1), {}, ("boards/" + own + "0").c_str());
+  ReplaceAreaFile(services, "LINK.DAT", 1, source);
+  EXPECT_EQ(FileBytes("boards/MAIN.DAT"), Bytes({areas[0]}));
+  EXPECT_EQ(FileBytes("boards/TEMPTXT.DAT"), Bytes(NumberedAreas(2)));
+  EXPECT_EQ(FileBytes(("boards/" + own + "0").c_str()), Bytes(NumberedAreas(1)));
+  EXPECT_EQ(DirectoryNames("boards"),
+            (std::vector<std::string>{own + "0", "MAIN.DAT", "TEMPTXT.DAT"}));
+  fs::remove("boards/TEMPTXT.DAT");
+  fs::remove("boards/" + own + "0");
 
   // A file that is not there yet gets what the umask leaves of 0666.
   const mode_t umask_before = ::umask(027);

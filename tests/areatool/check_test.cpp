@@ -13,7 +13,6 @@ namespace areatool::testing {
 namespace {
 
 using areafile::FileAreaRecord;
-using areafile::testing::Exists;
 using areafile::testing::FileBytes;
 using areafile::testing::InTempDir;
 using areafile::testing::WriteBoard;
@@ -64,7 +63,7 @@ TEST_F(Check, ReportsOneOfEachProblemByAreaAndWritesNothing) {
             }));
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(FileBytes(), before);
-  EXPECT_FALSE(Exists("TEMPTXT.DAT"));
+  EXPECT_FALSE(ScratchLeft());
 }
 
 TEST_F(Check, ACleanFileSaysNothingAndAnUnreadableOneIsFileTrouble) {

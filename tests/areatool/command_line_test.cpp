@@ -97,8 +97,8 @@ TEST_F(CommandLine, FileNamesAnAreaFileElsewhereAndImportReplacesThatOne) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(areafile::testing::FileBytes("board/AREAS.DAT").size(), 256u);
   EXPECT_EQ(areafile::testing::FileBytes(), here);
-  EXPECT_FALSE(std::filesystem::exists("board/TEMPTXT.DAT"));
-  EXPECT_FALSE(std::filesystem::exists("TEMPTXT.DAT"));
+  EXPECT_FALSE(ScratchLeft("board"));
+  EXPECT_FALSE(ScratchLeft());
 }
 
 TEST_F(CommandLine, ALowerCaseBoardIsFoundAsTheEditorFindsItAndKeepsItsName) {

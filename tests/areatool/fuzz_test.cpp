@@ -12,7 +12,6 @@
 namespace areatool::testing {
 namespace {
 
-using areafile::testing::Exists;
 using areafile::testing::FileBytes;
 using areafile::testing::InTempDir;
 
@@ -34,7 +33,7 @@ TEST_F(ImportFuzz, RandomChangesAreRefusedWholeOrImportedWhole) {
       const ToolRun result = RunAreatool({"import", "--format", format, "areas.txt"});
       ASSERT_TRUE(result.status == 0 || result.status == 1)
           << format << " run " << run << ": " << result.err;
-      ASSERT_FALSE(Exists("TEMPTXT.DAT"));
+      ASSERT_FALSE(ScratchLeft());
       const std::vector<std::uint8_t> after = FileBytes();
       if (result.status == 1) {
         ++refused;

@@ -121,7 +121,7 @@ class Import : public InTempDir {
     EXPECT_EQ(Lines(run.err), expected);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(FileBytes(), before_);
-    EXPECT_FALSE(Exists("TEMPTXT.DAT"));
+    EXPECT_FALSE(ScratchLeft());
   }
 
   std::vector<std::uint8_t> before_;

@@ -13,7 +13,6 @@ namespace areatool::testing {
 namespace {
 
 using areafile::testing::Call;
-using areafile::testing::Exists;
 using areafile::testing::FailingServices;
 using areafile::testing::FileBytes;
 using areafile::testing::InTempDir;
@@ -57,7 +56,7 @@ TEST_F(ImportRewrite, AFailureAtAnyCallLeavesTheOldFileOrTheWholeNewOne) {
       const bool renamed = services.FailedCall() == Call::kSyncDirectory;
       EXPECT_EQ(FileBytes(), renamed ? new_bytes : old_bytes) << call;
     }
-    EXPECT_FALSE(Exists("TEMPTXT.DAT"));
+    EXPECT_FALSE(ScratchLeft());
   }
   EXPECT_TRUE(ran_clean);
   for (const Call call : {Call::kOpen, Call::kWriteAt, Call::kSync, Call::kRename})
@@ -82,7 +81,7 @@ TEST_F(ImportRewrite, AFileThatMayNotBeWrittenIsNotReplaced) {
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.err, "areatool: VIVUDUZ.DAT: Permission denied\n");
   EXPECT_EQ(FileBytes(), old_bytes);
-  EXPECT_FALSE(Exists("TEMPTXT.DAT"));
+  EXPECT_FALSE(ScratchLeft());
   // Reading it is allowed.
   EXPECT_EQ(RunAreatool({"list", "--count"}, "", services).out, "1\n");
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/areatool/support.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -31,6 +32,14 @@ void WriteText(const std::string& name, const std::string& text) {
 std::string ReadText(const std::string& name) {
   std::ifstream file(name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool ScratchLeft(const std::string& directory) {
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "TEMPTXT.DAT" || name.starts_with('.')) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -26,6 +26,10 @@ ToolRun RunAreatool(const std::vector<std::string>& args, const std::string& in 
 void WriteText(const std::string& name, const std::string& text);
 std::string ReadText(const std::string& name);
 
+// Whether a scratch file of a replacement is left in `directory`: TEMPTXT.DAT, or a hidden
+// file (an import's own scratch file).
+bool ScratchLeft(const std::string& directory = ".");
+
 // The lines of a text, without their line breaks.
 std::vector<std::string> Lines(const std::string& text);
 
