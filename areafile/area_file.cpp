@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "areafile/convert.h"
 #include "areafile/failure.h"
 #include "areafile/file_calls.h"
 #include "areafile/file_location.h"
@@ -233,7 +232,7 @@ class AreaFile::SpareRecord {
 
 void AreaFile::Exchange(SpareRecord& spare, const FileAreaRecord& a_record,
                         const FileAreaRecord& b_record, std::int16_t a, std::int16_t b) {
-  if (progress_title_) progress_title_("Swapping" + NumberToText(a) + " to " + NumberToText(b));
+  if (exchange_observer_) exchange_observer_(a, b);
   if (read_only_) throw Failure(FailureCode::kPermissionDenied);
   spare.Keep(a_record, std::max(a, b));
   WriteRecord(a, b_record);

@@ -17,15 +17,13 @@
 
 namespace areafile {
 
-inline constexpr char kAreaFileName[] = "VIVUDUZ.DAT";
-inline constexpr char kScratchFileName[] = "TEMPTXT.DAT";
 // The area count is a signed 16-bit integer.
 inline constexpr std::int16_t kMaxAreas = 32767;
 
 class AreaFile {
  public:
-  // Receives progress titles such as "Swapping 3 to 7".
-  using TitleCallback = std::function<void(const std::string& title)>;
+  // Told the two areas of every exchange as it starts, for a window to show the progress.
+  using ExchangeObserver = std::function<void(std::int16_t a, std::int16_t b)>;
 
   // Finds VIVUDUZ.DAT in the current directory (in another case when that is the only entry of
   // the name; through a link to the file it names) and opens it for reading and writing (or for
@@ -47,7 +45,7 @@ class AreaFile {
   const std::string& Path() const { return path_; }
   // Writing was refused when the file was opened: every write and the rewrite fail.
   bool ReadOnly() const { return read_only_; }
-  void SetProgressTitle(TitleCallback callback) { progress_title_ = std::move(callback); }
+  void SetExchangeObserver(ExchangeObserver observer) { exchange_observer_ = std::move(observer); }
 
   // Record n (n >= 1); any part past the end of the file reads as zero bytes.
   void ReadArea(std::int16_t n, FileAreaRecord& record);
@@ -56,7 +54,7 @@ class AreaFile {
 
   // Records a and b change places.
   void SwapAreas(std::int16_t a, std::int16_t b);
-  // Shows "Swapping a to b", then writes b_record at a and a_record at b. Before the two
+  // Tells the exchange observer (a, b), then writes b_record at a and a_record at b. Before the two
   // writes, a copy of a_record goes to a record past the areas, which the operation removes
   // again at its end: wherever the process dies, every area is still in the file.
   void ExchangeAreas(const FileAreaRecord& a_record, const FileAreaRecord& b_record, std::int16_t a,
@@ -95,7 +93,7 @@ class AreaFile {
   std::int16_t area_count_;
   std::size_t trailing_bytes_;
   bool read_only_;
-  TitleCallback progress_title_;
+  ExchangeObserver exchange_observer_;
   // The operations' own record buffers; none of them is the editor's.
   FileAreaRecord copy_record_;    // rewrite, insert shift
   FileAreaRecord source_record_;  // swap, remove shift

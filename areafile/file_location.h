@@ -9,6 +9,10 @@
 
 namespace areafile {
 
+// The area file's name, and the scratch file beside it through which the rewrite goes.
+inline constexpr char kAreaFileName[] = "VIVUDUZ.DAT";
+inline constexpr char kScratchFileName[] = "TEMPTXT.DAT";
+
 // The path to open for VIVUDUZ.DAT in the current directory: that entry, or, when there is no
 // entry of that name, the one entry that matches it without regard to case (a board copied
 // from DOS media often holds "vivuduz.dat"). Empty when the file is missing: no such entry,

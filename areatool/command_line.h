@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "areafile/area_file.h"
+#include "areafile/file_location.h"
 
 namespace areatool {
 

@@ -17,6 +17,7 @@
 
 #include "areafile/area_file.h"
 #include "areafile/area_list_line.h"
+#include "areafile/file_location.h"
 #include "bench/floor_table.h"
 #include "tools/sample_board.h"
 
@@ -50,7 +51,10 @@ void Truncate(int count) {
 std::unique_ptr<AreaFile> Open() {
   auto file = AreaFile::OpenAreaFile();
   Check(file != nullptr, kAreaFileName);
-  file->SetProgressTitle([](const std::string& title) { benchmark::DoNotOptimize(title.data()); });
+  file->SetExchangeObserver([](std::int16_t a, std::int16_t b) {
+    benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
+  });
   return file;
 }
 

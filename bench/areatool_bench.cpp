@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "areafile/area_file.h"
+#include "areafile/file_location.h"
 #include "areatool/tool.h"
 #include "bench/floor_table.h"
 #include "tools/sample_board.h"

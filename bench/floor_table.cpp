@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "areafile/area_file.h"
+#include "areafile/file_location.h"
 #include "areafile/record.h"
 
 namespace bench {

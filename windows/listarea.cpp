@@ -144,7 +144,8 @@ void ListareaLoad(ProgramState& state) {
     EndProgram();
   }
   // The file's long work (the exchanges of Swap and Alpha) shows its progress in the title.
-  state.file->SetProgressTitle([&state](const std::string& title) { SetListTitle(state, title); });
+  state.file->SetExchangeObserver(
+      [&state](std::int16_t a, std::int16_t b) { SetListTitle(state, SwappingTitle(a, b)); });
   forms::ListBox& lines = Lines(state);
   lines.SetMatchRule(LineMatchesTyped);
   const std::int16_t count = state.AreaCount();

@@ -160,6 +160,10 @@ void RefreshAreaList(ProgramState& state) {
   SetListTitle(state, "Pimlo's FileArea Editor.");
 }
 
+std::string SwappingTitle(std::int16_t a, std::int16_t b) {
+  return "Swapping" + areafile::NumberToText(a) + " to " + areafile::NumberToText(b);
+}
+
 void SetListTitle(ProgramState& state, const std::string& title) {
   state.desktop.Form(kListareaForm).SetTitle(title);
   if (state.list_title_observer) state.list_title_observer(title);

@@ -30,6 +30,9 @@ void PresetEditor(ProgramState& state);
 // new number of lines allows.
 void RefreshAreaList(ProgramState& state);
 
+// The list window's title while areas a and b change places: "Swapping 3 to  7".
+std::string SwappingTitle(std::int16_t a, std::int16_t b);
+
 // Gives the list window a title; long work calling this is drawn now and then.
 void SetListTitle(ProgramState& state, const std::string& title);
 

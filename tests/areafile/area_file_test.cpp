@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "areafile/convert.h"
 #include "areafile/failure.h"
 #include "operations.h"
 #include "signals/signals.h"
@@ -30,6 +30,15 @@ std::unique_ptr<AreaFile> Open(FileServices& services = SystemFileServices()) {
   std::unique_ptr<AreaFile> file = AreaFile::OpenAreaFile(services);
   EXPECT_NE(file, nullptr);
   return file;
+}
+
+// The areas of every exchange the file tells, in order.
+using Exchanges = std::vector<std::pair<int, int>>;
+std::shared_ptr<Exchanges> WatchExchanges(AreaFile& file) {
+  auto exchanges = std::make_shared<Exchanges>();
+  file.SetExchangeObserver(
+      [exchanges](std::int16_t a, std::int16_t b) { exchanges->emplace_back(a, b); });
+  return exchanges;
 }
 
 // The failure text of running `action`, or "" when it does not fail.
@@ -155,15 +164,14 @@ TEST_F(AreaFileTest, AFileWeMayNotWriteLoadsAndItsFirstWriteIsRefused) {
   EXPECT_FALSE(Exists(kScratchFileName));
 }
 
-TEST_F(AreaFileTest, SwapWritesTheFirstThenTheSecondAndShowsTheTitle) {
+TEST_F(AreaFileTest, SwapWritesTheFirstThenTheSecondAndTellsTheExchange) {
   const std::vector<FileAreaRecord> areas = NumberedAreas(10);
   WriteBoard(areas);
   ForwardingServices services;
   auto file = Open(services);
-  std::vector<std::string> titles;
-  file->SetProgressTitle([&](const std::string& title) { titles.push_back(title); });
+  const auto exchanges = WatchExchanges(*file);
   file->SwapAreas(3, 7);
-  EXPECT_EQ(titles, std::vector<std::string>{"Swapping 3 to  7"});
+  EXPECT_EQ(*exchanges, (Exchanges{{3, 7}}));
   // Area 3 is first kept past the end, and the file is cut back once both writes are made.
   const auto& writes = services.Writes();
   ASSERT_EQ(writes.size(), 4u);
@@ -182,10 +190,9 @@ TEST_F(AreaFileTest, SwapOfFarAreasTouchesOnlyThose) {
   std::vector<FileAreaRecord> areas = NumberedAreas(1200);
   WriteBoard(areas);
   auto file = Open();
-  std::string title;
-  file->SetProgressTitle([&](const std::string& t) { title = t; });
+  const auto exchanges = WatchExchanges(*file);
   file->SwapAreas(1000, 1200);
-  EXPECT_EQ(title, "Swapping 1000 to  1200");
+  EXPECT_EQ(*exchanges, (Exchanges{{1000, 1200}}));
   std::swap(areas[999], areas[1199]);
   EXPECT_EQ(FileBytes(), Bytes(areas));
   EXPECT_EQ(FailureOf([&] { file->SwapAreas(1, 1201); }), "Bad record number");
@@ -453,24 +460,20 @@ TEST_P(SortModelTest, ExchangesFollowTheSelectionSort) {
   MapRefused without_map;
   ForwardingServices& services = mapped ? with_map : without_map;
   auto file = Open(services);
-  std::vector<std::string> titles;
-  file->SetProgressTitle([&](const std::string& t) { titles.push_back(t); });
+  const auto told = WatchExchanges(*file);
   file->SortAreas();
 
   // Each exchange keeps record i in the spare record past the end, then writes i and m; the
   // file is cut back once at the end.
   const off_t spare = static_cast<off_t>(areas.size()) * 256;
-  std::vector<std::string> expected_titles;
   std::vector<off_t> expected_offsets;
   for (auto [i, m] : exchanges) {
-    expected_titles.push_back("Swapping" + NumberToText(static_cast<std::int16_t>(i)) + " to " +
-                              NumberToText(static_cast<std::int16_t>(m)));
     expected_offsets.push_back(spare);
     expected_offsets.push_back((i - 1) * 256);
     expected_offsets.push_back((m - 1) * 256);
   }
   expected_offsets.push_back(spare);
-  EXPECT_EQ(titles, expected_titles);
+  EXPECT_EQ(*told, exchanges);
   const auto& writes = services.Writes();
   std::vector<off_t> offsets;
   for (const auto& write : writes)
@@ -513,17 +516,12 @@ TEST_P(SortModelTest, AreasPastTheEndOfTheFileAreSortedAsTheyRead) {
   for (const FileAreaRecord& area : areas)
     keys.push_back(area.DescriptionValue());
   std::vector<int> order;
-  std::vector<std::string> expected_titles;
-  for (auto [i, m] : ModelExchanges(keys, order)) {
-    expected_titles.push_back("Swapping" + NumberToText(static_cast<std::int16_t>(i)) + " to " +
-                              NumberToText(static_cast<std::int16_t>(m)));
-  }
+  const Exchanges expected_exchanges = ModelExchanges(keys, order);
   ASSERT_EQ(order.front(), 18);  // the empty description first
 
-  std::vector<std::string> titles;
-  file->SetProgressTitle([&](const std::string& t) { titles.push_back(t); });
+  const auto told = WatchExchanges(*file);
   file->SortAreas();
-  EXPECT_EQ(titles, expected_titles);
+  EXPECT_EQ(*told, expected_exchanges);
   std::vector<FileAreaRecord> expected;
   for (int n : order)
     expected.push_back(areas[static_cast<std::size_t>(n - 1)]);

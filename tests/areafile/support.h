@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "areafile/area_file.h"
+#include "areafile/file_location.h"
 #include "areafile/file_services.h"
 #include "areafile/record.h"
 
