@@ -6,8 +6,9 @@
 namespace forms {
 
 // A button has no text colour of its own in the layouts: its caption is black unless set.
-CommandButton::CommandButton(Window& window, const ControlLayout& layout, Color /*window_fore*/)
-    : Control(window, layout, Color::kBlack),
+CommandButton::CommandButton(ControlContext& context, const ControlLayout& layout,
+                             Color /*window_fore*/)
+    : Control(context, layout, Color::kBlack),
       caption_(layout.caption),
       shown_(AccessCaption::Parse(layout.caption)) {}
 

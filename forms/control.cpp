@@ -4,15 +4,12 @@
 
 #include "forms/chrome.h"
 #include "forms/controls.h"
-#include "forms/desktop.h"
-#include "forms/desktop_impl.h"
 #include "forms/screen.h"
-#include "forms/window_impl.h"
 
 namespace forms {
 
-Control::Control(Window& window, const ControlLayout& layout, Color window_fore)
-    : window_(&window),
+Control::Control(ControlContext& context, const ControlLayout& layout, Color window_fore)
+    : context_(&context),
       name_(layout.name),
       index_(layout.index),
       kind_(layout.kind),
@@ -27,18 +24,6 @@ bool Control::OnKey(const KeyEvent& /*key*/) {
 }
 void Control::OnMouse(const ControlMouse& /*mouse*/) {}
 void Control::OnFocus(FocusReason /*reason*/) {}
-
-void Control::Raise(Event event) {
-  window_->GetImpl().Fire(this, event, index_);
-}
-
-void Control::Beep() const {
-  window_->GetImpl().desktop.GetBackend().Beep();
-}
-
-std::chrono::milliseconds Control::EventTime() const {
-  return window_->GetImpl().desktop.GetImpl().EventTime();
-}
 
 AccessCaption AccessCaption::Parse(std::string_view written) {
   AccessCaption caption;
@@ -62,8 +47,8 @@ char AccessCaption::Letter() const {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-Label::Label(Window& window, const ControlLayout& layout, Color window_fore)
-    : Control(window, layout, window_fore),
+Label::Label(ControlContext& context, const ControlLayout& layout, Color window_fore)
+    : Control(context, layout, window_fore),
       caption_(layout.caption),
       text_color_(Control::Fore()),
       align_(layout.align) {}
@@ -77,8 +62,8 @@ void Label::Draw(Screen& screen, int top, int left, bool /*focused*/) const {
   screen.Text(top, left + offset, shown, text_color_, Back());
 }
 
-Frame::Frame(Window& window, const ControlLayout& layout, Color window_fore)
-    : Control(window, layout, window_fore), caption_(layout.caption) {}
+Frame::Frame(ControlContext& context, const ControlLayout& layout, Color window_fore)
+    : Control(context, layout, window_fore), caption_(layout.caption) {}
 
 void Frame::Draw(Screen& screen, int top, int left, bool /*focused*/) const {
   const Rect b = Bounds();

@@ -11,14 +11,37 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "forms/input.h"
 #include "forms/layout.h"
 
 namespace forms {
 
+class Control;
+class OptionButton;
 class Screen;
-class Window;
+
+// What a control may ask of the window that holds it: the event being handled, the bell, its
+// own events and, for an option button, its partners. Nothing of the desktop beyond that.
+class ControlContext {
+ public:
+  // When the event being handled arrived, on the backend's monotonic clock.
+  virtual std::chrono::milliseconds EventTime() const = 0;
+  virtual void Beep() = 0;
+  // Runs the procedure bound to the control's event, if any, with the control's index.
+  virtual void Raise(const Control& control, Event event) = 0;
+  // The option buttons of the frame that holds the option, in drawing order.
+  virtual std::vector<OptionButton*> Partners(const Control& option) const = 0;
+  // Gives the focus to another control of the window, as the arrows of an option pair do.
+  virtual void FocusOn(Control& control) = 0;
+
+ protected:
+  ControlContext() = default;
+  ~ControlContext() = default;
+  ControlContext(const ControlContext&) = default;
+  ControlContext& operator=(const ControlContext&) = default;
+};
 
 // How a control came to have the focus. kProgram: the program put it there, or its window
 // became the one that takes the input (shown, or uncovered by a closing window). A text box
@@ -69,6 +92,8 @@ class Control {
   virtual bool OnKey(const KeyEvent& key);
   virtual void OnMouse(const ControlMouse& mouse);
   virtual void OnFocus(FocusReason reason);
+  // Text pasted into the terminal while the control has the focus; whether it took it.
+  virtual bool OnPaste(std::u32string_view /*text*/) { return false; }
   // Which part of the control a cell belongs to; two presses on the same part make a double
   // click. The whole control is one part unless it says otherwise.
   virtual int PartAt(int /*row*/, int /*col*/) const { return 0; }
@@ -79,19 +104,18 @@ class Control {
   virtual std::optional<std::pair<int, int>> FocusCell() const { return CaretAt(); }
 
  protected:
-  Control(Window& window, const ControlLayout& layout, Color window_fore);
+  Control(ControlContext& context, const ControlLayout& layout, Color window_fore);
 
-  Window& Owner() const { return *window_; }
+  ControlContext& Context() const { return *context_; }
   // Runs the procedure bound to this control's event, if any.
-  void Raise(Event event);
-  void Beep() const;
-  // When the event being handled arrived, on the backend's monotonic clock.
-  std::chrono::milliseconds EventTime() const;
+  void Raise(Event event) { context_->Raise(*this, event); }
+  void Beep() const { context_->Beep(); }
+  std::chrono::milliseconds EventTime() const { return context_->EventTime(); }
   Color Back() const { return back_; }
   Color Fore() const { return fore_; }
 
  private:
-  Window* window_;
+  ControlContext* context_;
   std::string name_;
   int index_;
   ControlKind kind_;
@@ -113,7 +137,7 @@ struct AccessCaption {
 
 class Label : public Control {
  public:
-  Label(Window& window, const ControlLayout& layout, Color window_fore);
+  Label(ControlContext& context, const ControlLayout& layout, Color window_fore);
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
   void SetForeColor(Color color) { text_color_ = color; }
@@ -129,7 +153,7 @@ class Label : public Control {
 
 class Frame : public Control {
  public:
-  Frame(Window& window, const ControlLayout& layout, Color window_fore);
+  Frame(ControlContext& context, const ControlLayout& layout, Color window_fore);
   const std::string& Caption() const { return caption_; }
 
   void Draw(Screen& screen, int top, int left, bool focused) const override;
@@ -140,7 +164,7 @@ class Frame : public Control {
 
 class CommandButton : public Control {
  public:
-  CommandButton(Window& window, const ControlLayout& layout, Color window_fore);
+  CommandButton(ControlContext& context, const ControlLayout& layout, Color window_fore);
   // The caption as the layout writes it, "&Edit"; the "&" is not shown.
   const std::string& Caption() const { return caption_; }
   // Presses the button: its Click procedure runs. A click presses it when the mouse button is
@@ -174,7 +198,7 @@ class CommandButton : public Control {
 
 class ListBox : public Control {
  public:
-  ListBox(Window& window, const ControlLayout& layout, Color window_fore);
+  ListBox(ControlContext& context, const ControlLayout& layout, Color window_fore);
   // -1 when no line is selected.
   int ListIndex() const { return selected_; }
   // -1 clears the selection; any other index outside the list throws std::out_of_range.
@@ -236,13 +260,17 @@ class ListBox : public Control {
 
 class TextBox : public Control {
  public:
-  TextBox(Window& window, const ControlLayout& layout, Color window_fore);
+  TextBox(ControlContext& context, const ControlLayout& layout, Color window_fore);
   const std::string& Text() const { return text_; }  // code-page bytes
   void SetText(std::string text);
   // Inserts pasted text at the caret as if typed: a Tab becomes one blank, line breaks and other
   // control characters become nothing, and characters the code page cannot hold are left out
   // with one beep for the whole paste.
   void Paste(std::u32string_view text);
+  bool OnPaste(std::u32string_view text) override {
+    Paste(text);
+    return true;
+  }
 
   // Caret position in the text, and whether the whole text is selected.
   int CaretPosition() const { return caret_; }
@@ -271,7 +299,7 @@ class TextBox : public Control {
 
 class OptionButton : public Control {
  public:
-  OptionButton(Window& window, const ControlLayout& layout, Color window_fore);
+  OptionButton(ControlContext& context, const ControlLayout& layout, Color window_fore);
   bool Value() const { return value_; }  // selected
   // Selects this button and clears the other buttons of its frame.
   void Select();

@@ -53,9 +53,8 @@ Window& Desktop::Impl::LoadTransient(const FormDefinition& definition) {
 // The window is counted as loaded before its Load procedure runs, so that the procedure can
 // reach the window and its controls by name.
 Window& Desktop::Impl::Load(const FormDefinition& definition, bool transient) {
-  loaded_.push_back(std::make_unique<Window>(desktop_, definition));
+  loaded_.push_back(std::make_unique<Window>(desktop_, definition, transient));
   Window& window = *loaded_.back();
-  window.GetImpl().transient = transient;
   z_order_.push_back(&window);
   window.GetImpl().FireLoad();
   return window;
@@ -79,38 +78,32 @@ void Desktop::Impl::Raise(Window& window) {
 }
 
 void Desktop::Impl::Show(Window& window) {
-  if (!window.GetImpl().loaded) return;
-  window.GetImpl().visible = true;
+  if (!window.GetImpl().Loaded()) return;
+  window.GetImpl().Show();
   Raise(window);
 }
 
 void Desktop::Impl::ShowModal(Window& window) {
   Window::Impl& w = window.GetImpl();
-  if (!w.loaded) return;
+  if (!w.Loaded()) return;
   if (std::find(modal_.begin(), modal_.end(), &window) != modal_.end()) {
     throw std::logic_error("window " + w.name + " is already shown modally");
   }
   Show(window);
   ModalScope scope(modal_, window);
-  RunUntil([&w] { return !w.loaded || !w.visible; });
+  RunUntil([&w] { return !w.Visible(); });
 }
 
-// A window shown again starts on its first tab stop, as it did when it was loaded.
 void Desktop::Impl::Hide(Window& window) {
-  Window::Impl& w = window.GetImpl();
-  if (w.visible) w.FocusFirstStop();
-  w.visible = false;
-  w.menu_open = false;
+  window.GetImpl().Hide();
 }
 
 // Takes the window out of the desktop at once; the object itself lives on until no procedure
 // of it and no modal loop showing it is on the stack (see CollectUnloaded).
 void Desktop::Impl::Unload(Window& window) {
   Window::Impl& w = window.GetImpl();
-  if (!w.loaded) return;
-  w.loaded = false;
-  w.visible = false;
-  w.menu_open = false;
+  if (!w.Loaded()) return;
+  w.Unload();
   if (active_ == &window) active_ = nullptr;
   if (press_window_ == &window) press_window_ = nullptr;
   last_press_.valid = false;
@@ -123,7 +116,7 @@ void Desktop::Impl::Unload(Window& window) {
 }
 
 void Desktop::Impl::CollectUnloaded() {
-  std::erase_if(unloaded_, [](const auto& w) { return w->GetImpl().busy == 0; });
+  std::erase_if(unloaded_, [](const auto& w) { return !w->GetImpl().InUse(); });
 }
 
 void Desktop::Impl::RunUntil(const std::function<bool()>& done) {
@@ -175,23 +168,25 @@ void Desktop::Impl::DispatchKey(const KeyEvent& key) {
     ShowHelp(window->GetImpl());
     return;
   }
+  if (menu_ != nullptr) {
+    menu_->OnKey(key);
+    return;
+  }
   window->GetImpl().HandleKey(key);
 }
 
-// A paste is text for the focused text box; anywhere else it is ignored, so that pasted text
-// never presses a button, answers a message box or moves the focus.
+// A paste is text for the focused control of the window that takes the input; the window menu
+// takes none.
 void Desktop::Impl::DispatchPaste(std::u32string_view text) {
   Window* window = InputWindow();
-  if (window == nullptr || window->GetImpl().menu_open) return;
-  Control* focus = window->GetImpl().focus;
-  if (focus == nullptr || focus->Kind() != ControlKind::kTextBox) return;
-  static_cast<TextBox*>(focus)->Paste(text);
+  if (window == nullptr || menu_ != nullptr) return;
+  window->GetImpl().HandlePaste(text);
 }
 
-// F1 in the help box itself does nothing more.
+// F1 closes an open window menu; in the help box itself it does nothing more.
 void Desktop::Impl::ShowHelp(Window::Impl& window) {
   if (showing_help_) return;
-  window.menu_open = false;
+  if (menu_ != nullptr) menu_->Dismiss();
   showing_help_ = true;
   try {
     ShowKeyHelp(desktop_, window);
@@ -233,17 +228,17 @@ void Desktop::Impl::DispatchMouse(const MouseEvent& mouse, std::chrono::millisec
     window->GetImpl().HandleMouse(mouse, false);
     return;
   }
+  if (menu_ != nullptr) {
+    MouseOnMenu(mouse);
+    return;
+  }
   Window::Impl& w = window->GetImpl();
   if (!w.Contains(mouse.row, mouse.col)) {
-    if (w.menu_open && press) {
-      w.menu_open = false;
-      return;
-    }
     // Without a modal window a press on another window brings it to the top.
     if (!modal_.empty() || !press) return;
     window = nullptr;
     for (auto it = z_order_.rbegin(); it != z_order_.rend(); ++it) {
-      if ((*it)->GetImpl().visible && (*it)->GetImpl().Contains(mouse.row, mouse.col)) {
+      if ((*it)->GetImpl().Visible() && (*it)->GetImpl().Contains(mouse.row, mouse.col)) {
         window = *it;
         break;
       }
@@ -262,23 +257,48 @@ void Desktop::Impl::DispatchMouse(const MouseEvent& mouse, std::chrono::millisec
   window->GetImpl().HandleMouse(mouse, double_click);
 }
 
+// The menu's presses end no press held on a window and start no double click.
+void Desktop::Impl::MouseOnMenu(const MouseEvent& mouse) {
+  if (mouse.action != MouseAction::kPress) return;
+  if (press_window_ != nullptr) press_window_->GetImpl().CancelPress();
+  press_window_ = nullptr;
+  last_press_.valid = false;
+  menu_->OnPress(mouse.row, mouse.col);
+}
+
+// Restores the open menu however the nested loop is left.
+std::optional<WindowCommand> Desktop::Impl::ShowWindowMenu(Window::Impl& window) {
+  WindowMenu menu(window);
+  WindowMenu* const outer = menu_;
+  menu_ = &menu;
+  WindowPin pin(window);
+  try {
+    RunUntil([&] { return menu.Done() || !window.Visible(); });
+  } catch (...) {
+    menu_ = outer;
+    throw;
+  }
+  menu_ = outer;
+  return menu.Chosen();
+}
+
 void Desktop::Impl::NoteActiveWindow() {
   Window* active = InputWindow();
   if (active == active_) return;
   active_ = active;
-  if (active != nullptr && active->GetImpl().focus != nullptr) {
+  if (active != nullptr && active->GetImpl().Focused() != nullptr) {
     Window::Impl& w = active->GetImpl();
-    w.Focus(*w.focus, FocusReason::kProgram);
+    w.Focus(*w.Focused(), FocusReason::kProgram);
   }
 }
 
 Window* Desktop::Impl::InputWindow() const {
   if (!modal_.empty()) {
     Window* top = modal_.back();
-    return top->GetImpl().loaded && top->GetImpl().visible ? top : nullptr;
+    return top->GetImpl().Visible() ? top : nullptr;
   }
   for (auto it = z_order_.rbegin(); it != z_order_.rend(); ++it) {
-    if ((*it)->GetImpl().visible) return *it;
+    if ((*it)->GetImpl().Visible()) return *it;
   }
   return nullptr;
 }
@@ -290,7 +310,7 @@ Rect Desktop::Impl::StripRect(const Window::Impl& window) const {
   int slot = 0;
   for (const auto& w : loaded_) {
     if (&w->GetImpl() == &window) break;
-    if (w->GetImpl().visible && w->GetImpl().state == WindowState::kMinimized) ++slot;
+    if (w->GetImpl().Visible() && w->GetImpl().State() == WindowState::kMinimized) ++slot;
   }
   return Rect{Screen::kRows - 2 - slot / 3, (slot % 3) * kWidth, 1, kWidth};
 }
@@ -302,9 +322,9 @@ void Desktop::Impl::Draw() {
   screen_.caret = Caret{};
   Window* active = InputWindow();
   for (Window* window : z_order_) {
-    if (window->GetImpl().visible) window->GetImpl().Draw(screen_, window == active);
+    if (window->GetImpl().Visible()) window->GetImpl().Draw(screen_, window == active);
   }
-  if (active != nullptr) active->GetImpl().DrawMenu(screen_);
+  if (menu_ != nullptr) menu_->Draw(screen_);
   backend_.Present(screen_);
   last_draw_ = backend_.Now();
 }

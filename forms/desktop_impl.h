@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "forms/screen.h"
 #include "forms/window.h"
 #include "forms/window_impl.h"
+#include "forms/window_menu.h"
 
 namespace forms {
 
@@ -35,6 +37,9 @@ class Desktop::Impl {
   void ShowModal(Window& window);
   void Hide(Window& window);
   void Unload(Window& window);
+  // Shows the window's menu over it and runs a nested loop until a command is chosen (the
+  // answer) or the menu is closed without one.
+  std::optional<WindowCommand> ShowWindowMenu(Window::Impl& window);
 
   // Runs the event loop until `done` holds; checked before every wait for input.
   void RunUntil(const std::function<bool()>& done);
@@ -64,6 +69,8 @@ class Desktop::Impl {
   // The toolkit's help box for the window (F1).
   void ShowHelp(Window::Impl& window);
   void DispatchMouse(const MouseEvent& mouse, std::chrono::milliseconds time);
+  // A press or wheel turn while the window menu is open: the menu's, whatever it lands on.
+  void MouseOnMenu(const MouseEvent& mouse);
   bool IsDoubleClick(const PressTarget& target, std::chrono::milliseconds time);
   Window& Load(const FormDefinition& definition, bool transient);
   void CollectUnloaded();
@@ -78,6 +85,7 @@ class Desktop::Impl {
   Window* active_ = nullptr;                       // the window that last took the input
   Window* press_window_ = nullptr;                 // the window of the press still held
   bool showing_help_ = false;
+  WindowMenu* menu_ = nullptr;  // the open window menu, which takes the keys and presses
   Screen screen_;
   std::chrono::milliseconds last_draw_{-1000};
   std::chrono::milliseconds event_time_{0};

@@ -30,7 +30,7 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 bool Holds(const Window::Impl& window, ControlKind kind) {
-  return std::any_of(window.controls.begin(), window.controls.end(),
+  return std::any_of(window.Controls().begin(), window.Controls().end(),
                      [kind](const auto& c) { return c->Kind() == kind && c->CanFocus(); });
 }
 
@@ -38,7 +38,7 @@ bool Holds(const Window::Impl& window, ControlKind kind) {
 std::vector<std::string> AccessLetterLines(const Window::Impl& window) {
   std::vector<std::string> lines;
   std::string line;
-  for (const auto& control : window.controls) {
+  for (const auto& control : window.Controls()) {
     if (control->AccessLetter() == 0) continue;
     std::string item = std::string("Alt+") + Upper(control->AccessLetter()) + " " +
                        std::string(Trimmed(control->AccessCaptionText()));
@@ -68,9 +68,9 @@ std::vector<std::string> KeyHelpLines(const Window::Impl& window) {
   if (Holds(window, ControlKind::kCommandButton)) {
     lines.push_back(Entry("Enter, Space", "press the button that has the focus"));
   }
-  if (window.cancel != nullptr) {
+  if (window.Cancel() != nullptr) {
     lines.push_back(
-        Entry("Esc", "press " + std::string(Trimmed(window.cancel->AccessCaptionText()))));
+        Entry("Esc", "press " + std::string(Trimmed(window.Cancel()->AccessCaptionText()))));
   }
   if (Holds(window, ControlKind::kListBox)) {
     lines.push_back(Entry("Arrows, PgUp, PgDn", "move in a list; Home, End: its ends"));

@@ -38,8 +38,8 @@ bool StartsWithTyped(std::string_view line, std::string_view typed) {
 
 }  // namespace
 
-ListBox::ListBox(Window& window, const ControlLayout& layout, Color window_fore)
-    : Control(window, layout, window_fore) {}
+ListBox::ListBox(ControlContext& context, const ControlLayout& layout, Color window_fore)
+    : Control(context, layout, window_fore) {}
 
 bool ListBox::HasBorder() const {
   return Bounds().height >= 3 && Bounds().width >= 3;

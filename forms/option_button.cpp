@@ -4,17 +4,16 @@
 #include "forms/chrome.h"
 #include "forms/controls.h"
 #include "forms/screen.h"
-#include "forms/window_impl.h"
 
 namespace forms {
 
-OptionButton::OptionButton(Window& window, const ControlLayout& layout, Color window_fore)
-    : Control(window, layout, window_fore),
+OptionButton::OptionButton(ControlContext& context, const ControlLayout& layout, Color window_fore)
+    : Control(context, layout, window_fore),
       shown_(AccessCaption::Parse(layout.caption)),
       value_(layout.selected) {}
 
 void OptionButton::Select() {
-  for (OptionButton* option : Owner().GetImpl().Group(*this))
+  for (OptionButton* option : Context().Partners(*this))
     option->value_ = option == this;
 }
 
@@ -28,7 +27,7 @@ void OptionButton::Choose() {
 bool OptionButton::IsTabStop() const {
   if (TabIndex() < 0) return false;
   if (value_) return true;
-  const auto group = Owner().GetImpl().Group(*this);
+  const auto group = Context().Partners(*this);
   if (std::any_of(group.begin(), group.end(), [](const OptionButton* o) { return o->value_; })) {
     return false;
   }
@@ -57,11 +56,11 @@ bool OptionButton::OnKey(const KeyEvent& key) {
     default:
       return false;
   }
-  const auto group = Owner().GetImpl().Group(*this);
+  const auto group = Context().Partners(*this);
   const auto n = static_cast<int>(group.size());
   const auto at = static_cast<int>(std::find(group.begin(), group.end(), this) - group.begin());
   OptionButton* next = group[static_cast<std::size_t>((at + step + n) % n)];
-  Owner().GetImpl().Focus(*next, FocusReason::kProgram);
+  Context().FocusOn(*next);
   next->Choose();
   return true;
 }

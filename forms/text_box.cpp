@@ -7,8 +7,8 @@
 
 namespace forms {
 
-TextBox::TextBox(Window& window, const ControlLayout& layout, Color window_fore)
-    : Control(window, layout, window_fore), text_(layout.caption) {}
+TextBox::TextBox(ControlContext& context, const ControlLayout& layout, Color window_fore)
+    : Control(context, layout, window_fore), text_(layout.caption) {}
 
 void TextBox::SetText(std::string text) {
   text_ = std::move(text);

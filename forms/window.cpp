@@ -11,7 +11,8 @@
 namespace forms {
 namespace {
 
-std::unique_ptr<Control> MakeControl(Window& window, const ControlLayout& layout, Color fore) {
+std::unique_ptr<Control> MakeControl(ControlContext& window, const ControlLayout& layout,
+                                     Color fore) {
   switch (layout.kind) {
     case ControlKind::kLabel:
       return std::make_unique<Label>(window, layout, fore);
@@ -37,28 +38,30 @@ std::string Describe(std::string_view control, int index) {
 
 }  // namespace
 
-Window::Impl::Impl(Window& owner, Desktop& desk, const FormDefinition& definition)
+Window::Impl::Impl(Window& owner, Desktop& desk, const FormDefinition& definition,
+                   bool is_transient)
     : self(owner),
       desktop(desk),
       name(definition.window.name),
-      title(definition.window.title),
       normal_rect(definition.window.rect),
-      state(definition.window.state),
       back(definition.window.back),
       fore(definition.window.fore),
+      transient(is_transient),
       has_min_max(definition.window.min_max_buttons),
       closable(definition.window.closable),
-      on_close(definition.window.on_close) {
+      title(definition.window.title),
+      on_close_(definition.window.on_close),
+      state_(definition.window.state) {
   for (const auto& binding : definition.events) {
     events_.push_back({std::string(binding.control), binding.event, binding.procedure});
   }
   BuildControls(definition);
   if (!definition.window.cancel_button.empty()) {
-    cancel = &Get<CommandButton>(definition.window.cancel_button, definition.window.cancel_index,
-                                 ControlKind::kCommandButton);
+    cancel_ = &Get<CommandButton>(definition.window.cancel_button, definition.window.cancel_index,
+                                  ControlKind::kCommandButton);
   }
-  // The first focus is chosen by Window's constructor: an option button asks the window for
-  // its partners, which it can only do once the window holds this Impl.
+  // A loaded window starts on its first tab stop.
+  FocusFirstStop();
 }
 
 // Places every control in client-area cells (a frame's controls inside its border) and orders
@@ -66,7 +69,7 @@ Window::Impl::Impl(Window& owner, Desktop& desk, const FormDefinition& definitio
 void Window::Impl::BuildControls(const FormDefinition& definition) {
   std::vector<std::unique_ptr<Control>> made;
   for (const auto& layout : definition.controls)
-    made.push_back(MakeControl(self, layout, fore));
+    made.push_back(MakeControl(*this, layout, fore));
 
   std::vector<int> depth(made.size(), -1);
   auto resolve = [&](auto& self_ref, std::size_t i, int guard) -> void {
@@ -103,11 +106,40 @@ void Window::Impl::BuildControls(const FormDefinition& definition) {
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return depth[a] < depth[b]; });
   for (const std::size_t i : order)
-    controls.push_back(std::move(made[i]));
+    controls_.push_back(std::move(made[i]));
+}
+
+void Window::Impl::Show() {
+  if (loaded_) visible_ = true;
+}
+
+// A window shown again starts on its first tab stop, as it did when it was loaded.
+void Window::Impl::Hide() {
+  if (visible_) FocusFirstStop();
+  visible_ = false;
+}
+
+void Window::Impl::Unload() {
+  loaded_ = false;
+  visible_ = false;
+}
+
+void Window::Impl::SetState(WindowState state) {
+  switch (state) {
+    case WindowState::kMinimized:
+      Run(WindowCommand::kMinimize);
+      break;
+    case WindowState::kMaximized:
+      Run(WindowCommand::kMaximize);
+      break;
+    case WindowState::kNormal:
+      state_ = WindowState::kNormal;
+      break;
+  }
 }
 
 Rect Window::Impl::Outer() const {
-  switch (state) {
+  switch (state_) {
     case WindowState::kMaximized:
       return Rect{0, 0, Screen::kRows, Screen::kCols};
     case WindowState::kMinimized:
@@ -125,10 +157,8 @@ Rect Window::Impl::Client() const {
 }
 
 bool Window::Impl::Contains(int row, int col) const {
-  auto inside = [&](Rect r) {
-    return row >= r.top && row < r.top + r.height && col >= r.left && col < r.left + r.width;
-  };
-  return inside(Outer()) || (menu_open && inside(MenuRect()));
+  const Rect r = Outer();
+  return row >= r.top && row < r.top + r.height && col >= r.left && col < r.left + r.width;
 }
 
 void Window::Impl::Fire(const Control* control, Event event, int index) {
@@ -141,8 +171,25 @@ void Window::Impl::Fire(const Control* control, Event event, int index) {
   }
 }
 
+std::chrono::milliseconds Window::Impl::EventTime() const {
+  return desktop.GetImpl().EventTime();
+}
+
+void Window::Impl::Beep() {
+  desktop.GetBackend().Beep();
+}
+
+void Window::Impl::Raise(const Control& control, Event event) {
+  Fire(&control, event, control.Index());
+}
+
+bool Window::Impl::Owns(const Control& control) const {
+  return std::any_of(controls_.begin(), controls_.end(),
+                     [&](const auto& c) { return c.get() == &control; });
+}
+
 Control* Window::Impl::Find(std::string_view control, int index) const {
-  for (const auto& c : controls) {
+  for (const auto& c : controls_) {
     if (c->Name() == control && c->Index() == index) return c.get();
   }
   return nullptr;
@@ -157,11 +204,8 @@ T& Window::Impl::Get(std::string_view control, int index, ControlKind kind) cons
   return static_cast<T&>(*found);
 }
 
-Window::Window(Desktop& desktop, const FormDefinition& definition)
-    : impl_(std::make_unique<Impl>(*this, desktop, definition)) {
-  const auto stops = impl_->TabStops();
-  if (!stops.empty()) impl_->focus = stops.front();
-}
+Window::Window(Desktop& desktop, const FormDefinition& definition, bool transient)
+    : impl_(std::make_unique<Impl>(*this, desktop, definition, transient)) {}
 
 Window::~Window() = default;
 
@@ -174,30 +218,19 @@ const std::string& Window::Title() const {
 
 void Window::SetTitle(std::string title) {
   impl_->title = std::move(title);
-  if (impl_->visible && impl_->loaded) impl_->desktop.NoteProgress();
+  if (impl_->Visible()) impl_->desktop.NoteProgress();
 }
 
 WindowState Window::State() const {
-  return impl_->state;
+  return impl_->State();
 }
 
 void Window::SetState(WindowState state) {
-  switch (state) {
-    case WindowState::kMinimized:
-      impl_->Run(WindowCommand::kMinimize);
-      break;
-    case WindowState::kMaximized:
-      impl_->Run(WindowCommand::kMaximize);
-      break;
-    case WindowState::kNormal:
-      impl_->state = WindowState::kNormal;
-      impl_->menu_open = false;
-      break;
-  }
+  impl_->SetState(state);
 }
 
 bool Window::Visible() const {
-  return impl_->visible;
+  return impl_->Visible();
 }
 
 Label& Window::GetLabel(std::string_view name, int index) {
@@ -220,17 +253,11 @@ OptionButton& Window::GetOption(std::string_view name, int index) {
 }
 
 void Window::SetFocus(Control& control) {
-  const bool mine = std::any_of(impl_->controls.begin(), impl_->controls.end(),
-                                [&](const auto& c) { return c.get() == &control; });
-  if (!mine || !control.CanFocus()) {
-    throw std::logic_error("control " + Describe(control.Name(), control.Index()) +
-                           " cannot take the focus in window " + impl_->name);
-  }
   impl_->Focus(control, FocusReason::kProgram);
 }
 
 Control* Window::Focused() const {
-  return impl_->focus;
+  return impl_->Focused();
 }
 
 }  // namespace forms

@@ -16,7 +16,8 @@ class Desktop;
 
 class Window {
  public:
-  Window(Desktop& desktop, const FormDefinition& definition);
+  // A transient window is the toolkit's own (a message box): not counted as loaded.
+  Window(Desktop& desktop, const FormDefinition& definition, bool transient = false);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -45,9 +46,7 @@ class Window {
   class Impl;
 
  private:
-  // The toolkit's own classes work on the inside (forms/window_impl.h).
-  friend class Control;
-  friend class OptionButton;
+  // The desktop works on the inside (forms/window_impl.h).
   friend class Desktop;
   friend class WindowPin;
   Impl& GetImpl() { return *impl_; }

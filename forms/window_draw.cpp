@@ -28,7 +28,7 @@ void PutTitle(Screen& screen, int row, int from, int width, const std::string& t
 
 void Window::Impl::Draw(Screen& screen, bool active) const {
   screen.Unclip();
-  if (state == WindowState::kMinimized) {
+  if (state_ == WindowState::kMinimized) {
     DrawStrip(screen, active);
     return;
   }
@@ -39,18 +39,18 @@ void Window::Impl::Draw(Screen& screen, bool active) const {
 
   const Rect client = Client();
   screen.Clip(client.top, client.left, client.height, client.width);
-  for (const auto& control : controls) {
+  for (const auto& control : controls_) {
     const Rect b = control->Bounds();
     control->Draw(screen, client.top + b.top, client.left + b.left,
-                  active && control.get() == focus);
+                  active && control.get() == focus_);
   }
   screen.Unclip();
 
   // The cursor stands on the focused control even where no caret is shown.
-  if (active && focus != nullptr) {
-    const auto caret = focus->CaretAt();
-    if (const auto cell = caret ? caret : focus->FocusCell()) {
-      const Rect b = focus->Bounds();
+  if (active && focus_ != nullptr) {
+    const auto caret = focus_->CaretAt();
+    if (const auto cell = caret ? caret : focus_->FocusCell()) {
+      const Rect b = focus_->Bounds();
       const int row = client.top + b.top + cell->first;
       const int col = client.left + b.left + cell->second;
       if (row >= client.top && row < client.top + client.height && col >= client.left &&
@@ -72,7 +72,7 @@ void Window::Impl::DrawTitleBar(Screen& screen, Rect outer, bool active) const {
   if (has_min_max) {
     PutBox(screen, row, right - 5, chrome::kDownTriangle, tf, tb);
     PutBox(screen, row, right - 2,
-           state == WindowState::kMaximized ? chrome::kUpDownArrow : chrome::kUpTriangle, tf, tb);
+           state_ == WindowState::kMaximized ? chrome::kUpDownArrow : chrome::kUpTriangle, tf, tb);
     title_end = right - 6;
   }
   PutTitle(screen, row, outer.left + 3, title_end - (outer.left + 3) + 1, title, tf, tb);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The inside of a window: its controls, focus, event table, state and window menu. The desktop
-// and the controls work on it; a program sees only forms/window.h.
+// The inside of a window: its controls, focus, event table and state. The desktop works on it
+// through the operations below, which keep the window's invariants; its controls see it only as
+// their ControlContext. A program sees only forms/window.h.
 #pragma once
 
 #include <functional>
@@ -27,63 +28,68 @@ struct PressTarget {
   friend bool operator==(const PressTarget&, const PressTarget&) = default;
 };
 
-class Window::Impl {
+// Invariants kept here, whoever calls: a visible window is loaded; the focus is one of the
+// window's own controls that can take it (none only when it has no such control); a window
+// shown again starts on its first tab stop.
+class Window::Impl final : private ControlContext {
  public:
-  Impl(Window& self, Desktop& desktop, const FormDefinition& definition);
+  // A transient window is a toolkit window (a message box): not counted as loaded.
+  Impl(Window& self, Desktop& desktop, const FormDefinition& definition, bool transient);
 
   Window& self;
   Desktop& desktop;
-  std::string name;
+  // What the layout gave, fixed for the window's life.
+  const std::string name;
+  const Rect normal_rect;
+  const Color back;
+  const Color fore;
+  const bool transient;
+  const bool has_min_max;  // minimize and maximize buttons on the title bar
+  const bool closable;     // the window menu's Close (Alt+F4, Ctrl+F4) is available
+  // The title, which the program may set at any time.
   std::string title;
-  Rect normal_rect;
-  WindowState state;
-  WindowState restore_state = WindowState::kNormal;  // the state a minimized window returns to
-  Color back;
-  Color fore;
 
-  bool visible = false;
-  bool loaded = true;
-  bool transient = false;  // a toolkit window (message box): not counted as loaded
-  // The options of the window's layout.
-  bool has_min_max;                 // minimize and maximize buttons on the title bar
-  bool closable;                    // the window menu's Close (Alt+F4, Ctrl+F4) is available
-  std::function<void()> on_close;   // what Close does; empty: the window is unloaded
-  CommandButton* cancel = nullptr;  // pressed by Esc
+  // State.
+  bool Loaded() const { return loaded_; }
+  bool Visible() const { return visible_; }
+  WindowState State() const { return state_; }
+  Control* Focused() const { return focus_; }
+  // Whether an event procedure of the window, or a modal loop showing it, is on the stack.
+  bool InUse() const { return busy_ > 0; }
 
-  // Event procedures of this window on the stack (and modal loops showing it): while above zero
-  // an unloaded window is kept alive.
-  int busy = 0;
+  // Makes a loaded window visible; an unloaded one stays as it is.
+  void Show();
+  // Makes the window invisible; the focus goes back to the first tab stop for the next showing.
+  void Hide();
+  // The window is neither loaded nor visible from now on.
+  void Unload();
+  // As the program asks: minimized and maximized as the window-menu commands do (not at all
+  // without the title buttons); normal at once.
+  void SetState(WindowState state);
 
   // Controls in drawing order: every frame before the controls it holds.
-  std::vector<std::unique_ptr<Control>> controls;
-  Control* focus = nullptr;
-  // The control that took the last mouse press: the moves and the release after it are its.
-  Control* pressed = nullptr;
-
-  bool menu_open = false;
-  int menu_item = 0;
+  const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+  CommandButton* Cancel() const { return cancel_; }  // pressed by Esc; none when null
 
   // Geometry on the screen: the whole window, and the client area inside the border.
   Rect Outer() const;
   Rect Client() const;
-  // Whether a screen cell belongs to the window (the open window menu included).
+  // Whether a screen cell belongs to the window.
   bool Contains(int row, int col) const;
 
   // Events.
   void Fire(const Control* control, Event event, int index);
   void FireLoad() { Fire(nullptr, Event::kLoad, -1); }
 
-  // Focus and tab order.
+  // Focus and tab order. Focus throws std::logic_error for a control that is not the window's
+  // or cannot take the focus.
   void Focus(Control& control, FocusReason reason);
-  // The focus goes back to the first tab stop, where a loaded window starts.
-  void FocusFirstStop();
   std::vector<Control*> TabStops() const;
-  void MoveFocus(int step);
-  std::vector<OptionButton*> Group(const Control& option) const;
 
   // Input, already routed to this window by the desktop.
   void HandleKey(const KeyEvent& key);
   void HandleMouse(const MouseEvent& mouse, bool double_click);
+  void HandlePaste(std::u32string_view text);
   PressTarget TargetAt(int row, int col) const;
   // The release of the last press will not come here (another window takes the input now):
   // the control that took the press lets it go without acting.
@@ -91,7 +97,6 @@ class Window::Impl {
 
   // Drawing; `active` marks the window that takes the input.
   void Draw(Screen& screen, bool active) const;
-  void DrawMenu(Screen& screen) const;
 
   // Window-menu commands.
   bool Enabled(WindowCommand command) const;
@@ -103,36 +108,59 @@ class Window::Impl {
   T& Get(std::string_view control, int index, ControlKind kind) const;
 
  private:
+  friend class WindowPin;
+
   struct Binding {
     std::string control;
     Event event;
     std::function<void(int)> procedure;
   };
 
+  // What the controls ask of their window.
+  std::chrono::milliseconds EventTime() const override;
+  void Beep() override;
+  void Raise(const Control& control, Event event) override;
+  std::vector<OptionButton*> Partners(const Control& option) const override;
+  void FocusOn(Control& control) override { Focus(control, FocusReason::kProgram); }
+
   void BuildControls(const FormDefinition& definition);
+  bool Owns(const Control& control) const;
+  // The focus goes back to the first tab stop, where a loaded window starts.
+  void FocusFirstStop();
+  void MoveFocus(int step);
   bool HandleAccessLetter(const KeyEvent& key);
   bool HandleWindowKey(const KeyEvent& key);
-  void HandleMenuKey(const KeyEvent& key);
-  void HandleMenuMouse(const MouseEvent& mouse);
   void HandleTitleMouse(const MouseEvent& mouse, bool double_click);
   void HandleClientMouse(const MouseEvent& mouse, bool double_click);
   void FollowPress(const MouseEvent& mouse);
-  Rect MenuRect() const;
-  void MoveMenu(int step);
-  // Opens the window menu on its first command that applies.
+  // Shows the window menu over the window and runs the command chosen in it.
   void OpenMenu();
   void DrawTitleBar(Screen& screen, Rect outer, bool active) const;
   void DrawStrip(Screen& screen, bool active) const;
 
+  const std::function<void()> on_close_;  // what Close does; empty: the window is unloaded
   std::vector<Binding> events_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  CommandButton* cancel_ = nullptr;
+
+  bool loaded_ = true;
+  bool visible_ = false;
+  WindowState state_;
+  WindowState restore_state_ = WindowState::kNormal;  // the state a minimized window returns to
+  Control* focus_ = nullptr;
+  // The control that took the last mouse press: the moves and the release after it are its.
+  Control* pressed_ = nullptr;
+  // Event procedures of this window on the stack (and modal loops showing it): while above zero
+  // an unloaded window is kept alive.
+  int busy_ = 0;
 };
 
 // Keeps a window alive (its busy count raised) while its code is on the stack.
 class WindowPin {
  public:
-  explicit WindowPin(Window::Impl& window) : window_(window) { ++window_.busy; }
+  explicit WindowPin(Window::Impl& window) : window_(window) { ++window_.busy_; }
   explicit WindowPin(Window& window) : WindowPin(window.GetImpl()) {}
-  ~WindowPin() { --window_.busy; }
+  ~WindowPin() { --window_.busy_; }
   WindowPin(const WindowPin&) = delete;
   WindowPin& operator=(const WindowPin&) = delete;
 

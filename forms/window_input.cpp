@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Focus, tab order and the routing of keys and clicks inside a window.
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "forms/window_impl.h"
 
@@ -25,7 +27,12 @@ bool InRect(Rect r, int row, int col) {
 }  // namespace
 
 void Window::Impl::Focus(Control& control, FocusReason reason) {
-  focus = &control;
+  if (!Owns(control) || !control.CanFocus()) {
+    std::string which = control.Name();
+    if (control.Index() >= 0) which += "(" + std::to_string(control.Index()) + ")";
+    throw std::logic_error("control " + which + " cannot take the focus in window " + name);
+  }
+  focus_ = &control;
   control.OnFocus(reason);
 }
 
@@ -36,7 +43,7 @@ void Window::Impl::FocusFirstStop() {
 
 std::vector<Control*> Window::Impl::TabStops() const {
   std::vector<Control*> stops;
-  for (const auto& c : controls) {
+  for (const auto& c : controls_) {
     if (c->IsTabStop()) stops.push_back(c.get());
   }
   std::stable_sort(stops.begin(), stops.end(), [](const Control* a, const Control* b) {
@@ -49,14 +56,14 @@ void Window::Impl::MoveFocus(int step) {
   const auto stops = TabStops();
   if (stops.empty()) return;
   const auto n = static_cast<int>(stops.size());
-  const auto at = std::find(stops.begin(), stops.end(), focus);
+  const auto at = std::find(stops.begin(), stops.end(), focus_);
   int next = 0;
   if (at != stops.end()) {
     next = (static_cast<int>(at - stops.begin()) + step + n) % n;
   } else {
     // The focus is on a control that is no tab stop (an option the arrows left unselected):
     // continue from its place in the tab order.
-    const int current = focus != nullptr ? focus->TabIndex() : -1;
+    const int current = focus_ != nullptr ? focus_->TabIndex() : -1;
     next = step > 0 ? 0 : n - 1;
     for (int i = 0; i < n; ++i) {
       const int k = step > 0 ? i : n - 1 - i;
@@ -70,9 +77,9 @@ void Window::Impl::MoveFocus(int step) {
   Focus(*stops[static_cast<std::size_t>(next)], FocusReason::kTab);
 }
 
-std::vector<OptionButton*> Window::Impl::Group(const Control& option) const {
+std::vector<OptionButton*> Window::Impl::Partners(const Control& option) const {
   std::vector<OptionButton*> group;
-  for (const auto& c : controls) {
+  for (const auto& c : controls_) {
     if (c->Kind() == ControlKind::kOptionButton && c->ContainerName() == option.ContainerName()) {
       group.push_back(static_cast<OptionButton*>(c.get()));
     }
@@ -82,11 +89,7 @@ std::vector<OptionButton*> Window::Impl::Group(const Control& option) const {
 
 // Keys in three phases: the focused control, then the access letters, then the window's own.
 void Window::Impl::HandleKey(const KeyEvent& key) {
-  if (menu_open) {
-    HandleMenuKey(key);
-    return;
-  }
-  if (state == WindowState::kMinimized) {
+  if (state_ == WindowState::kMinimized) {
     const bool plain = !key.alt && !key.ctrl;
     if (plain && (key.key == Key::kEnter || (key.key == Key::kChar && key.ch == U' '))) {
       Run(WindowCommand::kRestore);
@@ -95,16 +98,22 @@ void Window::Impl::HandleKey(const KeyEvent& key) {
     HandleWindowKey(key);
     return;
   }
-  if (focus != nullptr && focus->OnKey(key)) return;
+  if (focus_ != nullptr && focus_->OnKey(key)) return;
   if (HandleAccessLetter(key)) return;
   HandleWindowKey(key);
 }
 
+// A paste is text for the focused control; anywhere else it is ignored, so that pasted text
+// never presses a button or moves the focus.
+void Window::Impl::HandlePaste(std::u32string_view text) {
+  if (focus_ != nullptr && state_ != WindowState::kMinimized) focus_->OnPaste(text);
+}
+
 bool Window::Impl::HandleAccessLetter(const KeyEvent& key) {
   if (!IsAccessCandidate(key)) return false;
-  if (!key.alt && focus != nullptr && focus->TakesLetters()) return false;
+  if (!key.alt && focus_ != nullptr && focus_->TakesLetters()) return false;
   const char letter = Lower(key.ch);
-  for (const auto& c : controls) {
+  for (const auto& c : controls_) {
     if (c->AccessLetter() != letter) continue;
     if (c->CanFocus()) Focus(*c, FocusReason::kAccessLetter);
     c->Activate();
@@ -116,12 +125,12 @@ bool Window::Impl::HandleAccessLetter(const KeyEvent& key) {
 bool Window::Impl::HandleWindowKey(const KeyEvent& key) {
   switch (key.key) {
     case Key::kTab:
-      if (key.alt || key.ctrl || state == WindowState::kMinimized) return false;
+      if (key.alt || key.ctrl || state_ == WindowState::kMinimized) return false;
       MoveFocus(key.shift ? -1 : 1);
       return true;
     case Key::kEscape:
-      if (cancel == nullptr || state == WindowState::kMinimized) return false;
-      cancel->Press();
+      if (cancel_ == nullptr || state_ == WindowState::kMinimized) return false;
+      cancel_->Press();
       return true;
     case Key::kF4:
       if (!key.alt && !key.ctrl) return false;
@@ -145,17 +154,9 @@ void Window::Impl::HandleMouse(const MouseEvent& mouse, bool double_click) {
   }
   // A release that never came (a terminal may lose one) is given up at the next press.
   if (mouse.action == MouseAction::kPress) CancelPress();
-  if (menu_open) {
-    if (InRect(MenuRect(), mouse.row, mouse.col)) {
-      HandleMenuMouse(mouse);
-    } else if (mouse.action == MouseAction::kPress) {
-      menu_open = false;
-    }
-    return;
-  }
-  if (mouse.action != MouseAction::kPress && state == WindowState::kMinimized) return;
+  if (mouse.action != MouseAction::kPress && state_ == WindowState::kMinimized) return;
   const Rect outer = Outer();
-  if (state == WindowState::kMinimized) {
+  if (state_ == WindowState::kMinimized) {
     if (mouse.col - outer.left < 3) {
       OpenMenu();
     } else {
@@ -179,7 +180,7 @@ void Window::Impl::HandleTitleMouse(const MouseEvent& mouse, bool double_click) 
     Run(WindowCommand::kMinimize);
   } else if (has_min_max && (mouse.col >= right - 2 || double_click)) {
     // The maximize box, or a double click anywhere else on the title bar.
-    Run(state == WindowState::kMaximized ? WindowCommand::kRestore : WindowCommand::kMaximize);
+    Run(state_ == WindowState::kMaximized ? WindowCommand::kRestore : WindowCommand::kMaximize);
   }
 }
 
@@ -190,14 +191,14 @@ void Window::Impl::HandleClientMouse(const MouseEvent& mouse, bool double_click)
   if (!InRect(client, mouse.row, mouse.col)) return;
   const int row = mouse.row - client.top;
   const int col = mouse.col - client.left;
-  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     Control& control = **it;
     const Rect b = control.Bounds();
     if (!InRect(b, row, col)) continue;
     if (!control.CanFocus()) return;  // a label or frame: nothing to do
     if (mouse.action == MouseAction::kPress) {
       Focus(control, FocusReason::kMouse);
-      pressed = &control;
+      pressed_ = &control;
     }
     control.OnMouse(ControlMouse{mouse.action, row - b.top, col - b.left, double_click});
     return;
@@ -205,8 +206,8 @@ void Window::Impl::HandleClientMouse(const MouseEvent& mouse, bool double_click)
 }
 
 void Window::Impl::FollowPress(const MouseEvent& mouse) {
-  Control* control = pressed;
-  if (mouse.action == MouseAction::kRelease) pressed = nullptr;
+  Control* control = pressed_;
+  if (mouse.action == MouseAction::kRelease) pressed_ = nullptr;
   if (control == nullptr) return;
   const Rect client = Client();
   const Rect b = control->Bounds();
@@ -215,14 +216,14 @@ void Window::Impl::FollowPress(const MouseEvent& mouse) {
 }
 
 void Window::Impl::CancelPress() {
-  Control* control = pressed;
-  pressed = nullptr;
+  Control* control = pressed_;
+  pressed_ = nullptr;
   if (control != nullptr) control->OnMouse(ControlMouse{MouseAction::kRelease, -1, -1, false});
 }
 
 PressTarget Window::Impl::TargetAt(int row, int col) const {
   PressTarget target{this, nullptr, row * Screen::kCols + col};
-  if (menu_open || state == WindowState::kMinimized) return target;
+  if (state_ == WindowState::kMinimized) return target;
   if (row == Outer().top) {
     target.part = -1;
     return target;
@@ -231,7 +232,7 @@ PressTarget Window::Impl::TargetAt(int row, int col) const {
   if (!InRect(client, row, col)) return target;
   const int r = row - client.top;
   const int c = col - client.left;
-  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     const Control& control = **it;
     const Rect b = control.Bounds();
     if (!InRect(b, r, c)) continue;

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The window menu (Restore, Minimize, Maximize, Close) and the commands it runs.
+#include "forms/window_menu.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "forms/chrome.h"
 #include "forms/desktop.h"
-#include "forms/window_impl.h"
+#include "forms/desktop_impl.h"
 
 namespace forms {
 namespace {
@@ -30,10 +32,14 @@ constexpr int kMenuHeight = static_cast<int>(kMenu.size()) + 2;
 
 }  // namespace
 
-Rect Window::Impl::MenuRect() const {
-  const Rect outer = Outer();
+WindowMenu::WindowMenu(const Window::Impl& owner) : owner_(owner) {
+  Move(0);
+}
+
+Rect WindowMenu::Box() const {
+  const Rect outer = owner_.Outer();
   int top = outer.top + 1;
-  if (state == WindowState::kMinimized) {
+  if (owner_.State() == WindowState::kMinimized) {
     top = outer.top >= kMenuHeight ? outer.top - kMenuHeight : outer.top + 1;
   }
   top = std::clamp(top, 0, Screen::kRows - kMenuHeight);
@@ -41,14 +47,20 @@ Rect Window::Impl::MenuRect() const {
   return Rect{top, left, kMenuHeight, kMenuWidth};
 }
 
+bool WindowMenu::Contains(int row, int col) const {
+  const Rect box = Box();
+  return row >= box.top && row < box.top + box.height && col >= box.left &&
+         col < box.left + box.width;
+}
+
 bool Window::Impl::Enabled(WindowCommand command) const {
   switch (command) {
     case WindowCommand::kRestore:
-      return state != WindowState::kNormal;
+      return state_ != WindowState::kNormal;
     case WindowCommand::kMinimize:
-      return has_min_max && state != WindowState::kMinimized;
+      return has_min_max && state_ != WindowState::kMinimized;
     case WindowCommand::kMaximize:
-      return has_min_max && state != WindowState::kMaximized;
+      return has_min_max && state_ != WindowState::kMaximized;
     case WindowCommand::kClose:
       return closable;
   }
@@ -56,18 +68,17 @@ bool Window::Impl::Enabled(WindowCommand command) const {
 }
 
 void Window::Impl::Run(WindowCommand command) {
-  menu_open = false;
   if (!Enabled(command)) return;
   switch (command) {
     case WindowCommand::kRestore:
-      state = state == WindowState::kMinimized ? restore_state : WindowState::kNormal;
+      state_ = state_ == WindowState::kMinimized ? restore_state_ : WindowState::kNormal;
       break;
     case WindowCommand::kMinimize:
-      restore_state = state;
-      state = WindowState::kMinimized;
+      restore_state_ = state_;
+      state_ = WindowState::kMinimized;
       break;
     case WindowCommand::kMaximize:
-      state = WindowState::kMaximized;
+      state_ = WindowState::kMaximized;
       break;
     case WindowCommand::kClose:
       Close();
@@ -76,58 +87,58 @@ void Window::Impl::Run(WindowCommand command) {
 }
 
 void Window::Impl::Close() {
-  menu_open = false;
   if (!closable) return;
   WindowPin pin(*this);
-  if (on_close) {
-    on_close();
+  if (on_close_) {
+    on_close_();
   } else {
     desktop.Unload(self);
   }
 }
 
-// Moves the highlight by `step` entries (0: onto the nearest enabled one), skipping disabled
-// entries.
-void Window::Impl::MoveMenu(int step) {
+void Window::Impl::OpenMenu() {
+  if (const auto command = desktop.GetImpl().ShowWindowMenu(*this)) Run(*command);
+}
+
+void WindowMenu::Move(int step) {
   const auto n = static_cast<int>(kMenu.size());
-  int item = menu_item;
+  int item = item_;
   for (int tries = 0; tries <= n; ++tries) {
     if (tries > 0 || step != 0) item = (item + (step < 0 ? -1 : 1) + n) % n;
-    if (Enabled(kMenu[static_cast<std::size_t>(item)].command)) {
-      menu_item = item;
+    if (owner_.Enabled(kMenu[static_cast<std::size_t>(item)].command)) {
+      item_ = item;
       return;
     }
   }
 }
 
-void Window::Impl::OpenMenu() {
-  menu_open = true;
-  menu_item = 0;
-  MoveMenu(0);
+void WindowMenu::Choose(WindowCommand command) {
+  chosen_ = command;
+  done_ = true;
 }
 
-void Window::Impl::HandleMenuKey(const KeyEvent& key) {
+void WindowMenu::OnKey(const KeyEvent& key) {
   switch (key.key) {
     case Key::kEscape:
-      menu_open = false;
+      Dismiss();
       return;
     case Key::kUp:
-      MoveMenu(-1);
+      Move(-1);
       return;
     case Key::kDown:
-      MoveMenu(1);
+      Move(1);
       return;
     case Key::kEnter:
-      Run(kMenu[static_cast<std::size_t>(menu_item)].command);
+      Choose(kMenu[static_cast<std::size_t>(item_)].command);
       return;
     case Key::kF4:
-      if (key.alt || key.ctrl) Run(WindowCommand::kClose);
+      if (key.alt || key.ctrl) Choose(WindowCommand::kClose);
       return;
     case Key::kChar:
       for (const auto& entry : kMenu) {
         if (key.ch < 0x80 && (static_cast<char>(key.ch) | 0x20) == entry.letter &&
-            Enabled(entry.command)) {
-          Run(entry.command);
+            owner_.Enabled(entry.command)) {
+          Choose(entry.command);
           return;
         }
       }
@@ -137,27 +148,28 @@ void Window::Impl::HandleMenuKey(const KeyEvent& key) {
   }
 }
 
-void Window::Impl::HandleMenuMouse(const MouseEvent& mouse) {
-  if (mouse.action != MouseAction::kPress) return;
-  const Rect box = MenuRect();
-  const int item = mouse.row - box.top - 1;
+void WindowMenu::OnPress(int row, int col) {
+  if (!Contains(row, col)) {
+    Dismiss();
+    return;
+  }
+  const int item = row - Box().top - 1;
   if (item < 0 || item >= static_cast<int>(kMenu.size())) return;
-  Run(kMenu[static_cast<std::size_t>(item)].command);
+  Choose(kMenu[static_cast<std::size_t>(item)].command);
 }
 
-void Window::Impl::DrawMenu(Screen& screen) const {
-  if (!menu_open) return;
+void WindowMenu::Draw(Screen& screen) const {
   // The menu takes the keys while it is open, and may stand over the focused control: the
   // cursor, not shown, stands on the lit entry.
-  const Rect box = MenuRect();
-  screen.caret = Caret{box.top + 1 + std::max(0, menu_item), box.left + 2, false};
+  const Rect box = Box();
+  screen.caret = Caret{box.top + 1 + std::max(0, item_), box.left + 2, false};
   screen.Unclip();
   screen.Fill(box.top, box.left, box.height, box.width, ' ', Color::kBlack, Color::kLightGrey);
   chrome::DrawBox(screen, box, false, Color::kBlack, Color::kLightGrey);
   for (std::size_t i = 0; i < kMenu.size(); ++i) {
     const auto& entry = kMenu[i];
-    const bool enabled = Enabled(entry.command);
-    const bool lit = static_cast<int>(i) == menu_item;
+    const bool enabled = owner_.Enabled(entry.command);
+    const bool lit = static_cast<int>(i) == item_;
     const Color item_back = lit ? Color::kBlack : Color::kLightGrey;
     const Color item_fore = !enabled ? Color::kDarkGrey : lit ? Color::kWhite : Color::kBlack;
     const int row = box.top + 1 + static_cast<int>(i);

@@ -229,11 +229,12 @@ TEST_F(WindowTest, OpenWindowMenuHidesTheCaret) {
   // The cursor, not shown, stands on the lit entry, for screen readers; Down moves both.
   const forms::Caret lit = backend.LastScreen().caret;
   EXPECT_EQ(Cells(lit.row, lit.col, 8), "Minimize");
-  Keys({"Down"});
+  // The menu is a modal box that the end of each script's input closes: each script opens it.
+  Keys({"A-Space", "Down"});
   const forms::Caret next = backend.LastScreen().caret;
   EXPECT_FALSE(next.visible);
   EXPECT_EQ(Cells(next.row, next.col, 8), "Maximize");
-  Keys({"Esc"});
+  Keys({"A-Space", "Esc"});
   EXPECT_TRUE(backend.LastScreen().caret.visible);
 }
 
