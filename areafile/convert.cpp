@@ -5,20 +5,17 @@
 #include <cstddef>
 #include <string>
 
+#include "codepage/ascii.h"
+
 namespace areafile {
 namespace {
+
+using codepage::TrimBlanks;
 
 // Only this many characters after the leading blanks take part in reading a number.
 constexpr std::size_t kNumberTextLimit = 128;
 // Larger exponents decide nothing more: every mantissa has at most kNumberTextLimit digits.
 constexpr int kExponentCap = 100000;
-
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
 
 bool IsDigit(int c) {
   return c >= '0' && c <= '9';
@@ -48,7 +45,7 @@ class NumberReader {
   // Consumes the next character when it is `upper` or its small letter.
   bool TakeLetter(char upper) {
     const int c = Peek();
-    if (c != upper && c != upper - 'A' + 'a') return false;
+    if (c == kEnd || codepage::AsciiUpper(static_cast<char>(c)) != upper) return false;
     Take();
     return true;
   }

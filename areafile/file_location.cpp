@@ -6,20 +6,10 @@
 
 #include "areafile/area_file.h"
 #include "areafile/file_calls.h"
+#include "codepage/ascii.h"
 
 namespace areafile {
 namespace {
-
-// Names that a directory search of a case-blind file system finds for `name`: the same letters
-// in either case, compared as ASCII whatever the locale says a letter is.
-bool SameIgnoringCase(const std::string& entry, const char* name) {
-  auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  std::size_t k = 0;
-  for (; k < entry.size() && name[k] != '\0'; ++k) {
-    if (fold(entry[k]) != fold(name[k])) return false;
-  }
-  return k == entry.size() && name[k] == '\0';
-}
 
 // lstat of `path`; false when there is nothing of that name.
 bool LookUp(FileServices& services, const std::string& path, FileInfo& info) {
@@ -43,13 +33,15 @@ std::string Resolve(FileServices& services, const std::string& path, FileInfo& i
   return info.regular ? target : "";
 }
 
-// The one entry of the current directory that is VIVUDUZ.DAT in another case, or "".
+// The one entry of the current directory that is VIVUDUZ.DAT in another case, or "": what a
+// directory search of a case-blind file system finds, the letters compared as ASCII whatever
+// the locale says a letter is.
 std::string FindInAnyCase(FileServices& services) {
   std::vector<std::string> names;
   Check(Continuing([&] { return services.ListDirectory(".", names); }));
   std::string found;
   for (const std::string& name : names) {
-    if (!SameIgnoringCase(name, kAreaFileName)) continue;
+    if (!codepage::EqualsIgnoringAsciiCase(name, kAreaFileName)) continue;
     // Several spellings of one name: which of them the operator means cannot be told.
     if (!found.empty()) return "";
     found = name;

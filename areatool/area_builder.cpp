@@ -11,18 +11,14 @@
 #include "areafile/area_file.h"
 #include "areafile/convert.h"
 #include "areatool/field_text.h"
+#include "codepage/ascii.h"
 
 namespace areatool {
 namespace {
 
 using areafile::FileAreaRecord;
 using Type = Cell::Type;
-
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+using codepage::TrimBlanks;
 
 // The value as the problem text shows it.
 std::string Shown(const Cell& cell) {
@@ -125,9 +121,7 @@ std::optional<std::uint8_t> FlagOf(const Cell& cell, std::size_t field, RowCheck
     return static_cast<std::uint8_t>(cell.integer);
   }
   if (cell.type == Type::kText) {
-    std::string text(TrimBlanks(cell.text));
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string text = codepage::AsciiLowered(TrimBlanks(cell.text));
     if (text == "0" || text == "false") return 0;
     if (text == "1" || text == "true") return 1;
   }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "areatool/command_line.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string_view>
+
+#include "codepage/ascii.h"
 
 namespace areatool {
 namespace {
@@ -119,10 +119,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 Format ImportFormat(const Options& options) {
   if (options.format) return *options.format;
-  std::string name = options.import_file;
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name.ends_with(".json") ? Format::kJson : Format::kCsv;
+  return codepage::AsciiLowered(options.import_file).ends_with(".json") ? Format::kJson
+                                                                        : Format::kCsv;
 }
 
 }  // namespace areatool

@@ -5,21 +5,13 @@
 
 #include <cstdint>
 
+#include "codepage/ascii.h"
 #include "codepage/codepage.h"
 
 namespace areatool {
-namespace {
-
-bool IsUtf8(std::string codeset) {
-  for (char& c : codeset)
-    c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return codeset == "UTF-8" || codeset == "UTF8";
-}
-
-}  // namespace
 
 OutputText::OutputText(std::string codeset)
-    : codeset_(std::move(codeset)), utf8_(IsUtf8(codeset_)) {}
+    : codeset_(std::move(codeset)), utf8_(codepage::IsUtf8Charset(codeset_)) {}
 
 std::string OutputText::FromCodePage(std::string_view bytes) const {
   if (utf8_) return codepage::CodePageToUtf8(bytes);

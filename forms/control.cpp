@@ -2,6 +2,7 @@
 // The common part of every control, captions with access letters, labels and frames.
 #include <algorithm>
 
+#include "codepage/ascii.h"
 #include "forms/chrome.h"
 #include "forms/controls.h"
 #include "forms/screen.h"
@@ -43,8 +44,7 @@ AccessCaption AccessCaption::Parse(std::string_view written) {
 
 char AccessCaption::Letter() const {
   if (letter_at < 0) return 0;
-  const char c = text[static_cast<std::size_t>(letter_at)];
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return codepage::AsciiLower(text[static_cast<std::size_t>(letter_at)]);
 }
 
 Label::Label(ControlContext& context, const ControlLayout& layout, Color window_fore)

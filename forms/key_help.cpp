@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "codepage/ascii.h"
 #include "forms/desktop.h"
 
 namespace forms {
@@ -18,10 +19,6 @@ std::string Entry(std::string_view keys, std::string_view what) {
   std::string line(keys);
   line.resize(std::max(line.size() + 1, kKeyColumn), ' ');
   return line.append(what);
-}
-
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -40,7 +37,7 @@ std::vector<std::string> AccessLetterLines(const Window::Impl& window) {
   std::string line;
   for (const auto& control : window.Controls()) {
     if (control->AccessLetter() == 0) continue;
-    std::string item = std::string("Alt+") + Upper(control->AccessLetter()) + " " +
+    std::string item = std::string("Alt+") + codepage::AsciiUpper(control->AccessLetter()) + " " +
                        std::string(Trimmed(control->AccessCaptionText()));
     if (!line.empty() && line.size() + 2 + item.size() > kLineWidth) {
       lines.push_back(line);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "codepage/ascii.h"
 #include "codepage/codepage.h"
 #include "forms/chrome.h"
 #include "forms/controls.h"
@@ -20,20 +21,11 @@ Color SelectedFore(Color list_fore) {
 
 constexpr int kWheelLines = 3;
 
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // The toolkit's own match rule: the line's text after its leading blanks starts with the
 // search text, without regard to case.
 bool StartsWithTyped(std::string_view line, std::string_view typed) {
   const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
-  const std::string_view text = line.substr(start);
-  if (text.size() < typed.size()) return false;
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    if (LowerAscii(text[i]) != LowerAscii(typed[i])) return false;
-  }
-  return true;
+  return codepage::StartsWithIgnoringAsciiCase(line.substr(start), typed);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "codepage/ascii.h"
 #include "forms/window_impl.h"
 
 namespace forms {
@@ -13,11 +14,6 @@ bool IsAccessCandidate(const KeyEvent& key) {
   if (key.key != Key::kChar || key.ctrl || key.ch >= 0x80) return false;
   const auto c = static_cast<char>(key.ch);
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-char Lower(char32_t ch) {
-  const auto c = static_cast<char>(ch);
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool InRect(Rect r, int row, int col) {
@@ -112,7 +108,7 @@ void Window::Impl::HandlePaste(std::u32string_view text) {
 bool Window::Impl::HandleAccessLetter(const KeyEvent& key) {
   if (!IsAccessCandidate(key)) return false;
   if (!key.alt && focus_ != nullptr && focus_->TakesLetters()) return false;
-  const char letter = Lower(key.ch);
+  const char letter = codepage::AsciiLower(static_cast<char>(key.ch));
   for (const auto& c : controls_) {
     if (c->AccessLetter() != letter) continue;
     if (c->CanFocus()) Focus(*c, FocusReason::kAccessLetter);

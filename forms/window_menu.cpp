@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "codepage/ascii.h"
 #include "forms/chrome.h"
 #include "forms/desktop.h"
 #include "forms/desktop_impl.h"
@@ -136,7 +137,7 @@ void WindowMenu::OnKey(const KeyEvent& key) {
       return;
     case Key::kChar:
       for (const auto& entry : kMenu) {
-        if (key.ch < 0x80 && (static_cast<char>(key.ch) | 0x20) == entry.letter &&
+        if (key.ch < 0x80 && codepage::AsciiLower(static_cast<char>(key.ch)) == entry.letter &&
             owner_.Enabled(entry.command)) {
           Choose(entry.command);
           return;

@@ -7,6 +7,7 @@
 
 #include "areafile/area_file.h"
 #include "areafile/area_list_line.h"
+#include "codepage/ascii.h"
 #include "forms/desktop.h"
 #include "forms/layout.h"
 #include "windows/module.h"
@@ -102,17 +103,6 @@ bool ChooseCurrentArea(ProgramState& state) {
   return state.AreaCount() > 0;
 }
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
-  if (text.size() < start.size()) return false;
-  const auto lower = [](char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  for (std::size_t i = 0; i < start.size(); ++i) {
-    if (lower(text[i]) != lower(start[i])) return false;
-  }
-  return true;
-}
-
 // Find as you type in the list: a search text of digits only selects the area of that number
 // (the line that starts " <number>."); any other text matches the start of the description,
 // without regard to case.
@@ -126,7 +116,8 @@ bool LineMatchesTyped(std::string_view line, std::string_view typed) {
            line.substr(1, number.size()) == number && line[number.size() + 1] == '.';
   }
   const std::size_t period = line.find(". ");
-  return period != std::string_view::npos && StartsWithIgnoringCase(line.substr(period + 2), typed);
+  return period != std::string_view::npos &&
+         codepage::StartsWithIgnoringAsciiCase(line.substr(period + 2), typed);
 }
 
 void FocusTheList(ProgramState& state) {

@@ -4,9 +4,9 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "codepage/ascii.h"
 #include "codepage/codepage.h"
 
 namespace forms {
@@ -168,21 +168,12 @@ class CharsetProbe {
 
 }  // namespace
 
-bool IsUtf8Charset(std::string_view charset) {
-  std::string name;
-  for (const char c : charset) {
-    if (c != '-' && c != '_')
-      name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  }
-  return name == "utf8";
-}
-
 char AsciiStandIn(std::uint8_t byte) {
   return kAsciiStandIns[byte];
 }
 
 GlyphMap::GlyphMap(std::string_view charset, std::string_view line_drawing)
-    : utf8_(IsUtf8Charset(charset)) {
+    : utf8_(codepage::IsUtf8Charset(charset)) {
   std::string offered;
   for (std::size_t i = 0; i < line_drawing.size(); i += 2)
     offered.push_back(line_drawing[i]);

@@ -37,9 +37,6 @@ class GlyphMap {
   bool utf8_ = false;
 };
 
-// Whether a character set name (as nl_langinfo(CODESET) gives it) is UTF-8.
-bool IsUtf8Charset(std::string_view charset);
-
 // The visible ASCII character that stands in for a code-page byte on a terminal that can show
 // neither the glyph nor a line-drawing equivalent; the byte itself for printable ASCII.
 char AsciiStandIn(std::uint8_t byte);

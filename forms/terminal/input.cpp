@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codepage/ascii.h"
 #include "forms/key_decoder.h"
 #include "forms/terminal/keys.h"
 
@@ -38,7 +39,7 @@ constexpr int kPlainBytesBehindASequence = 4;
 
 std::optional<std::array<char32_t, 256>> SingleByteTable() {
   const char* codeset = nl_langinfo(CODESET);
-  if (codeset == nullptr || std::string_view(codeset) == "UTF-8") return std::nullopt;
+  if (codeset == nullptr || codepage::IsUtf8Charset(codeset)) return std::nullopt;
   std::array<char32_t, 256> table{};
   for (int byte = 0; byte < 256; ++byte) {
     const std::wint_t wide = btowc(byte);

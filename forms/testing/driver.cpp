@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "forms/testing/driver.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -243,8 +244,9 @@ Driver& Driver::Type(std::string_view utf8) {
   std::vector<InputEvent> keys;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t ch = 0;
+    // A byte that starts no character goes on alone, and KeyNamed refuses it.
+    const std::size_t length = std::max<std::size_t>(codepage::DecodeUtf8(utf8, i, ch), 1);
     keys.push_back(KeyNamed(utf8.substr(i, length)));
     i += length;
   }

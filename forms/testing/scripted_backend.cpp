@@ -29,15 +29,8 @@ constexpr std::array<std::pair<std::string_view, Key>, 27> kNamedKeys = {{
 
 // The single character of a UTF-8 name; none when the name is more than one character.
 std::optional<char32_t> SingleCharacter(std::string_view utf8) {
-  if (utf8.empty()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(utf8[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  if (utf8.size() != length) return std::nullopt;
-  if (length == 1) return static_cast<char32_t>(lead);
-  char32_t ch = lead & (0x7FU >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    ch = (ch << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3FU);
-  }
+  char32_t ch = 0;
+  if (utf8.empty() || codepage::DecodeUtf8(utf8, 0, ch) != utf8.size()) return std::nullopt;
   return ch;
 }
 

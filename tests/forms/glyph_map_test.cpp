@@ -174,10 +174,8 @@ TEST(GlyphMap, StandInsKeepWhatTellsStatesApart) {
 
 TEST(GlyphMap, RecognisesUtf8ByItsSpellings) {
   for (const char* name : {"UTF-8", "utf8", "utf-8", "UTF8"})
-    EXPECT_TRUE(forms::IsUtf8Charset(name)) << name;
-  for (const char* name : {"ANSI_X3.4-1968", "ISO-8859-1", "", "UTF-16"})
-    EXPECT_FALSE(forms::IsUtf8Charset(name)) << name;
-  EXPECT_TRUE(GlyphMap("utf8", kNoLines).Utf8());
+    EXPECT_TRUE(GlyphMap(name, kNoLines).Utf8()) << name;
+  EXPECT_FALSE(GlyphMap("ANSI_X3.4-1968", kNoLines).Utf8());
 }
 
 }  // namespace

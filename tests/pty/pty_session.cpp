@@ -22,6 +22,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "codepage/codepage.h"
+
 extern char** environ;
 
 namespace pty {
@@ -80,24 +82,6 @@ bool LeavesAltScreen(std::string_view parameters, char final_byte) {
 
 std::system_error SystemError(const std::string& what) {
   return std::system_error(errno, std::generic_category(), what);
-}
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 int ColorIndex(const VTermColor& color, bool fore) {
@@ -352,7 +336,7 @@ void Session::Feed(std::string_view bytes) {
     if (byte != 0x1B) {
       if (latin1_ && byte >= 0xA0) {
         last_character_.clear();
-        AppendUtf8(last_character_, byte);  // a Latin-1 byte is its own code point
+        codepage::AppendUtf8(last_character_, byte);  // a Latin-1 byte is its own code point
         fed += last_character_;
         ++at;
         continue;
@@ -465,7 +449,7 @@ Cell Session::At(int row, int col) const {
   Cell out;
   for (const std::uint32_t ch : cell.chars) {
     if (ch == 0) break;
-    AppendUtf8(out.text, ch);
+    codepage::AppendUtf8(out.text, static_cast<char32_t>(ch));
   }
   if (out.text.empty()) out.text.push_back(' ');
   out.fore = ColorIndex(cell.fg, true);
