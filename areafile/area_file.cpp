@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "areafile/exchange_redo.h"
 #include "areafile/failure.h"
 #include "areafile/file_calls.h"
 #include "areafile/file_location.h"
@@ -133,6 +134,13 @@ std::unique_ptr<AreaFile> AreaFile::OpenPath(FileServices& services, const std::
     services.Close(fd);
     throw Failure(FailureCode::kOverflow);
   }
+  try {
+    // An exchange that a killed process or a failed write left half done is made whole first.
+    CompletePendingExchange(services, path, fd, !read_only, info.size);
+  } catch (...) {
+    services.Close(fd);
+    throw;
+  }
   return std::unique_ptr<AreaFile>(new AreaFile(services, path, fd, info, read_only));
 }
 
@@ -161,93 +169,22 @@ void AreaFile::WriteArea(std::int16_t n, const FileAreaRecord& record) {
   Flush();
 }
 
-// The record that holds a copy of the first record of an exchange while its two writes are
-// made, so that the record written over first is still in the file if the process dies between
-// them: the next start counts it as an area, listed once more, as after an interrupted shift.
-// It is the first record past the areas in use: past the end of the file (over a trailing
-// partial record if there is one), or a record that a Remove left behind, which the rewrite
-// drops anyway (and which would be listed once more after a kill too). An operation's exchanges
-// share it, one after the other (before a copy is written over, its record is in its new place
-// too); at the end of the operation the file gets back its length and the bytes it had there.
-//
-// With kMaxAreas areas in use there is no such record: one more would make a file that does not
-// open. The exchange then writes without a copy, as the file has no other place for one.
-class AreaFile::SpareRecord {
- public:
-  explicit SpareRecord(AreaFile& file) : file_(file) {}
-  SpareRecord(const SpareRecord&) = delete;
-  SpareRecord& operator=(const SpareRecord&) = delete;
-
-  // Writes a copy of `record` into the spare (first finding it and keeping what it holds).
-  // `highest` is the higher of the exchange's two record numbers.
-  void Keep(const FileAreaRecord& record, std::int16_t highest) {
-    if (!found_) Find(highest);
-    if (slot_ == 0) return;
-    file_.WriteRecord(slot_, record);
-  }
-
-  // After the exchanges: the file gets back its length and the bytes the spare overwrote.
-  void GiveBack() {
-    if (!found_ || slot_ == 0) return;
-    FileServices& services = file_.services_;
-    // What the file would hold now without the spare: its old length, or more where an
-    // exchange wrote an area past it.
-    const off_t length = std::max(size_, written_end_);
-    const off_t at = RecordOffset(slot_);
-    if (at + static_cast<off_t>(kRecordSize) > length) {
-      Check(Continuing([&] { return services.Truncate(file_.fd_, length); }));
-    }
-    if (saved_ > 0) WriteFully(services, file_.fd_, saved_bytes_.bytes.data(), saved_, at);
-  }
-
-  // An exchange wrote record n.
-  void Written(std::int16_t n) {
-    written_end_ = std::max(written_end_, RecordOffset(n) + static_cast<off_t>(kRecordSize));
-  }
-
- private:
-  void Find(std::int16_t highest) {
-    found_ = true;
-    // Past the two records too, should an exchange reach past the areas in use.
-    const std::int16_t last = std::max(file_.area_count_, highest);
-    if (last >= kMaxAreas) return;
-    slot_ = static_cast<std::int16_t>(last + 1);
-    FileInfo info;
-    Check(Continuing([&] { return file_.services_.Stat(file_.fd_, info); }));
-    size_ = info.size;
-    const off_t at = RecordOffset(slot_);
-    if (at >= size_) return;
-    saved_ = static_cast<std::size_t>(std::min(size_ - at, static_cast<off_t>(kRecordSize)));
-    ReadFully(file_.services_, file_.fd_, saved_bytes_.bytes.data(), saved_, at);
-  }
-
-  AreaFile& file_;
-  bool found_ = false;
-  std::int16_t slot_ = 0;  // 0: no spare
-  off_t size_ = 0;         // the file's length when the spare was found
-  off_t written_end_ = 0;
-  std::size_t saved_ = 0;  // how many bytes of the file the spare lies over
-  FileAreaRecord saved_bytes_;
-};
-
-void AreaFile::Exchange(SpareRecord& spare, const FileAreaRecord& a_record,
+void AreaFile::Exchange(ExchangeRedo& redo, const FileAreaRecord& a_record,
                         const FileAreaRecord& b_record, std::int16_t a, std::int16_t b) {
   if (exchange_observer_) exchange_observer_(a, b);
   if (read_only_) throw Failure(FailureCode::kPermissionDenied);
-  spare.Keep(a_record, std::max(a, b));
+  redo.Record(a, b, a_record, b_record);
   WriteRecord(a, b_record);
-  spare.Written(a);
   WriteRecord(b, a_record);
-  spare.Written(b);
 }
 
 void AreaFile::ExchangeAreas(const FileAreaRecord& a_record, const FileAreaRecord& b_record,
                              std::int16_t a, std::int16_t b) {
   const signals::Hold hold;
-  SpareRecord spare(*this);
-  Exchange(spare, a_record, b_record, a, b);
-  spare.GiveBack();
+  ExchangeRedo redo(services_, path_, info_.mode);
+  Exchange(redo, a_record, b_record, a, b);
   Flush();
+  redo.Finish();
 }
 
 void AreaFile::SwapAreas(std::int16_t a, std::int16_t b) {
@@ -258,10 +195,10 @@ void AreaFile::SwapAreas(std::int16_t a, std::int16_t b) {
   const signals::Hold hold;
   ReadRecord(a, source_record_);
   ReadRecord(b, destination_record_);
-  SpareRecord spare(*this);
-  Exchange(spare, source_record_, destination_record_, a, b);
-  spare.GiveBack();
+  ExchangeRedo redo(services_, path_, info_.mode);
+  Exchange(redo, source_record_, destination_record_, a, b);
   Flush();
+  redo.Finish();
 }
 
 bool AreaFile::InsertAreaSlot(std::int16_t current_area) {
@@ -298,7 +235,7 @@ void AreaFile::SortAreas() {
   const int count = area_count_;
   if (count < 2) return;
   const signals::Hold hold;
-  SpareRecord spare(*this);
+  ExchangeRedo redo(services_, path_, info_.mode);
   bool written = false;
   // The selection sort itself. `read(n, buffer)` reads record n and gives its 256 bytes: in
   // place in the mapping of the file, or in `buffer` when it had to be read from the file.
@@ -319,7 +256,7 @@ void AreaFile::SortAreas() {
         // under the second record's old place.
         load(i, sort_a_);
         load(m, sort_b_);
-        Exchange(spare, sort_a_, sort_b_, static_cast<std::int16_t>(i),
+        Exchange(redo, sort_a_, sort_b_, static_cast<std::int16_t>(i),
                  static_cast<std::int16_t>(m));
         written = true;
       }
@@ -338,8 +275,8 @@ void AreaFile::SortAreas() {
     });
   }
   if (written) {
-    spare.GiveBack();
     Flush();
+    redo.Finish();
   }
 }
 

@@ -3,8 +3,8 @@
 // operations that move records (swap, insert a slot, remove, sort) and the rewrite at exit. Every
 // change goes to the file at once and is on disk before the call returns; no operation copies more
 // than two records into memory (the sort may look at the others through a read-only mapping of the
-// file; an exchange also keeps the bytes its spare record lies over: a partial record, or a
-// record that a Remove left past the areas).
+// file; an exchange also writes its two records to a redo record beside the file, which opening
+// the file completes after a kill: exchange_redo.h).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,8 @@
 
 namespace areafile {
 
+class ExchangeRedo;
+
 // The area count is a signed 16-bit integer.
 inline constexpr std::int16_t kMaxAreas = 32767;
 
@@ -27,8 +29,9 @@ class AreaFile {
 
   // Finds VIVUDUZ.DAT in the current directory (in another case when that is the only entry of
   // the name; through a link to the file it names) and opens it for reading and writing (or for
-  // reading only when writing is refused, so that the first write fails). Returns null when
-  // there is no such regular file; any other trouble throws Failure.
+  // reading only when writing is refused, so that the first write fails). An exchange left half
+  // done beside it is completed first (CompletePendingExchange). Returns null when there is no
+  // such regular file; any other trouble throws Failure.
   static std::unique_ptr<AreaFile> OpenAreaFile(FileServices& services = SystemFileServices());
   // The same for the file at `path` (a link followed), without a search in other cases.
   static std::unique_ptr<AreaFile> OpenAreaFileAt(const std::string& path,
@@ -54,9 +57,10 @@ class AreaFile {
 
   // Records a and b change places.
   void SwapAreas(std::int16_t a, std::int16_t b);
-  // Tells the exchange observer (a, b), then writes b_record at a and a_record at b. Before the two
-  // writes, a copy of a_record goes to a record past the areas, which the operation removes
-  // again at its end: wherever the process dies, every area is still in the file.
+  // Tells the exchange observer (a, b), then writes b_record at a and a_record at b. Before the
+  // two writes, both records and their numbers go to the redo record beside the file, which
+  // the operation removes at its end and the next opening completes if the process died
+  // between them: every area is in the file exactly once, and the file never grows for it.
   void ExchangeAreas(const FileAreaRecord& a_record, const FileAreaRecord& b_record, std::int16_t a,
                      std::int16_t b);
   // Opens a slot at area `current_area` by moving it and every later area up by one. Returns
@@ -76,12 +80,10 @@ class AreaFile {
   AreaFile(FileServices& services, std::string path, int fd, const FileInfo& info, bool read_only);
   static std::unique_ptr<AreaFile> OpenPath(FileServices& services, const std::string& path);
 
-  class SpareRecord;
-
   // The moves of records inside the operations above, without their flush.
   void ReadRecord(std::int16_t n, FileAreaRecord& record);
   void WriteRecord(std::int16_t n, const FileAreaRecord& record);
-  void Exchange(SpareRecord& spare, const FileAreaRecord& a_record, const FileAreaRecord& b_record,
+  void Exchange(ExchangeRedo& redo, const FileAreaRecord& a_record, const FileAreaRecord& b_record,
                 std::int16_t a, std::int16_t b);
   // Puts every write so far on the disk.
   void Flush();

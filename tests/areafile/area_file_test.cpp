@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "areafile/exchange_redo.h"
 #include "areafile/failure.h"
 #include "operations.h"
 #include "signals/signals.h"
@@ -50,6 +51,14 @@ std::string FailureOf(Action&& action) {
     return failure.Text();
   }
   return "";
+}
+
+// Whether `bytes` hold the bytes of `part` somewhere.
+bool Holds(const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& part) {
+  return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+}
+bool Holds(const std::vector<std::uint8_t>& bytes, const FileAreaRecord& record) {
+  return Holds(bytes, Bytes({record}));
 }
 
 std::vector<FileAreaRecord> Pick(const std::vector<FileAreaRecord>& areas,
@@ -172,17 +181,17 @@ TEST_F(AreaFileTest, SwapWritesTheFirstThenTheSecondAndTellsTheExchange) {
   const auto exchanges = WatchExchanges(*file);
   file->SwapAreas(3, 7);
   EXPECT_EQ(*exchanges, (Exchanges{{3, 7}}));
-  // Area 3 is first kept past the end, and the file is cut back once both writes are made.
+  // The redo record of both areas first, beside the file; then area 3's place, then area 7's.
+  // The file keeps its length, and the redo record is gone at the end.
   const auto& writes = services.Writes();
-  ASSERT_EQ(writes.size(), 4u);
-  EXPECT_EQ(writes[0].offset, 10 * 256);
-  EXPECT_EQ(writes[0].bytes, Bytes({areas[2]}));
+  ASSERT_EQ(writes.size(), 3u);
+  EXPECT_EQ(writes[0].file, RedoPathFor(kAreaFileName));
+  EXPECT_TRUE(Holds(writes[0].bytes, areas[2]) && Holds(writes[0].bytes, areas[6]));
   EXPECT_EQ(writes[1].offset, 2 * 256);
   EXPECT_EQ(writes[1].bytes, Bytes({areas[6]}));
   EXPECT_EQ(writes[2].offset, 6 * 256);
   EXPECT_EQ(writes[2].bytes, Bytes({areas[2]}));
-  EXPECT_TRUE(writes[3].truncation);
-  EXPECT_EQ(writes[3].offset, 10 * 256);
+  EXPECT_FALSE(Exists(RedoPathFor(kAreaFileName).c_str()));
   EXPECT_EQ(FileBytes(), Bytes(Pick(areas, {1, 2, 7, 4, 5, 6, 3, 8, 9, 10})));
 }
 
@@ -463,27 +472,26 @@ TEST_P(SortModelTest, ExchangesFollowTheSelectionSort) {
   const auto told = WatchExchanges(*file);
   file->SortAreas();
 
-  // Each exchange keeps record i in the spare record past the end, then writes i and m; the
-  // file is cut back once at the end.
-  const off_t spare = static_cast<off_t>(areas.size()) * 256;
+  // Each exchange writes its redo record beside the file, then i and m.
   std::vector<off_t> expected_offsets;
   for (auto [i, m] : exchanges) {
-    expected_offsets.push_back(spare);
+    expected_offsets.push_back(0);
     expected_offsets.push_back((i - 1) * 256);
     expected_offsets.push_back((m - 1) * 256);
   }
-  expected_offsets.push_back(spare);
   EXPECT_EQ(*told, exchanges);
   const auto& writes = services.Writes();
   std::vector<off_t> offsets;
   for (const auto& write : writes)
     offsets.push_back(write.offset);
   EXPECT_EQ(offsets, expected_offsets);
-  ASSERT_EQ(writes.size(), 3 * exchanges.size() + 1);
+  ASSERT_EQ(writes.size(), 3 * exchanges.size());
   for (std::size_t k = 0; k < exchanges.size(); ++k) {
-    EXPECT_EQ(writes[3 * k].bytes, writes[3 * k + 2].bytes) << "exchange " << k;
+    EXPECT_EQ(writes[3 * k].file, RedoPathFor(kAreaFileName));
+    EXPECT_TRUE(Holds(writes[3 * k].bytes, writes[3 * k + 1].bytes) &&
+                Holds(writes[3 * k].bytes, writes[3 * k + 2].bytes))
+        << "exchange " << k;
   }
-  EXPECT_TRUE(writes.back().truncation);
   std::vector<FileAreaRecord> expected;
   for (int n : order)
     expected.push_back(areas[static_cast<std::size_t>(n - 1)]);
@@ -583,8 +591,14 @@ TEST_F(AreaFileTest, EveryChangeIsOnDiskBeforeTheOperationReturns) {
       EXPECT_TRUE(last_write <= sync && sync < rename) << op.name;
       EXPECT_TRUE(std::find(rename, calls.end(), Call::kSyncDirectory) != calls.end());
     } else {
-      EXPECT_EQ(calls.back(), Call::kSyncData) << op.name;
+      // One flush after the last write; only the removal of an exchange's redo record follows.
+      const auto sync = std::find(calls.begin(), calls.end(), Call::kSyncData);
+      const auto last_write = std::find(calls.rbegin(), calls.rend(), Call::kWriteAt).base();
+      EXPECT_TRUE(last_write <= sync) << op.name;
       EXPECT_EQ(std::count(calls.begin(), calls.end(), Call::kSyncData), 1) << op.name;
+      for (auto after = sync + 1; after != calls.end(); ++after) {
+        EXPECT_TRUE(*after == Call::kClose || *after == Call::kRemove) << op.name;
+      }
     }
   }
 }

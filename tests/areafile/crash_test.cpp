@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Abrupt ends in the middle of an operation. A child process runs the operation and is killed
 // outright just before its Nth write (or Nth call), for every N until it completes; the file
-// it leaves must never have lost or torn a record, and holds at most one of them twice. And a
-// termination request that arrives while records move waits until the operation is done.
+// it leaves, once opened again, must never have lost or torn a record, and holds at most one
+// of them twice (none after an exchange, which the opening completes). And a termination
+// request that arrives while records move waits until the operation is done.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <functional>
 
 #include "areafile/area_file.h"
+#include "areafile/exchange_redo.h"
 #include "operations.h"
 #include "support.h"
 
@@ -53,21 +56,6 @@ void Terminate() {
   raise(SIGTERM);
 }
 
-// Records of VIVUDUZ.DAT by number, read without the whole file.
-std::vector<FileAreaRecord> RecordsAt(std::initializer_list<int> numbers) {
-  std::vector<FileAreaRecord> records;
-  const int fd = ::open(kAreaFileName, O_RDONLY);
-  EXPECT_GE(fd, 0);
-  for (int n : numbers) {
-    FileAreaRecord record;
-    EXPECT_EQ(::pread(fd, record.bytes.data(), kRecordSize, static_cast<off_t>(n - 1) * 256),
-              static_cast<ssize_t>(kRecordSize));
-    records.push_back(record);
-  }
-  ::close(fd);
-  return records;
-}
-
 bool Completed(int status) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -86,8 +74,15 @@ struct CrashCase {
   std::vector<FileAreaRecord> board;
   std::string trailing;  // a partial record after the board
   std::function<void(AreaFile&)> run;
-  std::vector<int> removed;  // original numbers that the operation drops on purpose
+  std::vector<int> removed;     // original numbers that the operation drops on purpose
+  bool exchanges_only = false;  // nothing but exchanges: no area twice after the restart
 };
+
+// Opens the area file again, as the next start does: an exchange left half done is completed.
+void Restart() {
+  ASSERT_NE(AreaFile::OpenAreaFile(), nullptr);
+  EXPECT_FALSE(Exists(RedoPathFor(kAreaFileName).c_str()));
+}
 
 TEST_F(CrashTest, NoRecordIsLostOrTornWhereverTheProcessDies) {
   const std::vector<FileAreaRecord> six = NumberedAreas(6);
@@ -96,7 +91,7 @@ TEST_F(CrashTest, NoRecordIsLostOrTornWhereverTheProcessDies) {
   const std::vector<CrashCase> cases = {
       {"InsertAreaSlot", six, {}, [](AreaFile& f) { f.InsertAreaSlot(2); }, {}},
       {"RemoveArea", six, {}, [](AreaFile& f) { f.RemoveArea(2); }, {2}},
-      {"SwapAreas", six, {}, [](AreaFile& f) { f.SwapAreas(2, 5); }, {}},
+      {"SwapAreas", six, {}, [](AreaFile& f) { f.SwapAreas(2, 5); }, {}, true},
       {"SwapAreasAfterARemove",
        six,
        {},
@@ -105,12 +100,13 @@ TEST_F(CrashTest, NoRecordIsLostOrTornWhereverTheProcessDies) {
          f.SwapAreas(1, 5);
        },
        {3}},
-      {"SortAreas", unsorted, {}, [](AreaFile& f) { f.SortAreas(); }, {}},
+      {"SortAreas", unsorted, {}, [](AreaFile& f) { f.SortAreas(); }, {}, true},
       {"SortAreasBeforeAPartialRecord",
        unsorted,
        "\x1A partial",
        [](AreaFile& f) { f.SortAreas(); },
-       {}},
+       {},
+       true},
   };
   for (const CrashCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,6 +121,7 @@ TEST_F(CrashTest, NoRecordIsLostOrTornWhereverTheProcessDies) {
       completed = Completed(status);
       ASSERT_TRUE(completed || KilledBy(status, SIGKILL)) << status;
       SCOPED_TRACE("killed before write " + std::to_string(n));
+      Restart();
       const std::vector<FileAreaRecord> found = FileRecords();
       // Every area is still there, at most one of them twice; a partial record stays one.
       ASSERT_GE(found.size(), c.board.size());
@@ -141,7 +138,7 @@ TEST_F(CrashTest, NoRecordIsLostOrTornWhereverTheProcessDies) {
         }
         if (seen > 1) twice += seen - 1;
       }
-      EXPECT_LE(twice, 1u);
+      EXPECT_LE(twice, c.exchanges_only ? 0u : 1u);
       for (const FileAreaRecord& record : found) {
         EXPECT_GT(Occurrences(c.board, record), 0u) << "a torn or foreign record";
       }
@@ -154,53 +151,81 @@ TEST_F(CrashTest, NoRecordIsLostOrTornWhereverTheProcessDies) {
   }
 }
 
-// A file of as many records as the count can hold gets no record more, which would not open:
-// the spare is a record past the areas in use when a Remove left one; with every record in use
-// the exchange writes without a copy.
-TEST_F(CrashTest, AtTheLimitTheFileNeverGrowsPastIt) {
+// Whether the file holds each of `board`'s numbered areas (ids 1, 2, ...) exactly once.
+bool EachAreaOnce(const std::vector<FileAreaRecord>& board) {
+  const std::vector<FileAreaRecord> found = FileRecords();
+  std::vector<bool> seen(board.size() + 1, false);
+  for (const FileAreaRecord& record : found) {
+    const int id = record.AccessLevel();
+    if (id < 1 || static_cast<std::size_t>(id) > board.size()) return false;
+    if (seen[static_cast<std::size_t>(id)] || record != board[static_cast<std::size_t>(id - 1)]) {
+      return false;
+    }
+    seen[static_cast<std::size_t>(id)] = true;
+  }
+  return found.size() == board.size();
+}
+
+// With every record number in use there is no room in the file for a copy: a kill anywhere in
+// a Swap or in the first writes of a sort, then a restart, and the file holds every area
+// exactly once, at its old length.
+TEST_F(CrashTest, AtTheLimitAKilledExchangeLosesNoArea) {
   const std::vector<FileAreaRecord> board = NumberedAreas(kMaxAreas);
   const std::vector<std::uint8_t> board_bytes = Bytes(board);
   const struct {
     const char* name;
     std::function<void(AreaFile&)> run;
-    bool spare;  // whether every area survives every kill
+    std::size_t writes;  // the kills: before each of the first writes
+    bool ends_within;    // the operation makes fewer writes than that
   } cases[] = {
-      {"after a Remove",
-       [](AreaFile& f) {
-         f.RemoveArea(kMaxAreas);
-         f.SwapAreas(1, 2);
-       },
-       true},
-      {"every record in use", [](AreaFile& f) { f.SwapAreas(1, 2); }, false},
+      {"SwapAreas", [](AreaFile& f) { f.SwapAreas(1, kMaxAreas); }, 10, true},
+      // "Area 1", "Area 10", "Area 100" ...: an exchange in nearly every early pass.
+      {"SortAreas", [](AreaFile& f) { f.SortAreas(); }, 30, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     bool completed = false;
-    for (std::size_t n = 1; !completed; ++n) {
-      ASSERT_LT(n, 10u);
+    for (std::size_t n = 1; n <= c.writes && !completed; ++n) {
       WriteBytes(board_bytes);
       const int status = RunInChild(c.run, n, true, Kill);
       completed = Completed(status);
       ASSERT_TRUE(completed || KilledBy(status, SIGKILL)) << status;
       SCOPED_TRACE("killed before write " + std::to_string(n));
+      Restart();
       ASSERT_EQ(std::filesystem::file_size(kAreaFileName), board_bytes.size());
-      // Areas 1 and 2 and the last record tell the story; the others never move.
-      const std::vector<FileAreaRecord> ends = RecordsAt({1, 2, 3, kMaxAreas - 1, kMaxAreas});
-      EXPECT_EQ(ends[2], board[2]);
-      EXPECT_EQ(ends[3], board[kMaxAreas - 2]);
-      const std::vector<FileAreaRecord> moved = {ends[0], ends[1], ends[4]};
-      const bool has_1 = Occurrences(moved, board[0]) > 0;
-      const bool has_2 = Occurrences(moved, board[1]) > 0;
-      if (c.spare || completed || n != 2) {
-        EXPECT_TRUE(has_1 && has_2);
-      } else {
-        EXPECT_TRUE(has_1 != has_2);  // between the two writes, one of them is gone
-      }
-      if (completed) {
-        EXPECT_EQ(moved, (std::vector<FileAreaRecord>{board[1], board[0], board.back()}));
-      }
+      EXPECT_TRUE(EachAreaOnce(board)) << "an area lost or twice";
     }
+    EXPECT_EQ(completed, c.ends_within);
   }
+}
+
+// The file never needs to grow for an exchange: at a file-size limit of exactly its length
+// (a disk with no room for one more record), Swap and Alpha still run.
+TEST_F(CrashTest, SwapAndSortRunAtAFileSizeLimitOfTheFilesLength) {
+  const std::vector<FileAreaRecord> board =
+      Areas({"Utilities", "Games", "BBS Doors", "Text Files", "Arcade", "Apple"});
+  WriteBoard(board);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const auto length = static_cast<rlim_t>(std::filesystem::file_size(kAreaFileName));
+    const rlimit limit{length, length};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(4);
+    try {
+      auto file = AreaFile::OpenAreaFile();
+      file->SwapAreas(1, 6);
+      file->SortAreas();
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(Completed(status)) << status;
+  EXPECT_EQ(FileRecords(), (std::vector<FileAreaRecord>{board[5], board[4], board[2], board[1],
+                                                        board[3], board[0]}));
+  EXPECT_FALSE(Exists(RedoPathFor(kAreaFileName).c_str()));
 }
 
 TEST_F(CrashTest, WriteAreaLeavesTheOldOrTheNewRecord) {

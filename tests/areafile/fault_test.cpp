@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "areafile/area_file.h"
+#include "areafile/exchange_redo.h"
 #include "areafile/failure.h"
 #include "operations.h"
 #include "support.h"
@@ -138,7 +139,7 @@ TEST_F(InterruptTest, EveryCallInterruptedInItsTurnIsMadeAgain) {
 using ExchangeFaultTest = InTempDir;
 
 // A write of an exchange that fails (the second above all, after the first has written over
-// one of the two records) leaves every area in the file, at most one of them twice.
+// one of the two records) leaves every area in the file once the file is opened again.
 TEST_F(ExchangeFaultTest, AFailedWriteOfAnExchangeLosesNoArea) {
   const std::vector<FileAreaRecord> board =
       Areas({"Utilities", "Games", "BBS Doors", "Text Files", "Arcade", "Apple"});
@@ -162,15 +163,13 @@ TEST_F(ExchangeFaultTest, AFailedWriteOfAnExchangeLosesNoArea) {
       WriteBoard(board, "tail");
       FailingServices failing(n, ENOSPC);
       EXPECT_THROW(c.run(*AreaFile::OpenAreaFile(failing)), Failure);
+      ASSERT_NE(AreaFile::OpenAreaFile(), nullptr);
+      EXPECT_FALSE(Exists(RedoPathFor(kAreaFileName).c_str()));
+      EXPECT_EQ(FileBytes().size(), Bytes(board).size() + 4);
       const std::vector<FileAreaRecord> found = FileRecords();
-      EXPECT_LE(found.size(), board.size() + 1);
-      std::size_t twice = 0;
       for (const FileAreaRecord& area : board) {
-        const auto seen = static_cast<std::size_t>(std::count(found.begin(), found.end(), area));
-        EXPECT_GT(seen, 0u) << area.DescriptionValue() << " lost";
-        if (seen > 1) twice += seen - 1;
+        EXPECT_EQ(std::count(found.begin(), found.end(), area), 1) << area.DescriptionValue();
       }
-      EXPECT_LE(twice, 1u);
     }
     EXPECT_GE(writes, 3u);
   }

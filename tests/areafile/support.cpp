@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "areafile/convert.h"
+#include "areafile/exchange_redo.h"
 
 namespace areafile::testing {
 
@@ -75,6 +76,8 @@ void WriteBoard(const std::vector<FileAreaRecord>& records, std::string_view tra
 }
 
 void WriteBytes(const std::vector<std::uint8_t>& bytes, const char* name) {
+  // A board written afresh has no exchange pending beside it.
+  std::filesystem::remove(RedoPathFor(name));
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
@@ -82,9 +85,13 @@ void WriteBytes(const std::vector<std::uint8_t>& bytes, const char* name) {
 }
 
 std::vector<std::uint8_t> FileBytes(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>());
+  std::ifstream in(name, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size < 0) return {};
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 std::vector<FileAreaRecord> FileRecords(const char* name) {

@@ -41,7 +41,8 @@ std::vector<FileAreaRecord> Areas(std::initializer_list<std::string_view> descri
 std::vector<FileAreaRecord> NumberedAreas(int n);
 
 std::vector<std::uint8_t> Bytes(const std::vector<FileAreaRecord>& records);
-// Writes the records, then `trailing` bytes, as the file `name`.
+// Writes the records, then `trailing` bytes, as the file `name` (removing a redo record beside
+// it).
 void WriteBoard(const std::vector<FileAreaRecord>& records, std::string_view trailing = {},
                 const char* name = kAreaFileName);
 void WriteBytes(const std::vector<std::uint8_t>& bytes, const char* name = kAreaFileName);

@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: MIT
+#include "areafile/exchange_redo.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "areafile/failure.h"
+#include "areafile/file_calls.h"
+#include "signals/signals.h"
+
+namespace areafile {
+namespace {
+
+// The side file's bytes: a mark, the two record numbers (little-endian int16), the record at
+// the first number before the exchange, the one at the second, and a check sum of all that
+// (FNV-1a, 64 bits, little-endian), which tells a torn write from a whole one.
+constexpr std::array<std::uint8_t, 8> kMark = {'A', 'R', 'E', 'A', 'R', 'E', 'D', 'O'};
+constexpr std::size_t kNumbersAt = kMark.size();
+constexpr std::size_t kFirstRecordAt = kNumbersAt + 4;
+constexpr std::size_t kSecondRecordAt = kFirstRecordAt + kRecordSize;
+constexpr std::size_t kSumAt = kSecondRecordAt + kRecordSize;
+constexpr std::size_t kRedoSize = kSumAt + 8;
+using RedoBytes = std::array<std::uint8_t, kRedoSize>;
+
+std::uint64_t CheckSum(const std::uint8_t* bytes, std::size_t size) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (std::size_t k = 0; k < size; ++k)
+    hash = (hash ^ bytes[k]) * 1099511628211ULL;
+  return hash;
+}
+
+void PutNumber(std::uint8_t* at, std::uint64_t value, std::size_t size) {
+  for (std::size_t k = 0; k < size; ++k)
+    at[k] = static_cast<std::uint8_t>(value >> (8 * k));
+}
+
+std::uint64_t GetNumber(const std::uint8_t* at, std::size_t size) {
+  std::uint64_t value = 0;
+  for (std::size_t k = 0; k < size; ++k)
+    value |= std::uint64_t{at[k]} << (8 * k);
+  return value;
+}
+
+off_t RecordOffset(std::int16_t n) {
+  return static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize);
+}
+
+// The exchange a redo record describes.
+struct Exchange {
+  std::int16_t a = 0;
+  std::int16_t b = 0;
+  FileAreaRecord a_record;  // what a held before; b's place after
+  FileAreaRecord b_record;
+};
+
+void Encode(const Exchange& exchange, RedoBytes& bytes) {
+  std::copy(kMark.begin(), kMark.end(), bytes.begin());
+  PutNumber(&bytes[kNumbersAt], static_cast<std::uint16_t>(exchange.a), 2);
+  PutNumber(&bytes[kNumbersAt + 2], static_cast<std::uint16_t>(exchange.b), 2);
+  std::memcpy(&bytes[kFirstRecordAt], exchange.a_record.bytes.data(), kRecordSize);
+  std::memcpy(&bytes[kSecondRecordAt], exchange.b_record.bytes.data(), kRecordSize);
+  PutNumber(&bytes[kSumAt], CheckSum(bytes.data(), kSumAt), 8);
+}
+
+// False for a torn or foreign record.
+bool Decode(const RedoBytes& bytes, Exchange& exchange) {
+  if (!std::equal(kMark.begin(), kMark.end(), bytes.begin())) return false;
+  if (GetNumber(&bytes[kSumAt], 8) != CheckSum(bytes.data(), kSumAt)) return false;
+  exchange.a = static_cast<std::int16_t>(GetNumber(&bytes[kNumbersAt], 2));
+  exchange.b = static_cast<std::int16_t>(GetNumber(&bytes[kNumbersAt + 2], 2));
+  std::memcpy(exchange.a_record.bytes.data(), &bytes[kFirstRecordAt], kRecordSize);
+  std::memcpy(exchange.b_record.bytes.data(), &bytes[kSecondRecordAt], kRecordSize);
+  return true;
+}
+
+// Whether `found` can be what the exchange left at one of its places: every byte is that of
+// the record before or after, whichever way a write was cut short.
+bool EachByteOfEither(const FileAreaRecord& found, const FileAreaRecord& one,
+                      const FileAreaRecord& other) {
+  for (std::size_t k = 0; k < kRecordSize; ++k) {
+    if (found.bytes[k] != one.bytes[k] && found.bytes[k] != other.bytes[k]) return false;
+  }
+  return true;
+}
+
+// Reads the side file; false when there is none that can be ours (a link or a directory of
+// that name is left for the exclusive create of the next exchange to report).
+bool ReadRedo(FileServices& services, const std::string& path, RedoBytes& bytes, bool& whole) {
+  int fd = -1;
+  const int rc = OpenContinuing(services, path.c_str(), O_RDONLY | O_NOFOLLOW, 0, fd);
+  if (rc == ENOENT || rc == ELOOP) return false;
+  Check(rc);
+  FileInfo info;
+  const int stat_rc = Continuing([&] { return services.Stat(fd, info); });
+  if (stat_rc != 0 || !info.regular) {
+    CloseFile(services, fd);
+    Check(stat_rc);
+    return false;
+  }
+  whole = info.size == static_cast<off_t>(kRedoSize);
+  try {
+    if (whole) ReadFully(services, fd, bytes.data(), bytes.size(), 0);
+  } catch (...) {
+    CloseFile(services, fd);
+    throw;
+  }
+  Check(CloseFile(services, fd));
+  return true;
+}
+
+// Errors of removing a file from a directory this process may not change.
+bool MayNotChangeDirectory(int rc) {
+  return rc == EACCES || rc == EPERM || rc == EROFS;
+}
+
+}  // namespace
+
+std::string RedoPathFor(const std::string& area_path) {
+  return area_path + kRedoSuffix;
+}
+
+PendingRedo CompletePendingExchange(FileServices& services, const std::string& area_path, int fd,
+                                    bool writable, off_t size) {
+  const std::string path = RedoPathFor(area_path);
+  RedoBytes bytes{};
+  bool whole = false;
+  if (!ReadRedo(services, path, bytes, whole)) return PendingRedo::kNone;
+
+  const signals::Hold hold;
+  const off_t records = size / static_cast<off_t>(kRecordSize);
+  Exchange exchange;
+  bool fits = whole && Decode(bytes, exchange) && exchange.a != exchange.b && exchange.a >= 1 &&
+              exchange.b >= 1 && exchange.a <= records && exchange.b <= records;
+  FileAreaRecord at_a;
+  FileAreaRecord at_b;
+  if (fits) {
+    ReadFully(services, fd, at_a.bytes.data(), kRecordSize, RecordOffset(exchange.a));
+    ReadFully(services, fd, at_b.bytes.data(), kRecordSize, RecordOffset(exchange.b));
+    fits = EachByteOfEither(at_a, exchange.a_record, exchange.b_record) &&
+           EachByteOfEither(at_b, exchange.a_record, exchange.b_record);
+  }
+  const bool done = fits && at_a == exchange.b_record && at_b == exchange.a_record;
+  if (fits && !done) {
+    if (!writable) throw Failure(FailureCode::kPermissionDenied);
+    WriteFully(services, fd, exchange.b_record.bytes.data(), kRecordSize, RecordOffset(exchange.a));
+    WriteFully(services, fd, exchange.a_record.bytes.data(), kRecordSize, RecordOffset(exchange.b));
+    Check(Continuing([&] { return services.SyncData(fd); }));
+  }
+  const int rc = Continuing([&] { return services.Remove(path.c_str()); });
+  // A reader of a file it may not write leaves a record that has nothing left to do.
+  if (rc != 0 && rc != ENOENT && !(!writable && MayNotChangeDirectory(rc))) Check(rc);
+  return fits ? PendingRedo::kCompleted : PendingRedo::kDiscarded;
+}
+
+ExchangeRedo::ExchangeRedo(FileServices& services, const std::string& area_path, mode_t mode)
+    : services_(services), path_(RedoPathFor(area_path)), mode_(mode & 0666) {}
+
+ExchangeRedo::~ExchangeRedo() {
+  Close();
+}
+
+void ExchangeRedo::Close() {
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  fd_ = -1;
+  CloseFile(services_, fd);
+}
+
+void ExchangeRedo::Create() {
+  // Exclusive: a side file already there belongs to another program's exchange under way, or
+  // is something else of that name; neither is written over.
+  Check(OpenContinuing(services_, path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode_,
+                       fd_));
+}
+
+void ExchangeRedo::Record(std::int16_t a, std::int16_t b, const FileAreaRecord& a_record,
+                          const FileAreaRecord& b_record) {
+  if (fd_ < 0) Create();
+  Exchange exchange{a, b, a_record, b_record};
+  RedoBytes bytes{};
+  Encode(exchange, bytes);
+  try {
+    WriteFully(services_, fd_, bytes.data(), bytes.size(), 0);
+  } catch (...) {
+    // Every exchange before this one is complete: the area file needs no redo.
+    Close();
+    services_.Remove(path_.c_str());
+    throw;
+  }
+}
+
+void ExchangeRedo::Finish() {
+  if (fd_ < 0) return;
+  Close();
+  const int rc = Continuing([&] { return services_.Remove(path_.c_str()); });
+  if (rc != ENOENT) Check(rc);
+}
+
+}  // namespace areafile
