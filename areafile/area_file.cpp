@@ -12,6 +12,7 @@
 #include "areafile/file_calls.h"
 #include "areafile/file_location.h"
 #include "areafile/replace_area_file.h"
+#include "areafile/sort_key.h"
 #include "signals/signals.h"
 
 namespace areafile {
@@ -19,19 +20,6 @@ namespace {
 
 off_t RecordOffset(std::int16_t n) {
   return static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize);
-}
-
-// The sort key of a record's bytes: the Description value, its length byte limited to the
-// capacity, compared byte by byte as unsigned codes; a prefix sorts first.
-bool KeyLess(const std::uint8_t* a, const std::uint8_t* b) {
-  constexpr std::size_t kLength = layout::kDescription;
-  const std::size_t la = std::min<std::size_t>(a[kLength], layout::kDescriptionCapacity);
-  const std::size_t lb = std::min<std::size_t>(b[kLength], layout::kDescriptionCapacity);
-  const std::size_t common = std::min(la, lb);
-  for (std::size_t k = kLength + 1; k <= kLength + common; ++k) {
-    if (a[k] != b[k]) return a[k] < b[k];
-  }
-  return la < lb;
 }
 
 // A shared read-only mapping of the whole records 1 ... count that the file holds, through
@@ -244,13 +232,20 @@ void AreaFile::SortAreas() {
       const std::uint8_t* bytes = read(n, buffer);
       if (bytes != buffer.bytes.data()) std::memcpy(buffer.bytes.data(), bytes, kRecordSize);
     };
+    // The first record from `j` on whose key sorts before record m's, or count + 1. Both records
+    // are read again from the file for every comparison; nothing of them is kept from one
+    // comparison to the next. Finding one leaves the loop, so that m changes on a branch rather
+    // than on a conditional move: the next comparison's reads need not wait for this one's result.
+    auto next_smaller = [&](int m, int j) {
+      for (; j <= count; ++j) {
+        if (DescriptionLess(read(j, sort_a_), read(m, sort_b_))) return j;
+      }
+      return j;
+    };
     for (int i = 1; i <= count; ++i) {
       int m = i;
-      for (int j = i + 1; j <= count; ++j) {
-        // Both records are read again from the file for every comparison; nothing of them is
-        // kept from one comparison to the next.
-        if (KeyLess(read(j, sort_a_), read(m, sort_b_))) m = j;
-      }
+      for (int j = next_smaller(m, i + 1); j <= count; j = next_smaller(m, j + 1))
+        m = j;
       if (m > i) {
         // The exchange writes from the two sort buffers: the first write changes the file
         // under the second record's old place.
@@ -265,7 +260,11 @@ void AreaFile::SortAreas() {
   const RecordMapping mapping(services_, fd_, area_count_);
   if (const std::uint8_t* records = mapping.AllRecords(area_count_)) {
     sort([records](int n, FileAreaRecord&) {
-      return records + static_cast<std::size_t>(n - 1) * kRecordSize;
+      const std::uint8_t* record = records + static_cast<std::size_t>(n - 1) * kRecordSize;
+      // Hides where the pointer came from, so that the compiler reads the record's bytes again
+      // at every comparison instead of keeping those of record m in registers.
+      asm volatile("" : "+r"(record));
+      return record;
     });
   } else {
     sort([&](int n, FileAreaRecord& buffer) {
