@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The program's command line and its refusal to start without a terminal, run as a process.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
-#include <cstdio>
+#include <cerrno>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "areaedit/version.h"
 
@@ -16,19 +20,57 @@ struct Finished {
   std::string out;  // standard output and standard error, in the order written
 };
 
-// Runs the editor with standard input from /dev/null, so it is never a terminal.
-Finished RunEditor(const std::string& arguments) {
-  const std::string command = std::string(AREAEDIT_BINARY) + " " + arguments + " </dev/null 2>&1";
+// Runs the editor in a session of its own (setsid before exec), with standard input from
+// /dev/null and standard output and error into a pipe: it has no controlling terminal, whether or
+// not the suite runs at one, so it can neither draw on nor wait for the terminal of the person
+// running the tests.
+Finished RunEditor(const std::vector<std::string>& arguments) {
   Finished run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return run;
+  std::vector<char*> argv;
+  std::string program = AREAEDIT_BINARY;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = arguments;
+  for (std::string& argument : copies)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_RDONLY);
+    if (setsid() < 0 || null < 0 || dup2(null, STDIN_FILENO) < 0 ||
+        dup2(out[1], STDOUT_FILENO) < 0 || dup2(out[1], STDERR_FILENO) < 0)
+      _exit(127);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  if (child < 0) {
+    close(out[0]);
+    return run;
+  }
   std::array<char, 512> chunk{};
-  std::size_t got = 0;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
-    run.out.append(chunk.data(), got);
-  const int raw = pclose(pipe);
+  ssize_t got = 0;
+  while ((got = read(out[0], chunk.data(), chunk.size())) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    run.out.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  close(out[0]);
+  int raw = 0;
+  while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+  }
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return run;
+}
+
+// The same for a command line written as one string of blank-separated words.
+Finished RunEditor(const std::string& words) {
+  std::vector<std::string> arguments;
+  std::istringstream split(words);
+  for (std::string word; split >> word;)
+    arguments.push_back(word);
+  return RunEditor(arguments);
 }
 
 TEST(CommandLine, HelpAndVersionPrintAndEndWithZero) {
