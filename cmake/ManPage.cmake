@@ -13,6 +13,15 @@ if(AREAEDIT_MAN_PAGES AND NOT SCDOC_EXECUTABLE)
   message(FATAL_ERROR "AREAEDIT_MAN_PAGES is ON but scdoc was not found (Debian package scdoc)")
 endif()
 
+# The page's date is the sources' date, not the day of the build (SourceDate.cmake).
+include(${PROJECT_SOURCE_DIR}/cmake/SourceDate.cmake)
+if(AREAEDIT_SOURCE_DATE_EPOCH)
+  set(areaedit_scdoc_command ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${AREAEDIT_SOURCE_DATE_EPOCH}
+      ${SCDOC_EXECUTABLE})
+else()
+  set(areaedit_scdoc_command ${SCDOC_EXECUTABLE})
+endif()
+
 # areaedit_add_man_page(NAME SECTION) turns NAME.SECTION.scd in the current source folder into
 # NAME.SECTION in the build tree, builds it with `all` and installs it.
 function(areaedit_add_man_page name section)
@@ -23,7 +32,7 @@ function(areaedit_add_man_page name section)
   set(page ${CMAKE_CURRENT_BINARY_DIR}/${name}.${section})
   add_custom_command(
     OUTPUT ${page}
-    COMMAND ${SCDOC_EXECUTABLE} < ${source} > ${page}
+    COMMAND ${areaedit_scdoc_command} < ${source} > ${page}
     DEPENDS ${source}
     COMMENT "Writing the manual page ${name}(${section})"
     VERBATIM)

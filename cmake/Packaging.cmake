@@ -37,6 +37,15 @@ set(CPACK_GENERATOR DEB)
 # `cpack --config CPackSourceConfig.cmake`: the sources as a tarball, without the build trees,
 # the demo board or the repository itself.
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "^${PROJECT_SOURCE_DIR}/\\.git(/|$)" "^${PROJECT_SOURCE_DIR}/build/"
-    "^${PROJECT_SOURCE_DIR}/build-[^/]*/" "^${PROJECT_SOURCE_DIR}/demo-board/" "\\.swp$")
+# CPack writes these into CPackSourceConfig.cmake inside quotes, where each backslash is read once
+# more: four in the source are one in the regular expression.
+set(CPACK_SOURCE_IGNORE_FILES "^${PROJECT_SOURCE_DIR}/\\\\.git(/|$)" "^${PROJECT_SOURCE_DIR}/build/"
+    "^${PROJECT_SOURCE_DIR}/build-[^/]*/" "^${PROJECT_SOURCE_DIR}/demo-board/" "\\\\.swp$")
+# Every file of the package carries the sources' date (SourceDate.cmake): cpack reads
+# SOURCE_DATE_EPOCH from its environment, which this script, run by cpack, sets when the builder
+# has not.
+include(${PROJECT_SOURCE_DIR}/cmake/SourceDate.cmake)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/PackageDate.cmake.in
+               ${PROJECT_BINARY_DIR}/PackageDate.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/PackageDate.cmake)
 include(CPack)
