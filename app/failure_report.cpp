@@ -48,12 +48,20 @@ std::string FailurePosition(std::string_view file_name, std::uint_least32_t line
 }
 
 FailureReport ReportCurrentException() {
-  const auto unwound = windows::LastUnwoundProcedure();
   FailureReport report;
-  report.module = unwound.module;
-  report.position = FailurePosition(unwound.where.file, unwound.where.line);
+  std::exception_ptr raised = std::current_exception();
+  windows::CodePosition where;
   try {
     throw;
+  } catch (const windows::ModuleFailure& tagged) {
+    report.module = tagged.module;
+    where = tagged.where;
+    raised = tagged.failure;
+  } catch (...) {
+  }
+  report.position = FailurePosition(where.file, where.line);
+  try {
+    std::rethrow_exception(raised);
   } catch (const areafile::Failure& failure) {
     report.text = failure.Text();
     report.position = FailurePosition(failure.Where().file, failure.Where().line);

@@ -8,7 +8,7 @@
 // first group is a 16-bit hash (FNV-1a, folded) of the base name of the source file, the second
 // the line in that file, both in upper-case hexadecimal; build/failure-position turns it back
 // into the file and line (areafile/file_calls.cpp:40 here).
-// The module is that of the innermost tagged procedure or file call the failure unwound through
+// The module is that of the innermost tagged procedure or file call the failure left
 // (windows/module.h). For a failure raised outside our own code (out of memory, say) the
 // position is that tag's place.
 #pragma once

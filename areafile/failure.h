@@ -10,21 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/code_position.h"
+
 namespace areafile {
 
-// A place in the sources: the file, the line and the function. Used as a default argument,
-// Here() gives the place of the call.
-struct CodePosition {
-  const char* file = "";
-  unsigned line = 0;
-  const char* function = "";
-
-  static constexpr CodePosition Here(const char* in_file = __builtin_FILE(),
-                                     unsigned at_line = __builtin_LINE(),
-                                     const char* in_function = __builtin_FUNCTION()) {
-    return CodePosition{in_file, at_line, in_function};
-  }
-};
+using base::CodePosition;
 
 // The failures the program's file, text and number operations can meet.
 enum class FailureCode {

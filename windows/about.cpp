@@ -42,7 +42,6 @@ std::vector<forms::ControlLayout> Controls() {
 
 // Load: the title and the credit block. The captions the layout gives ("Label1") are all replaced.
 void AboutLoad(ProgramState& state) {
-  ModuleScope scope(Module::kAbout);
   forms::Window& about = state.desktop.Form(kAboutForm);
   about.SetTitle(std::string(kAboutTitle));
   about.GetLabel("Label1", 0).SetCaption(std::string(kAboutProgramName));
@@ -57,7 +56,6 @@ void AboutLoad(ProgramState& state) {
 // OK: the About window goes for good and the area list takes over, modally. The list window's
 // Exit and its missing-file path end the program inside the Show.
 void Command1Click(ProgramState& state) {
-  ModuleScope scope(Module::kAbout);
   state.desktop.Unload(state.desktop.Form(kAboutForm));
   state.desktop.ShowModal(state.desktop.Form(kListareaForm));
   // The Show returns only when the list window was closed through its window menu. An editor
@@ -75,8 +73,9 @@ forms::FormDefinition AboutLayout() {
 forms::FormDefinition AboutForm(ProgramState& state) {
   forms::FormDefinition form = AboutLayout();
   form.events = {
-      {"", forms::Event::kLoad, [&state](int) { AboutLoad(state); }},
-      {"Command1", forms::Event::kClick, [&state](int) { Command1Click(state); }},
+      BindInModule(Module::kAbout, "", forms::Event::kLoad, [&state](int) { AboutLoad(state); }),
+      BindInModule(Module::kAbout, "Command1", forms::Event::kClick,
+                   [&state](int) { Command1Click(state); }),
   };
   return form;
 }

@@ -127,9 +127,7 @@ void FocusTheList(ProgramState& state) {
 // Load: opens the area file, or tells the operator it is missing and ends the program, then
 // lists every area. The title keeps the text of the layout until the first refresh.
 void ListareaLoad(ProgramState& state) {
-  ModuleScope scope(Module::kListarea);
-  state.file =
-      InModule(Module::kListarea, [&] { return areafile::AreaFile::OpenAreaFile(state.services); });
+  state.file = TaggedFile::Open(state.services);
   if (!state.file) {
     Tell(state, kMissingFileText, kMissingFileTitle);
     EndProgram();
@@ -142,7 +140,7 @@ void ListareaLoad(ProgramState& state) {
   const std::int16_t count = state.AreaCount();
   for (int n = 1; n <= count; ++n) {
     const auto area = static_cast<std::int16_t>(n);
-    InModule(Module::kListarea, [&] { state.file->ReadArea(area, state.ListLoadRecord); });
+    state.Areas().ReadArea(area, state.ListLoadRecord);
     lines.AddItem(AreaListLine(area, state.ListLoadRecord));
   }
 }
@@ -151,7 +149,7 @@ void ListareaLoad(ProgramState& state) {
 // refreshes the list.
 void Edit(ProgramState& state) {
   if (!ChooseCurrentArea(state)) return Tell(state, kNoAreaText);
-  InModule(Module::kListarea, [&] { state.file->ReadArea(state.CurrentArea, state.EditorRecord); });
+  state.Areas().ReadArea(state.CurrentArea, state.EditorRecord);
   FillEditor(state, state.CurrentArea);
   state.desktop.ShowModal(state.desktop.Form(kMainForm));
 }
@@ -160,14 +158,14 @@ void Edit(ProgramState& state) {
 void Alpha(ProgramState& state) {
   ChooseCurrentArea(state);
   if (state.AreaCount() == 0) return;
-  InModule(Module::kAll, [&] { state.file->SortAreas(); });
+  state.Areas().SortAreas();
   RefreshAreaList(state);
 }
 
 // Exit: the file is rewritten to hold exactly the areas in use, and the program ends.
 void Exit(ProgramState& state) {
   ChooseCurrentArea(state);
-  InModule(Module::kListarea, [&] { state.file->RewriteAreaFile(); });
+  state.Areas().RewriteAreaFile();
   state.file.reset();
   EndProgram();
 }
@@ -209,7 +207,7 @@ void Swap(ProgramState& state) {
   if (!Confirmed(state, question, kSwapTitle)) return clear_choice();
   // A source chosen before the lines moved can carry the destination's own number; exchanging
   // a record with itself would change nothing, so it is not written.
-  if (a != b) InModule(Module::kAll, [&] { state.file->SwapAreas(a, b); });
+  if (a != b) state.Areas().SwapAreas(a, b);
   clear_choice();
   RefreshAreaList(state);
   FocusTheList(state);
@@ -221,7 +219,7 @@ void AddArea(ProgramState& state) {
   ChooseCurrentArea(state);
   if (state.AreaCount() >= areafile::kMaxAreas) return Tell(state, kFileFullText);
   Tell(state, kAddAreaText, kAddAreaTitle);
-  if (!InModule(Module::kListarea, [&] { return state.file->InsertAreaSlot(state.CurrentArea); })) {
+  if (!state.Areas().InsertAreaSlot(state.CurrentArea)) {
     return Tell(state, kFileFullText);
   }
   PresetEditor(state);
@@ -234,7 +232,7 @@ void Remove(ProgramState& state) {
   const std::string question = std::string(kRemoveText) + "\r" + Lines(state).Text();
   if (!Confirmed(state, question, kRemoveTitle)) return;
   if (state.AreaCount() <= 1) return Tell(state, kOnlyAreaText);
-  InModule(Module::kListarea, [&] { state.file->RemoveArea(state.CurrentArea); });
+  state.Areas().RemoveArea(state.CurrentArea);
   RefreshAreaList(state);
   FocusTheList(state);
 }
@@ -245,7 +243,6 @@ constexpr std::array<void (*)(ProgramState&), 6> kListCommands{Edit, Alpha,   Ex
                                                                Swap, AddArea, Remove};
 
 void ListCommandClick(ProgramState& state, int index) {
-  ModuleScope scope(Module::kListarea);
   if (index >= 0 && index < static_cast<int>(kListCommands.size())) {
     kListCommands[static_cast<std::size_t>(index)](state);
   }
@@ -260,11 +257,13 @@ forms::FormDefinition ListareaLayout() {
 forms::FormDefinition ListareaForm(ProgramState& state) {
   forms::FormDefinition form = ListareaLayout();
   form.events = {
-      {"", forms::Event::kLoad, [&state](int) { ListareaLoad(state); }},
-      {"LIST_COMMAND", forms::Event::kClick,
-       [&state](int index) { ListCommandClick(state, index); }},
+      BindInModule(Module::kListarea, "", forms::Event::kLoad,
+                   [&state](int) { ListareaLoad(state); }),
+      BindInModule(Module::kListarea, "LIST_COMMAND", forms::Event::kClick,
+                   [&state](int index) { ListCommandClick(state, index); }),
       // A double click on a line is a press of Swap.
-      {"FILEAREA", forms::Event::kDoubleClick, [&state](int) { ListCommandClick(state, kSwap); }},
+      BindInModule(Module::kListarea, "FILEAREA", forms::Event::kDoubleClick,
+                   [&state](int) { ListCommandClick(state, kSwap); }),
   };
   return form;
 }

@@ -79,7 +79,7 @@ forms::Window& Editor(ProgramState& state) {
 // Showing area n reads it from the file every time, so whatever was typed and not saved gives
 // way to the stored values.
 void ShowArea(ProgramState& state, std::int16_t area) {
-  InModule(Module::kListarea, [&] { state.file->ReadArea(area, state.EditorRecord); });
+  state.Areas().ReadArea(area, state.EditorRecord);
   FillEditor(state, area);
 }
 
@@ -120,8 +120,7 @@ void Exit(ProgramState& state) {
 // Save: the shown area is written at CurrentArea, whatever the Area Number box says.
 void Save(ProgramState& state) {
   if (!SaveEditor(state)) return;
-  InModule(Module::kListarea,
-           [&] { state.file->WriteArea(state.CurrentArea, state.EditorRecord); });
+  state.Areas().WriteArea(state.CurrentArea, state.EditorRecord);
 }
 
 // The Click of the button array Command: the buttons' actions in the order of their indexes
@@ -129,16 +128,13 @@ void Save(ProgramState& state) {
 constexpr std::array<void (*)(ProgramState&), 4> kCommands{Back, Next, Exit, Save};
 
 void CommandClick(ProgramState& state, int index) {
-  ModuleScope scope(Module::kMain);
   if (index >= 0 && index < static_cast<int>(kCommands.size())) {
     kCommands[static_cast<std::size_t>(index)](state);
   }
 }
 
 // Load: nothing to do; the window is always filled or preset before it is shown.
-void MainLoad() {
-  ModuleScope scope(Module::kMain);
-}
+void MainLoad() {}
 
 }  // namespace
 
@@ -149,8 +145,9 @@ forms::FormDefinition MainLayout() {
 forms::FormDefinition MainForm(ProgramState& state) {
   forms::FormDefinition form = MainLayout();
   form.events = {
-      {"", forms::Event::kLoad, [](int) { MainLoad(); }},
-      {"Command", forms::Event::kClick, [&state](int index) { CommandClick(state, index); }},
+      BindInModule(Module::kMain, "", forms::Event::kLoad, [](int) { MainLoad(); }),
+      BindInModule(Module::kMain, "Command", forms::Event::kClick,
+                   [&state](int index) { CommandClick(state, index); }),
   };
   return form;
 }

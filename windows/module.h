@@ -1,63 +1,55 @@
 // SPDX-License-Identifier: MIT
-// The program's modules as a failure report names them, and the tags that say in which
-// module's procedure a failure arose.
+// The program's modules as a failure report names them, and the tag a failure takes on its way
+// out of a module's procedure.
 //
-// Every procedure of a window tags itself once, where it is defined, with a ModuleScope, and so
-// does every call the windows make on the area file, with the module that owns that operation
-// in the report: the file's reads and writes of areas, its opening and its rewrite are LISTAREA's,
-// its sort and its swaps ALL's. A failure is reported in the innermost tagged procedure or call it
-// unwound through.
+// Each window binds its procedures in its event table with their module (BindInModule); the
+// procedures of module ALL, which no window owns, wrap their bodies in InModule where they are
+// defined; the area file as the windows call it (windows/tagged_file.h) tags each call with the
+// module that owns the operation. A failure takes the tag of the innermost of these it leaves.
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <string_view>
 #include <utility>
 
-#include "areafile/failure.h"
+#include "base/code_position.h"
+#include "forms/layout.h"
 
 namespace windows {
 
 enum class Module { kNone, kAbout, kListarea, kMain, kAll };
 std::string_view ModuleName(Module module);  // "ABOUT", "LISTAREA", "MAIN", "ALL"; "" for none
 
-using areafile::CodePosition;
+using base::CodePosition;
 
-// Tags the procedure it is declared in with its module for as long as the procedure runs:
-//   void RefreshAreaList(ProgramState& state) { ModuleScope scope(Module::kAll); ... }
-// While an exception unwinds through a tagged procedure, the innermost one records itself, so a
-// failure raised outside our own code (out of memory, say) is still reported in its module.
-class ModuleScope {
- public:
-  explicit ModuleScope(Module module, CodePosition where = CodePosition::Here());
-  ~ModuleScope();
-  ModuleScope(const ModuleScope&) = delete;
-  ModuleScope& operator=(const ModuleScope&) = delete;
-
- private:
-  Module previous_;
-  CodePosition previous_where_;
-  Module module_;
-  CodePosition where_;
-  int uncaught_at_entry_;
-};
-
-// Makes one call tagged with a module, and gives back what the call returns:
-//   InModule(Module::kAll, [&] { state.file->SortAreas(); });
-template <typename Call>
-decltype(auto) InModule(Module module, Call&& call, CodePosition where = CodePosition::Here()) {
-  ModuleScope scope(module, where);
-  return std::forward<Call>(call)();
-}
-
-// The innermost module tag active now, and where it stands.
-Module CurrentModule();
-CodePosition CurrentProcedure();
-
-// The module and place that the innermost tagged procedure recorded while the last exception
-// unwound through it; Module::kNone when no tagged procedure was unwound.
-struct UnwoundProcedure {
+// A failure that left a tagged procedure or file call: the module, the place of the tag (the
+// code position of a failure raised outside our own code) and the failure itself.
+struct ModuleFailure {
   Module module = Module::kNone;
   CodePosition where;
+  std::exception_ptr failure;
 };
-UnwoundProcedure LastUnwoundProcedure();
+
+// Runs one call in `module` and gives back what it returns. A failure (any std::exception)
+// leaving it untagged leaves as a ModuleFailure of `module` at `where`; one already tagged
+// passes through, so the innermost tag wins; anything else (the program's normal end) passes
+// untouched.
+//   InModule(Module::kAll, [&] { ... });
+template <typename Call>
+decltype(auto) InModule(Module module, Call&& call, CodePosition where = CodePosition::Here()) {
+  try {
+    return std::forward<Call>(call)();
+  } catch (const ModuleFailure&) {
+    throw;
+  } catch (const std::exception&) {
+    throw ModuleFailure{module, where, std::current_exception()};
+  }
+}
+
+// One row of a window's event table whose procedure runs in `module`, tagged at this row.
+forms::EventBinding BindInModule(Module module, std::string_view control, forms::Event event,
+                                 std::function<void(int index)> procedure,
+                                 CodePosition where = CodePosition::Here());
 
 }  // namespace windows

@@ -11,6 +11,7 @@
 #include "areafile/file_services.h"
 #include "areafile/record.h"
 #include "forms/desktop.h"
+#include "windows/tagged_file.h"
 
 namespace windows {
 
@@ -33,6 +34,8 @@ struct ProgramState {
   std::function<void(const std::string& title)> list_title_observer;
 
   std::int16_t AreaCount() const { return file ? file->AreaCount() : std::int16_t{0}; }
+  // The open file, each call reported in the module that owns it.
+  TaggedFile Areas() { return TaggedFile(*file); }
 };
 
 // The names the three windows are reached by; the program starts with the About window.

@@ -73,10 +73,10 @@ std::int16_t NumberOf(forms::TextBox& box) {
   return areafile::TextToNumber(box.Text()).value;
 }
 
-}  // namespace
+// The bodies of the procedures of module ALL, which the functions after this namespace run
+// in their module.
 
-void FillEditor(ProgramState& state, std::int16_t area) {
-  ModuleScope scope(Module::kAll);
+void FillTheEditor(ProgramState& state, std::int16_t area) {
   forms::Window& editor = Editor(state);
   const areafile::FileAreaRecord& record = state.EditorRecord;
   for (int k = 0; k < kPrivilegedLevels; ++k) {
@@ -97,8 +97,7 @@ void FillEditor(ProgramState& state, std::int16_t area) {
   }
 }
 
-bool SaveEditor(ProgramState& state) {
-  ModuleScope scope(Module::kAll);
+bool SaveTheEditor(ProgramState& state) {
   forms::Window& editor = Editor(state);
   // A level outside the 16-bit range is never wrapped or clipped into the record: the save is
   // refused before anything changes, the buffer and the boxes included.
@@ -127,8 +126,7 @@ bool SaveEditor(ProgramState& state) {
   return true;
 }
 
-void PresetEditor(ProgramState& state) {
-  ModuleScope scope(Module::kAll);
+void PresetTheEditor(ProgramState& state) {
   forms::Window& editor = Editor(state);
   for (int k = 0; k < kPrivilegedLevels; ++k)
     editor.GetTextBox("PRIV_SEC", k).SetText("0");
@@ -141,8 +139,7 @@ void PresetEditor(ProgramState& state) {
     editor.GetOption(pair.name, 1).Select();
 }
 
-void RefreshAreaList(ProgramState& state) {
-  ModuleScope scope(Module::kAll);
+void RebuildTheList(ProgramState& state) {
   forms::ListBox& list = state.desktop.Form(kListareaForm).GetListBox("FILEAREA");
   // The rebuilt list shows its lines from where the operator was looking.
   const int top = list.TopIndex();
@@ -153,11 +150,29 @@ void RefreshAreaList(ProgramState& state) {
   const std::int16_t count = state.AreaCount();
   for (int n = 1; n <= count; ++n) {
     const auto area = static_cast<std::int16_t>(n);
-    InModule(Module::kListarea, [&] { state.file->ReadArea(area, state.EditorRecord); });
+    state.Areas().ReadArea(area, state.EditorRecord);
     list.AddItem(AreaListLine(area, state.EditorRecord));
   }
   list.SetTopIndex(top);
   SetListTitle(state, "Pimlo's FileArea Editor.");
+}
+
+}  // namespace
+
+void FillEditor(ProgramState& state, std::int16_t area) {
+  InModule(Module::kAll, [&] { FillTheEditor(state, area); });
+}
+
+bool SaveEditor(ProgramState& state) {
+  return InModule(Module::kAll, [&] { return SaveTheEditor(state); });
+}
+
+void PresetEditor(ProgramState& state) {
+  InModule(Module::kAll, [&] { PresetTheEditor(state); });
+}
+
+void RefreshAreaList(ProgramState& state) {
+  InModule(Module::kAll, [&] { RebuildTheList(state); });
 }
 
 std::string SwappingTitle(std::int16_t a, std::int16_t b) {

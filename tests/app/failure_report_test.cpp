@@ -9,13 +9,15 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "areafile/failure.h"
+
 namespace app {
 namespace {
 
 using areafile::Failure;
 using areafile::FailureCode;
+using windows::InModule;
 using windows::Module;
-using windows::ModuleScope;
 
 TEST(FailureReport, LineHasTheFixedShapeWithTheModulePaddedToEight) {
   const struct {
@@ -61,25 +63,29 @@ TEST(FailureReport, TextComesFromTheFailureOrTheExceptionOrStandsInAsUnprintable
   EXPECT_EQ(ReportOf([] { throw 42; }).text, "Unprintable error");
 }
 
-TEST(FailureReport, ModuleIsTheInnermostTaggedProcedure) {
-  const auto failure_in_all = [] {
-    ModuleScope outer(Module::kMain);
-    [] {
-      ModuleScope inner(Module::kAll);
-      throw Failure(FailureCode::kDiskFull);
-    }();
+TEST(FailureReport, ModuleIsTheInnermostTagAndPositionWhereTheFailureWasRaised) {
+  const windows::CodePosition raised_at{"src/areafile/file_calls.cpp", 40, ""};
+  const auto disk_full_in_all = [&] {
+    InModule(Module::kMain, [&] {
+      InModule(Module::kAll, [&] { throw Failure(FailureCode::kDiskFull, raised_at); });
+    });
   };
-  EXPECT_EQ(ReportOf(failure_in_all).module, Module::kAll);
+  const FailureReport disk_full = ReportOf(disk_full_in_all);
+  EXPECT_EQ(disk_full.module, Module::kAll);
+  EXPECT_EQ(disk_full.text, "Disk full");
+  EXPECT_EQ(disk_full.position, FailurePosition("file_calls.cpp", 40));
 
-  // A failure from outside our code is put down to the procedure it unwound through first.
-  const auto foreign_in_main = [] {
-    ModuleScope outer(Module::kListarea);
-    [] {
-      ModuleScope inner(Module::kMain);
-      throw std::bad_alloc();
-    }();
-  };
-  EXPECT_EQ(ReportOf(foreign_in_main).module, Module::kMain);
+  // A failure from outside our code is placed where its tag stands.
+  const windows::CodePosition tag_at{"src/windows/main.cpp", 12, ""};
+  const FailureReport foreign = ReportOf([&] {
+    InModule(
+        Module::kMain, [] { throw std::bad_alloc(); }, tag_at);
+  });
+  EXPECT_EQ(foreign.module, Module::kMain);
+  EXPECT_EQ(foreign.text, "Out of memory");
+  EXPECT_EQ(foreign.position, FailurePosition("main.cpp", 12));
+
+  EXPECT_EQ(ReportOf([] { throw std::bad_alloc(); }).module, Module::kNone);
 }
 
 // A terminal gets the line on a line of its own, a file exactly the line; neither the prompt.

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 #include <string>
+
+#include "areafile/failure.h"
+#include "windows/program.h"
 
 namespace windows {
 namespace {
@@ -20,65 +24,49 @@ TEST(Module, Names) {
   EXPECT_EQ(ModuleName(Module::kNone), "");
 }
 
-Module ModuleOfFailureIn(Module outer, Module inner) {
+// The tag of the failure that leaves `raise`.
+ModuleFailure TagOf(const std::function<void()>& raise) {
   try {
-    ModuleScope outer_scope(outer);
-    ModuleScope inner_scope(inner);
-    throw Failure(FailureCode::kDiskFull);
-  } catch (const Failure&) {
-    return LastUnwoundProcedure().module;
+    raise();
+  } catch (const ModuleFailure& tagged) {
+    return tagged;
   }
+  ADD_FAILURE() << "no tagged failure left the call";
+  return {};
 }
 
-TEST(ModuleScope, TagsTheProceduresItIsDeclaredInInnermostFirst) {
-  EXPECT_EQ(CurrentModule(), Module::kNone);
-  {
-    const unsigned line = __LINE__ + 1;
-    ModuleScope scope(Module::kListarea);
-    EXPECT_EQ(CurrentModule(), Module::kListarea);
-    // The tag remembers where it stands: the position a foreign failure is reported at.
-    EXPECT_EQ(CurrentProcedure().line, line);
-    EXPECT_NE(std::string(CurrentProcedure().file).find("module_test.cpp"), std::string::npos);
-    EXPECT_EQ(ModuleOfFailureIn(Module::kMain, Module::kAll), Module::kAll);
-    EXPECT_EQ(CurrentModule(), Module::kListarea);
-  }
-  EXPECT_EQ(CurrentModule(), Module::kNone);
+TEST(InModule, AFailureTakesTheModuleAndPlaceOfTheInnermostTagItLeaves) {
+  const auto out_of_memory_in_all = [] { InModule(Module::kAll, [] { throw std::bad_alloc(); }); };
+  const unsigned line = __LINE__ - 1;
+  const ModuleFailure tagged = TagOf([&] { InModule(Module::kMain, out_of_memory_in_all); });
+  EXPECT_EQ(tagged.module, Module::kAll);
+  EXPECT_EQ(tagged.where.line, line);
+  EXPECT_NE(std::string(tagged.where.file).find("module_test.cpp"), std::string::npos);
+  EXPECT_THROW(std::rethrow_exception(tagged.failure), std::bad_alloc);
 }
 
-[[noreturn]] void RunOutOfMemoryIn(Module module) {
-  ModuleScope scope(module);
-  throw std::bad_alloc();
+TEST(InModule, GivesBackTheResultAndLetsTheProgramsEndPassUntagged) {
+  EXPECT_EQ(InModule(Module::kAll, [] { return 7; }), 7);
+  EXPECT_THROW(InModule(Module::kListarea, [] { EndProgram(); }), ProgramEnd);
 }
 
-void CallInAll(Module inner) {
-  ModuleScope scope(Module::kAll);
-  RunOutOfMemoryIn(inner);
-}
-
-TEST(ModuleScope, TheInnermostProcedureAnExceptionLeavesRecordsItself) {
-  EXPECT_THROW(CallInAll(Module::kListarea), std::bad_alloc);
-  EXPECT_EQ(LastUnwoundProcedure().module, Module::kListarea);
-  EXPECT_NE(std::string(LastUnwoundProcedure().where.function).find("RunOutOfMemoryIn"),
-            std::string::npos);
-
-  // A later exception records its own innermost procedure, not the earlier one's.
-  EXPECT_THROW(CallInAll(Module::kMain), std::bad_alloc);
-  EXPECT_EQ(LastUnwoundProcedure().module, Module::kMain);
-  EXPECT_THROW(RunOutOfMemoryIn(Module::kAbout), std::bad_alloc);
-  EXPECT_EQ(LastUnwoundProcedure().module, Module::kAbout);
-  EXPECT_EQ(CurrentModule(), Module::kNone);
-}
-
-TEST(InModule, TagsOneCallAtItsPlaceAndGivesBackItsResult) {
-  ModuleScope scope(Module::kMain);
+TEST(BindInModule, RunsTheProcedureWithItsIndexAndTagsItsFailuresAtTheBinding) {
+  int index_seen = -1;
+  const auto procedure = [&](int index) {
+    index_seen = index;
+    if (index == 5) throw Failure(FailureCode::kDiskFull);
+  };
   const unsigned line = __LINE__ + 1;
-  EXPECT_EQ(InModule(Module::kAll, [] { return CurrentModule(); }), Module::kAll);
-  EXPECT_EQ(CurrentModule(), Module::kMain);
+  const auto binding = BindInModule(Module::kMain, "Command", forms::Event::kClick, procedure);
+  EXPECT_EQ(binding.control, "Command");
+  EXPECT_EQ(binding.event, forms::Event::kClick);
+  binding.procedure(3);
+  EXPECT_EQ(index_seen, 3);
 
-  EXPECT_THROW(InModule(Module::kListarea, [] { throw Failure(FailureCode::kDiskFull); }), Failure);
-  EXPECT_EQ(LastUnwoundProcedure().module, Module::kListarea);
-  EXPECT_EQ(LastUnwoundProcedure().where.line, line + 3);
-  EXPECT_EQ(CurrentModule(), Module::kMain);
+  const ModuleFailure tagged = TagOf([&] { binding.procedure(5); });
+  EXPECT_EQ(tagged.module, Module::kMain);
+  EXPECT_EQ(tagged.where.line, line);
+  EXPECT_THROW(std::rethrow_exception(tagged.failure), Failure);
 }
 
 }  // namespace

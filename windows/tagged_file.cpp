@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#include "windows/tagged_file.h"
+
+namespace windows {
+
+std::unique_ptr<areafile::AreaFile> TaggedFile::Open(areafile::FileServices& services,
+                                                     CodePosition where) {
+  return InModule(
+      Module::kListarea, [&] { return areafile::AreaFile::OpenAreaFile(services); }, where);
+}
+
+void TaggedFile::ReadArea(std::int16_t n, areafile::FileAreaRecord& record, CodePosition where) {
+  InModule(
+      Module::kListarea, [&] { file_.ReadArea(n, record); }, where);
+}
+
+void TaggedFile::WriteArea(std::int16_t n, const areafile::FileAreaRecord& record,
+                           CodePosition where) {
+  InModule(
+      Module::kListarea, [&] { file_.WriteArea(n, record); }, where);
+}
+
+bool TaggedFile::InsertAreaSlot(std::int16_t current_area, CodePosition where) {
+  return InModule(
+      Module::kListarea, [&] { return file_.InsertAreaSlot(current_area); }, where);
+}
+
+void TaggedFile::RemoveArea(std::int16_t current_area, CodePosition where) {
+  InModule(
+      Module::kListarea, [&] { file_.RemoveArea(current_area); }, where);
+}
+
+void TaggedFile::RewriteAreaFile(CodePosition where) {
+  InModule(
+      Module::kListarea, [&] { file_.RewriteAreaFile(); }, where);
+}
+
+void TaggedFile::SortAreas(CodePosition where) {
+  InModule(
+      Module::kAll, [&] { file_.SortAreas(); }, where);
+}
+
+void TaggedFile::SwapAreas(std::int16_t a, std::int16_t b, CodePosition where) {
+  InModule(
+      Module::kAll, [&] { file_.SwapAreas(a, b); }, where);
+}
+
+}  // namespace windows

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// The area file as the windows' procedures call it. A failure of a call is reported in the
+// module that owns the operation, whichever window's procedure makes it: the opening, the reads
+// and writes of areas, the slots, the removal and the rewrite are LISTAREA's; the sort and the
+// swap are ALL's.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "areafile/area_file.h"
+#include "areafile/file_services.h"
+#include "areafile/record.h"
+#include "windows/module.h"
+
+namespace windows {
+
+class TaggedFile {
+ public:
+  explicit TaggedFile(areafile::AreaFile& file) : file_(file) {}
+
+  static std::unique_ptr<areafile::AreaFile> Open(areafile::FileServices& services,
+                                                  CodePosition where = CodePosition::Here());
+
+  void ReadArea(std::int16_t n, areafile::FileAreaRecord& record,
+                CodePosition where = CodePosition::Here());
+  void WriteArea(std::int16_t n, const areafile::FileAreaRecord& record,
+                 CodePosition where = CodePosition::Here());
+  bool InsertAreaSlot(std::int16_t current_area, CodePosition where = CodePosition::Here());
+  void RemoveArea(std::int16_t current_area, CodePosition where = CodePosition::Here());
+  void RewriteAreaFile(CodePosition where = CodePosition::Here());
+  void SortAreas(CodePosition where = CodePosition::Here());
+  void SwapAreas(std::int16_t a, std::int16_t b, CodePosition where = CodePosition::Here());
+
+ private:
+  areafile::AreaFile& file_;
+};
+
+}  // namespace windows
