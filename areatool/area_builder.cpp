@@ -11,6 +11,8 @@
 #include "areafile/area_file.h"
 #include "areafile/convert.h"
 #include "areatool/field_text.h"
+#include "areatool/message_text.h"
+#include "areatool/number_text.h"
 #include "codepage/ascii.h"
 
 namespace areatool {
@@ -20,20 +22,18 @@ using areafile::FileAreaRecord;
 using Type = Cell::Type;
 using codepage::TrimBlanks;
 
-// The value as the problem text shows it.
+// The value as the problem text shows it, its control characters written out.
 std::string Shown(const Cell& cell) {
   switch (cell.type) {
     case Type::kText:
-      return "\"" + cell.text + "\"";
-    case Type::kInteger:
+      return Quoted(cell.text);
     case Type::kNumber:
+    case Type::kNested:
       return cell.text;
     case Type::kBool:
       return cell.boolean ? "true" : "false";
     case Type::kNull:
       return "null";
-    case Type::kNested:
-      return cell.text;
   }
   return cell.text;
 }
@@ -60,38 +60,20 @@ class RowCheck {
 };
 
 std::optional<std::int16_t> NumberOf(const Cell& cell, std::size_t field, RowCheck& check) {
-  std::int64_t value = 0;
-  if (cell.type == Type::kInteger) {
-    value = cell.integer;
-  } else if (cell.type == Type::kText || cell.type == Type::kNumber) {
-    // A text, and a number too large for the reader's integers, is read digit by digit.
-    std::string_view text = TrimBlanks(cell.text);
-    bool negative = false;
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-      negative = text[0] == '-';
-      text.remove_prefix(1);
-    }
-    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-      return std::isdigit(static_cast<unsigned char>(c)) != 0;
-    });
-    if (!digits) {
-      check.Report(field, Shown(cell) + " is not a whole number");
-      return std::nullopt;
-    }
-    for (const char c : text) {
-      value = std::min<std::int64_t>(value * 10 + (c - '0'), std::numeric_limits<int>::max());
-    }
-    if (negative) value = -value;
-  } else {
+  NumberText number;
+  if (cell.type == Type::kText || cell.type == Type::kNumber) {
+    number = ReadNumberText(TrimBlanks(cell.text));
+  }
+  if (number.kind != NumberText::Kind::kWhole) {
     check.Report(field, Shown(cell) + " is not a whole number");
     return std::nullopt;
   }
-  if (value < std::numeric_limits<std::int16_t>::min() ||
-      value > std::numeric_limits<std::int16_t>::max()) {
+  if (number.value < std::numeric_limits<std::int16_t>::min() ||
+      number.value > std::numeric_limits<std::int16_t>::max()) {
     check.Report(field, Shown(cell) + " is outside -32768 ... 32767");
     return std::nullopt;
   }
-  return static_cast<std::int16_t>(value);
+  return static_cast<std::int16_t>(number.value);
 }
 
 std::optional<std::string> StringOf(const Cell& cell, std::size_t field, std::size_t capacity,
@@ -108,7 +90,7 @@ std::optional<std::string> StringOf(const Cell& cell, std::size_t field, std::si
   // The Save trims blanks at both ends before it keeps the capacity; what is left must fit.
   const std::size_t length = TrimBlanks(converted.bytes).size();
   if (length > capacity) {
-    check.Report(field, std::to_string(length) + " characters, more than the " +
+    check.Report(field, Counted(length, "character") + ", more than the " +
                             std::to_string(capacity) + " the field holds");
     return std::nullopt;
   }
@@ -117,8 +99,11 @@ std::optional<std::string> StringOf(const Cell& cell, std::size_t field, std::si
 
 std::optional<std::uint8_t> FlagOf(const Cell& cell, std::size_t field, RowCheck& check) {
   if (cell.type == Type::kBool) return cell.boolean ? 1 : 0;
-  if (cell.type == Type::kInteger && (cell.integer == 0 || cell.integer == 1)) {
-    return static_cast<std::uint8_t>(cell.integer);
+  if (cell.type == Type::kNumber) {
+    const NumberText number = ReadNumberText(cell.text);
+    if (number.kind == NumberText::Kind::kWhole && (number.value == 0 || number.value == 1)) {
+      return static_cast<std::uint8_t>(number.value);
+    }
   }
   if (cell.type == Type::kText) {
     const std::string text = codepage::AsciiLowered(TrimBlanks(cell.text));
@@ -143,8 +128,8 @@ bool TailOf(const Cell& cell, std::size_t field, FileAreaRecord& record, RowChec
       std::all_of(cell.text.begin(), cell.text.end(), [](char c) { return HexValue(c) >= 0; });
   if (!hex) {
     std::string what = Shown(cell) + " is";
-    if (cell.type == Type::kText && cell.text.size() != kDigits) {
-      what = std::to_string(cell.text.size()) + " characters,";
+    if (cell.type == Type::kText && CharacterCount(cell.text) != kDigits) {
+      what = Counted(CharacterCount(cell.text), "character") + ",";
     } else if (cell.type == Type::kText) {
       what = "a character other than 0-9, A-F and a-f,";
     }

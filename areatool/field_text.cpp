@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "areatool/message_text.h"
 #include "codepage/codepage.h"
 
 namespace areatool {
@@ -45,7 +46,7 @@ FieldBytes Utf8ToField(std::string_view utf8) {
     char32_t ch = 0;
     const std::size_t length = codepage::DecodeUtf8(utf8, pos, ch);
     if (length == 0) {
-      result.problem = "not UTF-8 text";
+      result.problem = "the byte " + Escaped(utf8.substr(pos, 1)) + " is not UTF-8";
       return result;
     }
     if (ch == kNullByteSymbol) {
@@ -53,9 +54,10 @@ FieldBytes Utf8ToField(std::string_view utf8) {
     } else if (const auto byte = codepage::UnicodeToCodePage(ch)) {
       result.bytes.push_back(static_cast<char>(*byte));
     } else {
-      // A control character is named by its number only.
+      // A character without a glyph of its own (a control character, a combining mark) is
+      // named by its number only.
       const std::string shown =
-          ch >= 0xA0 ? " (" + std::string(utf8.substr(pos, length)) + ")" : std::string();
+          StandsAlone(ch) ? " (" + std::string(utf8.substr(pos, length)) + ")" : std::string();
       result.problem = "the character " + CodePointName(ch) + shown + " is not in the code page";
       return result;
     }

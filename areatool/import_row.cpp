@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "areatool/import_row.h"
 
+#include "areatool/message_text.h"
+
 namespace areatool {
 
 void ImportRow::Clear() {
@@ -13,8 +15,10 @@ void ImportRow::Clear() {
 }
 
 std::string FormatProblem(const std::string& file, const Problem& problem) {
-  std::string text = file + ":" + std::to_string(problem.line) + ": ";
-  if (!problem.column.empty()) text += "column " + problem.column + ": ";
+  std::string text = file + ":" + std::to_string(problem.line);
+  if (problem.place > 0) text += ":" + std::to_string(problem.place);
+  text += ": ";
+  if (!problem.column.empty()) text += "column " + Escaped(problem.column) + ": ";
   return text + problem.text;
 }
 

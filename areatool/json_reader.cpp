@@ -1,231 +1,191 @@
 // SPDX-License-Identifier: MIT
 #include "areatool/json_reader.h"
 
-#include <cstddef>
-#include <iterator>
-#include <limits>
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
+
 #include <optional>
 #include <string>
+
+#include "areatool/json_syntax.h"
+#include "areatool/message_text.h"
+#include "areatool/text_position.h"
 
 namespace areatool {
 namespace {
 
-using Json = nlohmann::ordered_json;
+namespace ondemand = simdjson::ondemand;
+using simdjson::error_code;
+using JsonType = ondemand::json_type;
 
-// A pointer into the text that counts the line breaks it passes, so that the reader knows the
-// line of what the parser has just read.
-class LineCountingIterator {
+std::string_view TrimJsonBlanks(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(" \t\r\n");
+  return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
+// Walks the array of areas as the parser reads it, each value once, from the start to the end.
+// False as soon as the parser finds the text is not JSON; what that fault is, and where, the
+// syntax scan tells.
+class AreaWalk {
  public:
-  using iterator_category = std::input_iterator_tag;
-  using value_type = char;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const char*;
-  using reference = const char&;
+  AreaWalk(const simdjson::padded_string& text, const RowSink& sink, std::vector<Problem>& problems)
+      : text_(text), position_(std::string_view(text)), sink_(sink), problems_(problems) {}
 
-  LineCountingIterator(const char* at, int* line) : at_(at), line_(line) {}
-  reference operator*() const { return *at_; }
-  LineCountingIterator& operator++() {
-    if (*at_ == '\n') ++*line_;
-    ++at_;
-    return *this;
-  }
-  LineCountingIterator operator++(int) {
-    LineCountingIterator before = *this;
-    ++*this;
-    return before;
-  }
-  friend bool operator==(const LineCountingIterator& a, const LineCountingIterator& b) {
-    return a.at_ == b.at_;
+  bool Run(ondemand::parser& parser) {
+    ondemand::document document;
+    if (parser.iterate(text_).get(document) != simdjson::SUCCESS) return false;
+    JsonType type{};
+    if (document.type().get(type) != simdjson::SUCCESS) return false;
+    if (type != JsonType::array) {
+      // An object, a number or a string alone: the whole text is no list of areas.
+      const char* at = nullptr;
+      if (document.current_location().get(at) != simdjson::SUCCESS) return false;
+      problems_.push_back({LineOf(at), "", "not an array of areas"});
+      return true;
+    }
+    ondemand::array areas;
+    if (document.get_array().get(areas) != simdjson::SUCCESS) return false;
+    for (auto element : areas) {
+      ondemand::value area;
+      if (std::move(element).get(area) != simdjson::SUCCESS || !Area(area)) return false;
+    }
+    // Anything after the array's end is no JSON of one value.
+    const char* after = nullptr;
+    return document.current_location().get(after) == simdjson::OUT_OF_BOUNDS;
   }
 
  private:
-  const char* at_;
-  int* line_;
-};
-
-// Receives the parser's events: the top-level array, its area objects and their members.
-class AreaSax {
- public:
-  using number_integer_t = Json::number_integer_t;
-  using number_unsigned_t = Json::number_unsigned_t;
-  using number_float_t = Json::number_float_t;
-  using string_t = Json::string_t;
-  using binary_t = Json::binary_t;
-
-  AreaSax(const RowSink& sink, std::vector<Problem>& problems, const int& line)
-      : sink_(sink), problems_(problems), line_(line) {}
-
-  bool null() { return Scalar(Cell::Type::kNull, "null"); }
-  bool boolean(bool value) {
-    if (Cell* cell = Scalar(Cell::Type::kBool, value ? "true" : "false")) cell->boolean = value;
-    return true;
+  int LineOf(const char* at) {
+    return position_.LineAt(static_cast<std::size_t>(at - text_.data()));
   }
-  bool number_integer(number_integer_t value) {
-    if (Cell* cell = Scalar(Cell::Type::kInteger, std::to_string(value))) cell->integer = value;
-    return true;
-  }
-  bool number_unsigned(number_unsigned_t value) {
-    if (Cell* cell = Scalar(Cell::Type::kInteger, std::to_string(value))) {
-      constexpr auto kMax =
-          static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max());
-      cell->integer = static_cast<std::int64_t>(value < kMax ? value : kMax);
+
+  bool Area(ondemand::value& area) {
+    ++areas_;
+    const char* at = nullptr;
+    JsonType type{};
+    if (area.current_location().get(at) != simdjson::SUCCESS ||
+        area.type().get(type) != simdjson::SUCCESS) {
+      return false;
     }
-    return true;
-  }
-  bool number_float(number_float_t, const string_t& text) {
-    Scalar(Cell::Type::kNumber, text);
-    return true;
-  }
-  bool string(string_t& text) {
-    Scalar(Cell::Type::kText, text);
-    return true;
-  }
-  bool binary(binary_t&) { return true; }
-
-  bool start_object(std::size_t) { return Open(false); }
-  bool start_array(std::size_t) { return Open(true); }
-  bool end_object() { return Close(); }
-  bool end_array() { return Close(); }
-
-  bool key(string_t& name) {
-    if (skip_depth_ > 0 || depth_ != 2) return true;
-    field_.reset();
-    const std::optional<FieldNumber> field = FieldNamed(name);
-    if (!field) {
-      problems_.push_back({line_, name, "not a field of the area record"});
-    } else if (row_.cells[*field].present) {
-      problems_.push_back({line_, name, "given twice"});
-    } else {
-      field_ = field;
-      row_.cells[*field].line = line_;
+    if (type != JsonType::object) {
+      // Reported, and passed over: the next area is read as usual.
+      problems_.push_back({LineOf(at), "", "area " + std::to_string(areas_) + " is not an object"});
+      return ValidScalar(area, type);
     }
+    ondemand::object members;
+    if (area.get_object().get(members) != simdjson::SUCCESS) return false;
+    row_.Clear();
+    row_.line = LineOf(at);
+    for (auto member : members) {
+      ondemand::field field;
+      if (std::move(member).get(field) != simdjson::SUCCESS || !Member(field)) return false;
+    }
+    sink_(row_);
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
-    // The library's message starts with its own error code and position; the line is ours.
-    std::string text = error.what();
-    const std::size_t colon = text.rfind(": ");
-    if (colon != std::string::npos) text.erase(0, colon + 2);
-    problems_.push_back({line_, "", "not valid JSON: " + text});
+  bool Member(ondemand::field& field) {
+    // The name's place first: unescaping the name takes it from the field.
+    const int line = LineOf(field.key().raw());
+    std::string_view name;
+    if (field.unescaped_key().get(name) != simdjson::SUCCESS) return false;
+    ondemand::value value = field.value();
+    const std::optional<FieldNumber> number = FieldNamed(name);
+    if (!number) {
+      problems_.push_back({line, std::string(name), "not a field of the area record"});
+      return Skip(value);
+    }
+    Cell& cell = row_.cells[*number];
+    if (cell.present) {
+      problems_.push_back({line, std::string(name), "given twice"});
+      return Skip(value);
+    }
+    cell.present = true;
+    cell.line = line;
+    return Scalar(value, cell);
+  }
+
+  // A member's value into its cell.
+  static bool Scalar(ondemand::value& value, Cell& cell) {
+    JsonType type{};
+    if (value.type().get(type) != simdjson::SUCCESS) return false;
+    switch (type) {
+      case JsonType::string: {
+        std::string_view text;
+        if (value.get_string().get(text) != simdjson::SUCCESS) return false;
+        cell.type = Cell::Type::kText;
+        cell.text.assign(text);
+        return true;
+      }
+      case JsonType::number: {
+        // The number exactly as written: whether it is whole, the checks of the field decide.
+        cell.type = Cell::Type::kNumber;
+        cell.text.assign(TrimJsonBlanks(value.raw_json_token()));
+        return ValidNumber(cell.text);
+      }
+      case JsonType::boolean: {
+        bool flag = false;
+        if (value.get_bool().get(flag) != simdjson::SUCCESS) return false;
+        cell.type = Cell::Type::kBool;
+        cell.boolean = flag;
+        return true;
+      }
+      case JsonType::null: {
+        bool null = false;
+        if (value.is_null().get(null) != simdjson::SUCCESS || !null) return false;
+        cell.type = Cell::Type::kNull;
+        return true;
+      }
+      case JsonType::array:
+      case JsonType::object:
+        cell.type = Cell::Type::kNested;
+        cell.text = type == JsonType::array ? "an array" : "an object";
+        return Skip(value);
+    }
     return false;
   }
 
-  // Something other than an area stood where an area belongs.
-  bool Irregular() const { return irregular_; }
+  // A value of no interest: the parser passes over it when it reads on. Its inside is checked
+  // as JSON only when the import is refused (ReadJson), which it then is for this value anyway.
+  static bool Skip(ondemand::value&) { return true; }
 
- private:
-  // A scalar value: a member's value inside an area, or something that is not an area.
-  Cell* Scalar(Cell::Type type, const std::string& text) {
-    if (skip_depth_ > 0) return nullptr;
-    if (depth_ == 0) {
-      NotAnArray();
-      return nullptr;
-    }
-    if (depth_ == 1) {
-      NotAnObject();
-      return nullptr;
-    }
-    if (!field_) return nullptr;
-    Cell& cell = row_.cells[*field_];
-    cell.present = true;
-    cell.type = type;
-    cell.text = text;
-    field_.reset();
-    return &cell;
+  bool ValidScalar(ondemand::value& value, JsonType type) {
+    Cell ignored;
+    return type == JsonType::array ? Skip(value) : Scalar(value, ignored);
   }
 
-  bool Open(bool array) {
-    if (skip_depth_ > 0) {
-      ++skip_depth_;
-      return true;
-    }
-    if (depth_ == 0 && !array) {
-      NotAnArray();
-      return false;
-    }
-    if (depth_ == 1 && array) {
-      NotAnObject();
-      skip_depth_ = 1;
-      return true;
-    }
-    if (depth_ == 1) {
-      ++areas_;
-      row_.Clear();
-      row_.line = line_;
-    }
-    if (depth_ == 2) {
-      // A member's value that is an array or an object: reported, and its inside passed over.
-      if (Cell* cell = Scalar(Cell::Type::kNested, array ? "an array" : "an object")) {
-        cell->type = Cell::Type::kNested;
-      }
-      skip_depth_ = 1;
-      return true;
-    }
-    ++depth_;
-    return true;
-  }
+  // The parser reads a number's digits only when asked for its value; the grammar of the
+  // number is checked here, as it is written.
+  static bool ValidNumber(std::string_view text) { return !FindJsonSyntaxError(text).has_value(); }
 
-  void NotAnArray() {
-    problems_.push_back({line_, "", "not an array of areas"});
-    irregular_ = true;
-  }
-
-  void NotAnObject() {
-    ++areas_;
-    problems_.push_back({line_, "", "area " + std::to_string(areas_) + " is not an object"});
-    irregular_ = true;
-  }
-
-  bool Close() {
-    if (skip_depth_ > 0) {
-      --skip_depth_;
-      return true;
-    }
-    --depth_;
-    if (depth_ == 1) sink_(row_);
-    return true;
-  }
-
+  const simdjson::padded_string& text_;
+  TextPosition position_;
   const RowSink& sink_;
   std::vector<Problem>& problems_;
-  const int& line_;
-  int depth_ = 0;       // 1 inside the array, 2 inside an area
-  int skip_depth_ = 0;  // inside a value that is passed over
   int areas_ = 0;
-  bool irregular_ = false;
-  std::optional<FieldNumber> field_;  // the member whose value comes next
   ImportRow row_;
 };
-
-// Reads JSON text that starts on `first_line`; false when it is not valid JSON or holds
-// something other than an array of area objects.
-bool ReadJsonText(std::string_view text, int first_line, const RowSink& sink,
-                  std::vector<Problem>& problems) {
-  int line = first_line;
-  AreaSax sax(sink, problems, line);
-  const char* begin = text.data();
-  const bool parsed = Json::sax_parse(LineCountingIterator(begin, &line),
-                                      LineCountingIterator(begin + text.size(), &line), &sax);
-  return parsed && !sax.Irregular();
-}
 
 }  // namespace
 
 void ReadJson(std::string_view text, const RowSink& sink, std::vector<Problem>& problems) {
-  ReadJsonText(text, 1, sink, problems);
-}
-
-bool ReadJsonPart(const JsonPart& part, const RowSink& sink, std::vector<Problem>& problems) {
-  // A piece from within the array is made an array of its own; the brackets added hold no
-  // line break, so every line stays the line of the whole text.
-  std::string text;
-  text.reserve(part.text.size() + 2);
-  if (!part.at_start) text += '[';
-  text += part.text;
-  if (!part.at_end) text += ']';
-  return ReadJsonText(text, part.first_line, sink, problems);
+  // A byte-order mark some programs put first is not part of the text.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  const simdjson::padded_string padded(text);
+  ondemand::parser parser;
+  const std::size_t before = problems.size();
+  const bool parsed = AreaWalk(padded, sink, problems).Run(parser);
+  if (parsed && problems.size() == before) return;
+  // The import is refused: what was read before a fault stays with the builder, which makes no
+  // file of it, and the fault is told where it stands. The whole text is checked, so that a
+  // fault inside a value the walk passed over is told too.
+  const std::optional<JsonSyntaxError> error = FindJsonSyntaxError(text);
+  if (!error && parsed) return;
+  const std::size_t offset = error ? error->offset : 0;
+  const TextPlace place = PlaceIn(text, offset);
+  // Valid JSON that the parser still refuses is nested deeper than it goes.
+  problems.push_back({place.line, "",
+                      error ? error->text : "arrays or objects nested too deeply to be read",
+                      place.column});
 }
 
 }  // namespace areatool

@@ -20,7 +20,7 @@
 #include "areatool/command_line.h"
 #include "areatool/csv_format.h"
 #include "areatool/json_format.h"
-#include "areatool/json_import.h"
+#include "areatool/json_reader.h"
 
 namespace areatool {
 namespace {
@@ -120,11 +120,11 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
   if (!text) return kFileTrouble;
   AreaBuilder builder;
   std::vector<Problem> problems;
+  const RowSink sink = [&builder](const ImportRow& row) { builder.Add(row); };
   if (ImportFormat(options) == Format::kCsv) {
-    ReadCsv(
-        *text, [&builder](const ImportRow& row) { builder.Add(row); }, problems);
+    ReadCsv(*text, sink, problems);
   } else {
-    ImportJson(*text, JsonPieces(text->size()), builder, problems);
+    ReadJson(*text, sink, problems);
   }
   for (Problem& problem : problems)
     builder.AddProblem(std::move(problem));

@@ -183,7 +183,7 @@ std::vector<RefusedCase> RefusedCases() {
       {"bytes that are not UTF-8",
        "in.csv",
        h + CsvRow({{"UploadPath", "C:\\\xFF"}}),
-       {"in.csv:2: column UploadPath: not UTF-8 text"}},
+       {"in.csv:2: column UploadPath: the byte \\xFF is not UTF-8"}},
       {"a short tail",
        "in.csv",
        h + CsvRow({{"RecordTail", std::string(150, 'A')}}),
@@ -275,6 +275,98 @@ std::vector<RefusedCase> RefusedCases() {
        "in.json",
        JsonAreas({JsonArea(), "  [1]"}),
        {"in.json:19: area 2 is not an object"}},
+      // Values shown in messages: control characters, marks and stray bytes written out.
+      {"a value with a tab",
+       "in.csv",
+       h + CsvRow({{"AccessLevel", "1\t2"}}),
+       {"in.csv:2: column AccessLevel: \"1\\t2\" is not a whole number"}},
+      {"a column name with a control character and a stray byte",
+       "in.csv",
+       "Col\x01\xFF," + h + "x," + ok,
+       {"in.csv:1: column Col\\x01\\xFF: not a field of the area record"}},
+      {"a combining mark",
+       "in.csv",
+       h + CsvRow({{"Description", "Cafe\xCC\x81"}}),
+       {"in.csv:2: column Description: the character U+0301 is not in the code page"}},
+      {"a tail of one character",
+       "in.csv",
+       h + CsvRow({{"RecordTail", "A"}}),
+       {"in.csv:2: column RecordTail: 1 character, not 152 hex digits"}},
+      {"a tail of 152 characters that are not all hex digits",
+       "in.csv",
+       h + CsvRow({{"RecordTail", "\xC3\xA9" + std::string(151, '0')}}),
+       {"in.csv:2: column RecordTail: a character other than 0-9, A-F and a-f, not 152 hex "
+        "digits"}},
+      {"a number past every range in JSON",
+       "in.json",
+       JsonAreas({JsonArea({{"AccessLevel", "1e400"}})}),
+       {"in.json:3: column AccessLevel: 1e400 is outside -32768 ... 32767"}},
+      {"a fraction written with an exponent",
+       "in.json",
+       JsonAreas({JsonArea({{"AccessLevel", "15e-1"}})}),
+       {"in.json:3: column AccessLevel: 15e-1 is not a whole number"}},
+      // Where the text stops being JSON: line, column in characters, and what was expected.
+      {"two commas",
+       "in.json",
+       "[\n  {\n    \"AccessLevel\": 10,,\n",
+       {"in.json:3:23: expected a member name in double quotes, found ','"}},
+      {"a word that is no value",
+       "in.json",
+       "[{\"AccessLevel\": tru}]",
+       {"in.json:1:18: expected a value, found 'tru'"}},
+      {"a member without its colon",
+       "in.json",
+       "[{\"Description\" \"Games\"}]",
+       {"in.json:1:17: expected ':' after the member name, found '\"'"}},
+      {"two areas without a comma",
+       "in.json",
+       "[\n" + JsonArea() + "\n" + JsonArea() + "\n]",
+       {"in.json:19:3: expected ',' or ']' after the value, found '{'"}},
+      {"a comma after the last area",
+       "in.json",
+       JsonAreas({JsonArea()}).insert(JsonAreas({JsonArea()}).rfind('}') + 1, ","),
+       {"in.json:19:1: expected a value, found ']'"}},
+      {"text after the array",
+       "in.json",
+       "[]\nx",
+       {"in.json:2:1: expected the end of the text, found 'x'"}},
+      {"an array never closed",
+       "in.json",
+       "[",
+       {"in.json:1:2: expected a value, found the end of the text"}},
+      {"an empty text",
+       "in.json",
+       "",
+       {"in.json:1:1: expected a value, found the end of the text"}},
+      {"a string never closed",
+       "in.json",
+       "[{\"Description\": \"Games}]",
+       {"in.json:1:18: this string is never closed"}},
+      {"a tab inside a string",
+       "in.json",
+       "[{\"Description\": \"Ga\tmes\"}]",
+       {"in.json:1:21: the control character \\t stands in a string unescaped"}},
+      {"an escape JSON does not have",
+       "in.json",
+       "[{\"Description\": \"C:\\G\"}]",
+       {"in.json:1:21: \\G is not an escape of JSON (\\\" \\\\ \\/ \\b \\f \\n \\r \\t \\uXXXX)"}},
+      {"a byte that is not UTF-8, the column counting characters",
+       "in.json",
+       "[{\"Description\": \"\xC3\xA9t\xE9\"}]",
+       {"in.json:1:21: the byte \\xE9 is not UTF-8"}},
+      {"a number with a leading zero",
+       "in.json",
+       "[{\"AccessLevel\": 010}]",
+       {"in.json:1:18: a number does not start with 0 followed by more digits"}},
+      {"lines that end in CR alone",
+       "in.json",
+       "[\r  {\r    \"AccessLevel\": 10,,\r",
+       {"in.json:3:23: expected a member name in double quotes, found ','"}},
+      {"a fault inside a value that is no field",
+       "in.json",
+       JsonAreas({JsonArea({{"Colour", "[tru]"}})}),
+       {"in.json:18: column Colour: not a field of the area record",
+        "in.json:18:16: expected a value, found 'tru'"}},
   };
 }
 
@@ -289,14 +381,6 @@ TEST_F(Import, AMemberGivenTwiceIsReportedAtItsSecondLine) {
   std::string area = JsonArea();
   area.insert(area.find("    \"Description\""), "    \"AccessLevel\": 11,\n");
   ExpectRefused("in.json", JsonAreas({area}), {"in.json:4: column AccessLevel: given twice"});
-}
-
-TEST_F(Import, BrokenJsonIsReportedAtItsLine) {
-  WriteText("in.json", "[\n  {\n    \"AccessLevel\": 10,,\n");
-  const ToolRun run = RunAreatool({"import", "in.json"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(run.err.starts_with("in.json:3: not valid JSON: ")) << run.err;
-  EXPECT_EQ(FileBytes(), before_);
 }
 
 TEST_F(Import, MoreAreasThanTheFileHoldsAreRefused) {
@@ -346,6 +430,33 @@ TEST_F(Import, ReplacesTheFileWithTheAreasAsTheEditorsSaveStoresThem) {
   areafile::StringStore("\\", second.FilePath());
   areafile::StringStore("\\", second.UploadPath());
   EXPECT_EQ(records[1], second);
+}
+
+TEST_F(Import, WholeNumbersAreTakenInEverySpellingOfTheirValue) {
+  // As spreadsheets and data-frame libraries write them: with a zero fraction, an exponent, a
+  // negative zero.
+  const Values numbers = {{"AccessLevel", "10.0"},
+                          {"PrivilegedSecurity1", "1e1"},
+                          {"PrivilegedSecurity2", "-0.0"},
+                          {"PrivilegedSecurity3", "150E-1"},
+                          {"PrivilegedSecurity4", "+3.20e1"}};
+  Values json_numbers = numbers;
+  json_numbers["PrivilegedSecurity4"] = "\"32\"";
+  json_numbers["PreviewFlag"] = "1.0";
+  for (const auto& [name, text] : {std::pair{"in.csv", CsvHeader() + CsvRow(numbers)},
+                                   {"in.json", JsonAreas({JsonArea(json_numbers)})}}) {
+    WriteText(name, text);
+    const ToolRun run = RunAreatool({"import", name});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<FileAreaRecord> records = FileRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].AccessLevel(), 10) << name;
+    EXPECT_EQ(records[0].PrivilegedSecurity(0), 10) << name;
+    EXPECT_EQ(records[0].PrivilegedSecurity(1), 0) << name;
+    EXPECT_EQ(records[0].PrivilegedSecurity(2), 15) << name;
+    EXPECT_EQ(records[0].PrivilegedSecurity(3), 32) << name;
+  }
+  EXPECT_EQ(FileRecords()[0].FlagByte(areafile::Flag::kPreview), 1);
 }
 
 TEST_F(Import, AnEmptyListOfAreasLeavesAnEmptyFile) {
