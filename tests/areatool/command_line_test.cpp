@@ -8,6 +8,8 @@
 
 #include "areaedit/version.h"
 #include "areafile/area_list_line.h"
+#include "areafile/exchange_redo.h"
+#include "areafile/file_location.h"
 #include "areatool/tool.h"
 #include "codepage/codepage.h"
 #include "tests/areatool/support.h"
@@ -72,6 +74,24 @@ TEST_F(CommandLine, ListShowsTheEditorsLinesInUtf8AndCountsTheAreas) {
   const ToolRun count = RunAreatool({"list", "--count"});
   EXPECT_EQ(count.status, 0);
   EXPECT_EQ(count.out, "3\n");
+}
+
+// An exchange that a killed editor left half done is completed before the areas are read, as
+// the editor's own start does: each area once, the redo record gone.
+TEST_F(CommandLine, AReaderCompletesAnExchangeLeftHalfDone) {
+  const auto areas = areafile::testing::Areas({"First", "Second", "Third"});
+  areafile::testing::WriteBoard({areas[2], areas[1], areas[2]});
+  {
+    areafile::ExchangeRedo redo(areafile::SystemFileServices(), areafile::kAreaFileName, 0644);
+    redo.Record(1, 3, areas[0], areas[2]);
+  }
+  const ToolRun run = RunAreatool({"list"});
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(Lines(run.out).size(), 3u);
+  EXPECT_NE(Lines(run.out)[2].find("First"), std::string::npos);
+  EXPECT_EQ(areafile::testing::FileRecords(),
+            (std::vector<areafile::FileAreaRecord>{areas[2], areas[1], areas[0]}));
+  EXPECT_FALSE(std::filesystem::exists(areafile::RedoPathFor(areafile::kAreaFileName)));
 }
 
 TEST_F(CommandLine, ListOnALocaleWithoutTheCharactersShowsWhatItHolds) {
