@@ -2,28 +2,31 @@
 // mkareas: writes a sample VIVUDUZ.DAT.
 //
 //   mkareas [--seed S] [--odd] [--count N] FILE
+//   mkareas -h | --help | --version
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
+#include "areaedit/version.h"
 #include "tools/sample_board.h"
 
 namespace {
 
 constexpr int kUsageStatus = 2;
 
+constexpr char kUsage[] =
+    "usage: mkareas [--seed S] [--odd] [--count N] FILE\n"
+    "       mkareas -h | --help | --version\n"
+    "  writes FILE as a VIVUDUZ.DAT of N areas (default 40, at most 32767) with\n"
+    "  made-up descriptions, DOS paths, flags and levels; the same seed S (default 1)\n"
+    "  gives the same file. --odd adds records met in files written elsewhere: a\n"
+    "  description length above 40, a flag byte of 2, a negative level, a tail that\n"
+    "  is not zero, and a trailing partial record.\n";
+
 int Usage(const char* why) {
-  std::fprintf(stderr,
-               "mkareas: %s\n"
-               "usage: mkareas [--seed S] [--odd] [--count N] FILE\n"
-               "  writes FILE as a VIVUDUZ.DAT of N areas (default 40, at most 32767) with\n"
-               "  made-up descriptions, DOS paths, flags and levels; the same seed S (default 1)\n"
-               "  gives the same file. --odd adds records met in files written elsewhere: a\n"
-               "  description length above 40, a flag byte of 2, a negative level, a tail that\n"
-               "  is not zero, and a trailing partial record.\n",
-               why);
+  std::fprintf(stderr, "mkareas: %s\n%s", why, kUsage);
   return kUsageStatus;
 }
 
@@ -44,6 +47,15 @@ int main(int argc, char** argv) {
   const char* file = nullptr;
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg = argv[k];
+    // As the other two programs: help and version on standard output, nothing written.
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("mkareas %s\n", areaedit::kVersion);
+      return 0;
+    }
     if (arg == "--odd") {
       options.odd = true;
     } else if (arg == "--seed" || arg == "--count") {
