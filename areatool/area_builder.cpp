@@ -107,10 +107,11 @@ std::optional<std::uint8_t> FlagOf(const Cell& cell, std::size_t field, RowCheck
   }
   if (cell.type == Type::kText) {
     const std::string text = codepage::AsciiLowered(TrimBlanks(cell.text));
-    if (text == "0" || text == "false") return 0;
-    if (text == "1" || text == "true") return 1;
+    // The editor shows the pairs as YES and NO.
+    if (text == "0" || text == "false" || text == "no") return 0;
+    if (text == "1" || text == "true" || text == "yes") return 1;
   }
-  check.Report(field, Shown(cell) + " is not 0, 1, true or false");
+  check.Report(field, Shown(cell) + " is not 0, 1, true, false, yes or no");
   return std::nullopt;
 }
 
@@ -143,6 +144,26 @@ bool TailOf(const Cell& cell, std::size_t field, FileAreaRecord& record, RowChec
   return true;
 }
 
+// A description as the editor's Save stores it. The Save trims the text and then keeps the
+// capacity, so a text it cut may end in blanks: a text that fills the field once its blanks at
+// the start are gone is stored as a Save stores it with more typed after it, blanks at its end
+// kept, so that such a value comes back as it was.
+void StoreDescription(std::string_view text, areafile::PascalString field) {
+  const std::string_view rest = text.substr(std::min(text.find_first_not_of(' '), text.size()));
+  if (rest.size() == field.Capacity()) {
+    areafile::StringStore(std::string(rest) + '.', field);
+  } else {
+    areafile::StringStore(text, field);
+  }
+}
+
+// No tail to store: no RecordTail at all, or an empty one. A row whose missing values its
+// reader has reported (a CSV row short of columns) is not one of these.
+bool TailNotGiven(const ImportRow& row, const Cell& cell) {
+  if (!cell.present) return !row.missing_reported;
+  return cell.type == Type::kText && cell.text.empty();
+}
+
 }  // namespace
 
 void AreaBuilder::Add(const ImportRow& row) {
@@ -154,12 +175,15 @@ void AreaBuilder::Add(const ImportRow& row) {
   }
   RowCheck check(row, problems_);
   FileAreaRecord record;
+  bool tail_given = true;
   for (std::size_t field = 0; field < kFields.size(); ++field) {
     const FieldSpec& spec = kFields[field];
     const Cell& cell = row.cells[field];
+    if (spec.kind == FieldKind::kTail && TailNotGiven(row, cell)) {
+      tail_given = false;
+      continue;
+    }
     if (!cell.present) {
-      // Without a tail the record's 76 bytes stay zero, as in a new area of a fresh editor.
-      if (spec.kind == FieldKind::kTail) continue;
       if (row.missing_reported) {
         check.Spoil();
       } else {
@@ -180,7 +204,7 @@ void AreaBuilder::Add(const ImportRow& row) {
       case FieldKind::kText:
         if (const auto text =
                 StringOf(cell, field, areafile::layout::kDescriptionCapacity, check)) {
-          areafile::StringStore(*text, record.Description());
+          StoreDescription(*text, record.Description());
         }
         break;
       case FieldKind::kPath:
@@ -199,14 +223,40 @@ void AreaBuilder::Add(const ImportRow& row) {
         break;
     }
   }
-  if (check.Clean() && rows_ <= areafile::kMaxAreas) records_.push_back(record);
+  if (!tail_given) {
+    if (tailless_rows_++ == 0) first_tailless_line_ = row.line;
+  }
+  if (check.Clean() && rows_ <= areafile::kMaxAreas) {
+    if (!tail_given) tailless_.push_back(records_.size());
+    records_.push_back(record);
+  }
 }
 
-void AreaBuilder::Append(AreaBuilder&& later) {
-  records_.insert(records_.end(), later.records_.begin(), later.records_.end());
-  problems_.insert(problems_.end(), std::make_move_iterator(later.problems_.begin()),
-                   std::make_move_iterator(later.problems_.end()));
-  rows_ += later.rows_;
+void AreaBuilder::ResolveTails(MissingTails missing, const std::vector<FileAreaRecord>& current,
+                               const std::string& area_file) {
+  if (tailless_rows_ == 0) return;
+  switch (missing) {
+    case MissingTails::kRefuse: {
+      const std::string count =
+          std::to_string(tailless_rows_) + (tailless_rows_ == 1 ? " area" : " areas");
+      problems_.push_back({first_tailless_line_, std::string(kFields[kRecordTail].name),
+                           "no tail given for " + count +
+                               "; --keep-tails takes each area's from the area of the same "
+                               "number in " +
+                               area_file + ", --zero-tails makes them 76 zero bytes"});
+      break;
+    }
+    case MissingTails::kKeep:
+      for (const std::size_t k : tailless_) {
+        if (k >= current.size()) continue;  // no area of that number: zero bytes
+        const auto tail = current[k].RecordTail();
+        std::copy(tail.begin(), tail.end(),
+                  records_[k].bytes.begin() + areafile::layout::kRecordTail);
+      }
+      break;
+    case MissingTails::kZero:
+      break;  // the bytes are zero already
+  }
 }
 
 std::vector<Problem> AreaBuilder::Problems() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "areafile/record.h"
+#include "areatool/command_line.h"
 #include "areatool/import_row.h"
 
 namespace areatool {
@@ -14,16 +15,18 @@ class AreaBuilder {
  public:
   // Checks every value of the row and, when all fit, adds its record. The record is what the
   // editor's Save makes of the same values typed into a fresh area: strings trimmed of blanks,
-  // paths given their closing backslash, blank padding, and the tail as given (76 zero bytes
-  // without a RecordTail column).
+  // paths given their closing backslash, blank padding, and the tail as given. An area whose
+  // tail is not given (no RecordTail, or an empty one) gets 76 zero bytes until ResolveTails.
   void Add(const ImportRow& row);
   void AddProblem(Problem problem) { problems_.push_back(std::move(problem)); }
-  // Takes over the rows of a builder that was given the rows after this one's, as if they had
-  // been added here. Only while both hold no more rows together than the file holds areas,
-  // since the row past the last area is reported by its place in the whole import.
-  void Append(AreaBuilder&& later);
 
   int Rows() const { return rows_; }
+
+  // Once every row is in: what becomes of the areas whose tail was not given. Refused, a
+  // problem that names the two options; kept, each from the area of the same number in
+  // `current` (zero bytes past its last area); or zero bytes.
+  void ResolveTails(MissingTails missing, const std::vector<areafile::FileAreaRecord>& current,
+                    const std::string& area_file);
 
   const std::vector<areafile::FileAreaRecord>& Records() const { return records_; }
   // Every problem so far, by line.
@@ -33,6 +36,10 @@ class AreaBuilder {
   std::vector<areafile::FileAreaRecord> records_;
   std::vector<Problem> problems_;
   int rows_ = 0;
+  // The records whose tail was not given, and the row of the first of them.
+  std::vector<std::size_t> tailless_;
+  int tailless_rows_ = 0;
+  int first_tailless_line_ = 0;
 };
 
 }  // namespace areatool

@@ -19,22 +19,25 @@ std::string TailToHex(const AreaValues& values) {
   return hex;
 }
 
-AreaValues AreaExport::Next(const areafile::FileAreaRecord& record) {
+AreaValues ExportedValues(const areafile::FileAreaRecord& record) {
   AreaValues values;
   values.access_level = record.AccessLevel();
   values.description = FieldToUtf8(record.DescriptionValue());
   values.file_path = FieldToUtf8(record.FilePathValue());
   values.upload_path = FieldToUtf8(record.UploadPathValue());
   for (std::size_t k = 0; k < kFlagOrder.size(); ++k) {
-    const std::uint8_t byte = record.FlagByte(kFlagOrder[k]);
-    if (byte == 0 || byte == 1) shown_[k] = byte == 1;
-    values.flags[k] = shown_[k];
+    values.flags[k] = record.FlagByte(kFlagOrder[k]) != 0;
   }
   for (std::size_t k = 0; k < values.privileged.size(); ++k)
     values.privileged[k] = record.PrivilegedSecurity(k);
   const auto tail = record.RecordTail();
   std::copy(tail.begin(), tail.end(), values.tail.begin());
   return values;
+}
+
+bool HoldsOtherFlagByte(const areafile::FileAreaRecord& record) {
+  return std::any_of(kFlagOrder.begin(), kFlagOrder.end(),
+                     [&record](areafile::Flag flag) { return record.FlagByte(flag) > 1; });
 }
 
 }  // namespace areatool

@@ -23,19 +23,12 @@ struct AreaValues {
 // The record tail as 152 hex digits, capitals.
 std::string TailToHex(const AreaValues& values);
 
-// Gives the values of the areas of a file, taken one after another from area 1.
-//
-// The strings are the fields' values (the length byte limited to the capacity, no padding). A
-// flag byte other than 0 and 1 is given as the editor's Save writes it when the areas are shown
-// and saved one after another from area 1: the editor leaves such a flag's option pair as the
-// area before left it, so the flag takes the value it was given in the area before; in the first
-// area, the editor's first selection, no (0).
-class AreaExport {
- public:
-  AreaValues Next(const areafile::FileAreaRecord& record);
+// The values of an area. The strings are the fields' values (the length byte limited to the
+// capacity, no padding). A flag is set for any byte but 0, as the editor's list shows it.
+AreaValues ExportedValues(const areafile::FileAreaRecord& record);
 
- private:
-  std::array<bool, 5> shown_{};
-};
+// Whether a flag byte of the record is neither 0 nor 1: the list shows it set, the editor shows
+// whatever the area before left its pair at.
+bool HoldsOtherFlagByte(const areafile::FileAreaRecord& record);
 
 }  // namespace areatool

@@ -41,14 +41,18 @@ Board ReadBoard(const std::string& path, FileServices& services) {
   return board;
 }
 
-void ReplaceBoard(const std::string& path, const std::vector<FileAreaRecord>& areas,
-                  FileServices& services) {
+void EnsureReplaceable(const std::string& path, FileServices& services) {
   // Only an area file that is there is replaced: a mistyped name makes no new board. A file we
   // may not write is not replaced behind its owner's back, as the editor's Exit does not.
   if (OpenBoard(path, services)->ReadOnly()) {
     throw BoardError(path + ": " +
                      areafile::Failure(areafile::FailureCode::kPermissionDenied).Text());
   }
+}
+
+void ReplaceBoard(const std::string& path, const std::vector<FileAreaRecord>& areas,
+                  FileServices& services) {
+  EnsureReplaceable(path, services);
   try {
     areafile::ReplaceAreaFile(services, path, static_cast<std::int16_t>(areas.size()),
                               [&areas](std::int16_t n, FileAreaRecord& record) {

@@ -28,6 +28,9 @@ struct Board {
 // link followed).
 Board ReadBoard(const std::string& path, areafile::FileServices& services);
 
+// Throws unless the file at `path` is there to be replaced and may be written.
+void EnsureReplaceable(const std::string& path, areafile::FileServices& services);
+
 // Replaces the file at `path`, which must exist, with exactly these areas through the editor's
 // safe rewrite: a scratch file beside it, flushed, given the old file's mode and owner, then
 // renamed over it. The old file stays whole on any failure.

@@ -92,6 +92,13 @@ class CsvReader {
       return;
     }
     row_.line = row_line;
+    if (!tail_in_header_) {
+      // Without the column every area's tail is not given, as with an empty cell.
+      Cell& tail = row_.cells[kRecordTail];
+      tail.present = true;
+      tail.type = Cell::Type::kText;
+      tail.text.clear();
+    }
     for (Cell& cell : row_.cells)
       cell.line = row_line;
     row_.missing_reported = true;
@@ -118,6 +125,7 @@ class CsvReader {
         seen[*field] = true;
       }
     }
+    tail_in_header_ = seen[kRecordTail];
     for (std::size_t field = 0; field < kFieldCount; ++field) {
       if (!seen[field] && kFields[field].kind != FieldKind::kTail) {
         problems_.push_back({line, std::string(kFields[field].name), "missing from the header"});
@@ -130,6 +138,7 @@ class CsvReader {
   int line_ = 0;             // the line being read
   int newlines_in_row_ = 0;  // the line breaks inside the quoted fields of the row so far
   bool header_read_ = false;
+  bool tail_in_header_ = true;
   std::vector<std::optional<FieldNumber>> header_;
   std::vector<std::string> header_names_;
   ImportRow row_;

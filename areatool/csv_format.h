@@ -17,9 +17,10 @@ void AppendCsvHeader(std::string& out);
 // flags (0 or 1) and the tail bare. Lines end in CR LF.
 void AppendCsvArea(const AreaValues& area, std::string& out);
 
-// Reads CSV text: the header names the columns, in any order (RecordTail may be left out);
-// every following line is one area, given to `sink`. Problems of the text itself (quoting, a
-// header that is not the record's fields, a wrong number of columns) go to `problems`.
+// Reads CSV text: the header names the columns, in any order (without RecordTail, each row
+// comes with an empty one); every following line is one area, given to `sink`. Problems of the
+// text itself (quoting, a header that is not the record's fields, a wrong number of columns) go
+// to `problems`.
 void ReadCsv(std::string_view text, const RowSink& sink, std::vector<Problem>& problems);
 
 }  // namespace areatool

@@ -53,10 +53,27 @@ int List(const Options& options, const ToolStreams& streams, areafile::FileServi
 }
 
 int Check(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {
-  const std::vector<std::string> lines = CheckBoard(ReadBoard(options.area_file, services));
-  for (const std::string& line : lines)
-    streams.out << line << '\n';
-  return lines.empty() ? kDone : kProblemsFound;
+  const Board board = ReadBoard(options.area_file, services);
+  const std::vector<Finding> findings = CheckBoard(board);
+  if (options.format == Format::kJson) {
+    streams.out << CheckJson(options.area_file, board.areas.size(), findings);
+  } else {
+    streams.out << CheckText(findings);
+  }
+  return FailsCheck(findings, options.strict) ? kProblemsFound : kDone;
+}
+
+// "4", "4 and 9", "4, 9 and 12"; past the first few, how many more.
+std::string AreaNumbers(const std::vector<std::size_t>& numbers) {
+  constexpr std::size_t kShown = 10;
+  const std::size_t shown = numbers.size() > kShown ? kShown : numbers.size();
+  std::string text;
+  for (std::size_t k = 0; k < shown; ++k) {
+    if (k > 0) text += k + 1 == numbers.size() ? " and " : ", ";
+    text += std::to_string(numbers[k]);
+  }
+  if (numbers.size() > shown) text += " and " + std::to_string(numbers.size() - shown) + " more";
+  return text;
 }
 
 int Export(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {
@@ -68,21 +85,21 @@ int Export(const Options& options, const ToolStreams& streams, areafile::FileSer
                         " bytes at the end is no area and is not exported");
   }
   const Format format = options.format.value_or(Format::kCsv);
-  AreaExport values;
+  std::vector<std::size_t> other_flag_bytes;
   std::string out;
   if (format == Format::kCsv) {
     AppendCsvHeader(out);
   } else {
     AppendJsonStart(out);
   }
-  bool first = true;
-  for (const areafile::FileAreaRecord& record : board.areas) {
+  for (std::size_t k = 0; k < board.areas.size(); ++k) {
+    const areafile::FileAreaRecord& record = board.areas[k];
+    if (HoldsOtherFlagByte(record)) other_flag_bytes.push_back(k + 1);
     if (format == Format::kCsv) {
-      AppendCsvArea(values.Next(record), out);
+      AppendCsvArea(ExportedValues(record), out);
     } else {
-      AppendJsonArea(values.Next(record), first, out);
+      AppendJsonArea(ExportedValues(record), k == 0, out);
     }
-    first = false;
     if (out.size() >= kOutputChunk) {
       streams.out << out;
       out.clear();
@@ -90,6 +107,13 @@ int Export(const Options& options, const ToolStreams& streams, areafile::FileSer
   }
   if (format == Format::kJson) AppendJsonEnd(board.areas.empty(), out);
   streams.out << out;
+  if (!other_flag_bytes.empty()) {
+    // Exported as the list shows them; an import then writes 1 where the file held another byte.
+    const bool one = other_flag_bytes.size() == 1;
+    Report(streams, options.area_file + ": " + (one ? "area " : "areas ") +
+                        AreaNumbers(other_flag_bytes) + (one ? " holds" : " hold") +
+                        " a flag byte other than 0 and 1, exported as set, as the list shows it");
+  }
   return kDone;
 }
 
@@ -115,9 +139,14 @@ std::optional<std::string> ImportText(const Options& options, const ToolStreams&
   return text;
 }
 
+std::string Areas(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " area" : " areas");
+}
+
 int Import(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {
   const std::optional<std::string> text = ImportText(options, streams);
   if (!text) return kFileTrouble;
+  const Board current = ReadBoard(options.area_file, services);
   AreaBuilder builder;
   std::vector<Problem> problems;
   const RowSink sink = [&builder](const ImportRow& row) { builder.Add(row); };
@@ -128,16 +157,39 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
   }
   for (Problem& problem : problems)
     builder.AddProblem(std::move(problem));
+  builder.ResolveTails(options.missing_tails, current.areas, options.area_file);
   const std::vector<Problem> all = builder.Problems();
+  const std::string& name = options.import_file;
   if (!all.empty()) {
-    const std::string name = options.import_file == "-" ? "-" : options.import_file;
     for (const Problem& problem : all)
       streams.err << FormatProblem(name, problem) << '\n';
     Report(streams, std::to_string(all.size()) + (all.size() == 1 ? " problem; " : " problems; ") +
                         options.area_file + " is unchanged");
     return kProblemsFound;
   }
-  ReplaceBoard(options.area_file, builder.Records(), services);
+  const std::vector<areafile::FileAreaRecord>& records = builder.Records();
+  // An empty file, or one cut off before its first area, would empty the board without a word.
+  if (records.empty() && !current.areas.empty() && !options.force) {
+    Report(streams, (name == "-" ? std::string("standard input") : name) +
+                        " holds no areas, and --force is not given; " + options.area_file +
+                        " is unchanged");
+    return kProblemsFound;
+  }
+  const bool unchanged = current.trailing_bytes == 0 && current.areas == records;
+  std::string summary = options.area_file + ": ";
+  if (unchanged) {
+    summary += "unchanged";
+  } else {
+    summary += Areas(current.areas.size()) + " replaced by " + std::to_string(records.size());
+    if (current.trailing_bytes > 0) summary += ", the partial record at its end dropped";
+  }
+  if (options.dry_run) {
+    if (!unchanged) EnsureReplaceable(options.area_file, services);
+    summary += " (dry run: nothing written)";
+  } else if (!unchanged) {
+    ReplaceBoard(options.area_file, records, services);
+  }
+  streams.err << summary << '\n';
   return kDone;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "areaedit/version.h"
@@ -29,14 +30,28 @@ TEST_F(CommandLine, BadUsageIsStatusTwoWithTheReason) {
       {{}, "no command given"},
       {{"show"}, "unknown command 'show'"},
       {{"list", "--colour"}, "unknown option '--colour'"},
-      {{"export", "--format", "xml"}, "unknown format 'xml' (csv or json)"},
+      {{"export", "--format", "xml"}, "unknown format 'xml' (csv or json; for check text or json)"},
       {{"export", "--format"}, "--format needs a value"},
       {{"check", "-f"}, "-f needs a value"},
       {{"import"}, "import takes one file"},
       {{"import", "a.csv", "b.csv"}, "import takes one file"},
       {{"list", "extra"}, "unexpected argument 'extra'"},
       {{"check", "--count"}, "--count belongs to list"},
-      {{"list", "--format", "csv"}, "--format belongs to export and import"},
+      {{"list", "--format", "csv"}, "--format belongs to check, export and import"},
+      {{"check", "--format", "csv"}, "check writes text or json"},
+      {{"export", "--format=text"}, "export writes csv or json"},
+      {{"import", "--format", "text", "a.txt"}, "import reads csv or json"},
+      {{"list", "--count=yes"}, "--count takes no value"},
+      {{"export", "--strict"}, "--strict belongs to check"},
+      {{"check", "--force"}, "--force belongs to import"},
+      {{"export", "--dry-run"}, "--dry-run belongs to import"},
+      {{"list", "--keep-tails"}, "--keep-tails belongs to import"},
+      {{"import", "--keep-tails", "--zero-tails", "a.csv"},
+       "--keep-tails and --zero-tails exclude each other"},
+      {{"--file=", "list"}, "--file needs a file name"},
+      // After "--" an option is an operand.
+      {{"list", "--", "--count"}, "unexpected argument '--count'"},
+      {{"--", "-f", "x", "list"}, "unknown command '-f'"},
   };
   for (const auto& c : cases) {
     const ToolRun run = RunAreatool(c.args);
@@ -55,6 +70,56 @@ TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
   const ToolRun version = RunAreatool({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("areatool ") + areaedit::kVersion + "\n");
+}
+
+// The help names every option that the manual page describes.
+TEST_F(CommandLine, HelpListsEveryOptionOfTheManualPage) {
+  std::ifstream page(std::string(AREAEDIT_SOURCE_DIR) + "/doc/areatool.1.scd");
+  ASSERT_TRUE(page.is_open());
+  const std::string help = RunAreatool({"--help"}).out;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(page, line);)
+    lines.push_back(line);
+  int options = 0;
+  bool in_options = false;
+  for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+    const std::string& line = lines[k];
+    if (line.starts_with("# ")) in_options = line == "# OPTIONS";
+    // An entry: "*-f* _FILE_, *--file* _FILE_" above its indented description.
+    if (!in_options || !line.starts_with("*-") || !lines[k + 1].starts_with('\t')) continue;
+    for (std::size_t at = line.find("*-"); at != std::string::npos; at = line.find("*-", at)) {
+      const std::size_t end = line.find('*', at + 1);
+      const std::string name = line.substr(at + 1, end - at - 1);
+      EXPECT_NE(help.find(name), std::string::npos) << name;
+      ++options;
+      at = end + 1;
+    }
+  }
+  EXPECT_GE(options, 12);
+}
+
+// The ways of writing an option and its value that other tools take.
+TEST_F(CommandLine, OptionsAndValuesAreTakenInTheUsualSpellings) {
+  std::filesystem::create_directory("board");
+  areafile::testing::WriteBoard(areafile::testing::Areas({"One", "Two"}), {}, "board/AREAS.DAT");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--file=board/AREAS.DAT", "list", "--count"},
+        {"-fboard/AREAS.DAT", "list", "--count"},
+        {"list", "--count", "--file", "board/AREAS.DAT"}}) {
+    const ToolRun run = RunAreatool(args);
+    EXPECT_EQ(run.status, 0) << args[0] << ": " << run.err;
+    EXPECT_EQ(run.out, "2\n") << args[0];
+  }
+  const std::string json = RunAreatool({"-f", "board/AREAS.DAT", "export", "--format", "JSON"}).out;
+  EXPECT_TRUE(json.starts_with("[\n  {")) << json;
+
+  // "--" ends the options: a file whose name starts with a dash.
+  WriteText("-areas.json", json);
+  const ToolRun run =
+      RunAreatool({"-f", "board/AREAS.DAT", "import", "--dry-run", "--", "-areas.json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.err.starts_with("board/AREAS.DAT: ")) << run.err;
+  EXPECT_TRUE(run.err.ends_with(" (dry run: nothing written)\n")) << run.err;
 }
 
 TEST_F(CommandLine, ListShowsTheEditorsLinesInUtf8AndCountsTheAreas) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -173,8 +175,8 @@ std::vector<RefusedCase> RefusedCases() {
        {"in.csv:2: column FilePath: 61 characters, more than the 60 the field holds"}},
       {"a flag that is not one",
        "in.csv",
-       h + CsvRow({{"CdRomFlag", "yes"}}),
-       {"in.csv:2: column CdRomFlag: \"yes\" is not 0, 1, true or false"}},
+       h + CsvRow({{"CdRomFlag", "maybe"}}),
+       {"in.csv:2: column CdRomFlag: \"maybe\" is not 0, 1, true, false, yes or no"}},
       {"a character without a code-page byte",
        "in.csv",
        h + CsvRow({{"Description", "Price \xE2\x82\xAC"}}),
@@ -219,12 +221,25 @@ std::vector<RefusedCase> RefusedCases() {
        {"in.csv:3: not valid CSV: a quote inside an unquoted field, text after a closing quote "
         "or a quoted field never closed"}},
       {"a file without a header", "in.csv", "", {"in.csv:1: no header line"}},
+      // A tail not given would lose the area's bytes that no field names without a word.
+      {"no RecordTail column",
+       "in.csv",
+       Join(no_tail_header) + Join(no_tail_row) + Join(no_tail_row),
+       {"in.csv:2: column RecordTail: no tail given for 2 areas; --keep-tails takes each "
+        "area's from the area of the same number in VIVUDUZ.DAT, --zero-tails makes them 76 "
+        "zero bytes"}},
+      {"an empty RecordTail cell",
+       "in.csv",
+       h + ok + CsvRow({{"RecordTail", ""}}),
+       {"in.csv:3: column RecordTail: no tail given for 1 area; --keep-tails takes each "
+        "area's from the area of the same number in VIVUDUZ.DAT, --zero-tails makes them 76 "
+        "zero bytes"}},
       {"every problem of every row, in order",
        "in.csv",
        h + CsvRow({{"AccessLevel", "x"}, {"SearchableFlag", "2"}}) + ok +
            CsvRow({{"Description", std::string(45, 'd')}}),
        {"in.csv:2: column AccessLevel: \"x\" is not a whole number",
-        "in.csv:2: column SearchableFlag: \"2\" is not 0, 1, true or false",
+        "in.csv:2: column SearchableFlag: \"2\" is not 0, 1, true, false, yes or no",
         "in.csv:4: column Description: 45 characters, more than the 40 the field holds"}},
       {"the line of a row after a quoted line break",
        "in.csv",
@@ -254,11 +269,17 @@ std::vector<RefusedCase> RefusedCases() {
       {"a flag of 2",
        "in.json",
        JsonAreas({JsonArea({{"PreviewFlag", "2"}})}),
-       {"in.json:7: column PreviewFlag: 2 is not 0, 1, true or false"}},
+       {"in.json:7: column PreviewFlag: 2 is not 0, 1, true, false, yes or no"}},
       {"a tail that is null",
        "in.json",
        JsonAreas({JsonArea({{"RecordTail", "null"}})}),
        {"in.json:17: column RecordTail: null is not 152 hex digits"}},
+      {"a RecordTail member missing and one empty",
+       "in.json",
+       JsonAreas({JsonArea(), JsonArea({}, {"RecordTail"}), JsonArea({{"RecordTail", "\"\""}})}),
+       {"in.json:19: column RecordTail: no tail given for 2 areas; --keep-tails takes each "
+        "area's from the area of the same number in VIVUDUZ.DAT, --zero-tails makes them 76 "
+        "zero bytes"}},
       {"a member missing",
        "in.json",
        JsonAreas({JsonArea({}, {"UploadPath"})}),
@@ -397,18 +418,19 @@ TEST_F(Import, MoreAreasThanTheFileHoldsAreRefused) {
 }
 
 TEST_F(Import, ReplacesTheFileWithTheAreasAsTheEditorsSaveStoresThem) {
-  // Columns in another order and no tail; values with blanks around them, paths without
-  // their closing backslash, flags in every spelling, a byte 0 and a code-page character.
+  // Columns in another order and no tail, which --zero-tails makes zero; values with blanks
+  // around them, paths without their closing backslash, flags in every spelling, a byte 0 and
+  // a code-page character.
   WriteText("in.csv",
             "Description,FilePath,UploadPath,AccessLevel,PreviewFlag,SecurityEqualFlag,"
             "CdRomFlag,SearchableFlag,FreeDownloadFlag,PrivilegedSecurity1,PrivilegedSecurity2,"
             "PrivilegedSecurity3,PrivilegedSecurity4,PrivilegedSecurity5\r\n"
-            "\"  Caf\xC3\xA9 \xE2\x90\x80 \",C:\\FILES,\"D:\\UP \",-32768,TRUE,false,1,0, true ,"
+            "\"  Caf\xC3\xA9 \xE2\x90\x80 \",C:\\FILES,\"D:\\UP \",-32768,TRUE,false,Yes,No, true ,"
             "32767,-1,+5,0,7\r\n"
             "\"\",\"\",\"   \",0,0,0,0,0,0,0,0,0,0,0\r\n");
-  const ToolRun run = RunAreatool({"import", "in.csv"});
+  const ToolRun run = RunAreatool({"import", "--zero-tails", "in.csv"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, "VIVUDUZ.DAT: 2 areas replaced by 2\n");
   const std::vector<FileAreaRecord> records = FileRecords();
   ASSERT_EQ(records.size(), 2u);
 
@@ -459,13 +481,155 @@ TEST_F(Import, WholeNumbersAreTakenInEverySpellingOfTheirValue) {
   EXPECT_EQ(FileRecords()[0].FlagByte(areafile::Flag::kPreview), 1);
 }
 
-TEST_F(Import, AnEmptyListOfAreasLeavesAnEmptyFile) {
+// An empty import, or one cut off before its first area, would empty the board without a word.
+TEST_F(Import, AnEmptyListOfAreasEmptiesAFileWithAreasOnlyWithForce) {
   for (const auto& [name, text] : {std::pair{"in.csv", CsvHeader()}, {"in.json", "[]"}}) {
-    areafile::testing::WriteBoard(areafile::testing::Areas({"Old"}));
+    SCOPED_TRACE(name);
     WriteText(name, text);
-    const ToolRun run = RunAreatool({"import", name});
+    const ToolRun refused = RunAreatool({"import", name});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, std::string("areatool: ") + name +
+                               " holds no areas, and --force is not given; VIVUDUZ.DAT is "
+                               "unchanged\n");
+    EXPECT_EQ(FileBytes(), before_);
+
+    const ToolRun forced = RunAreatool({"import", "--force", name});
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(forced.err, "VIVUDUZ.DAT: 2 areas replaced by 0\n");
+    EXPECT_TRUE(FileBytes().empty());
+
+    // Nothing to lose: an empty file stays as it is.
+    const ToolRun again = RunAreatool({"import", name});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "VIVUDUZ.DAT: unchanged\n");
+    areafile::testing::WriteBoard(areafile::testing::Areas({"Old one", "Old two"}));
+  }
+  const ToolRun piped = RunAreatool({"import", "-"}, CsvHeader());
+  EXPECT_EQ(piped.status, 1);
+  EXPECT_EQ(piped.err,
+            "areatool: standard input holds no areas, and --force is not given; VIVUDUZ.DAT is "
+            "unchanged\n");
+}
+
+// Every import that gets as far as the area file ends with one line that says what became of it.
+TEST_F(Import, EndsWithALineThatSaysWhatBecameOfTheAreaFile) {
+  const std::string one = CsvHeader() + CsvRow();
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string board_name;
+    std::string board_tail;  // a partial record after the two areas
+    std::string text;
+    std::string line;
+  } cases[] = {
+      {"fewer areas",
+       {"import", "in.csv"},
+       "VIVUDUZ.DAT",
+       "",
+       one,
+       "VIVUDUZ.DAT: 2 areas replaced by 1"},
+      {"more areas",
+       {"import", "in.csv"},
+       "VIVUDUZ.DAT",
+       "",
+       one + CsvRow() + CsvRow(),
+       "VIVUDUZ.DAT: 2 areas replaced by 3"},
+      {"the file found in lower case",
+       {"import", "in.csv"},
+       "vivuduz.dat",
+       "",
+       one,
+       "vivuduz.dat: 2 areas replaced by 1"},
+      {"a file named with -f",
+       {"-fboard.dat", "import", "in.csv"},
+       "board.dat",
+       "",
+       one,
+       "board.dat: 2 areas replaced by 1"},
+      {"the same areas and a partial record",
+       {"import", "in.csv"},
+       "VIVUDUZ.DAT",
+       "part",
+       "",
+       "VIVUDUZ.DAT: 2 areas replaced by 2, the partial record at its end dropped"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("VIVUDUZ.DAT");
+    areafile::testing::WriteBoard(areafile::testing::Areas({"Old one", "Old two"}), c.board_tail,
+                                  c.board_name.c_str());
+    WriteText("in.csv", c.text.empty() ? RunAreatool({"-f", c.board_name, "export"}).out : c.text);
+    const ToolRun run = RunAreatool(c.args);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(FileBytes().empty()) << name;
+    EXPECT_EQ(run.err, c.line + "\n");
+    std::filesystem::remove(c.board_name);
+  }
+
+  // The same areas again: the file is not written.
+  areafile::testing::WriteBoard(areafile::testing::Areas({"Old"}));
+  WriteText("in.csv", one);
+  ASSERT_EQ(RunAreatool({"import", "in.csv"}).status, 0);
+  const auto written = std::filesystem::last_write_time("VIVUDUZ.DAT");
+  std::filesystem::last_write_time("VIVUDUZ.DAT", written - std::chrono::hours(1));
+  const ToolRun again = RunAreatool({"import", "in.csv"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.err, "VIVUDUZ.DAT: unchanged\n");
+  EXPECT_EQ(std::filesystem::last_write_time("VIVUDUZ.DAT"), written - std::chrono::hours(1));
+}
+
+// --dry-run checks everything an import checks and says what it would do; it writes nothing.
+TEST_F(Import, ADryRunSaysWhatWouldBecomeOfTheFileAndWritesNothing) {
+  WriteText("in.csv", CsvHeader() + CsvRow());
+  const ToolRun run = RunAreatool({"import", "--dry-run", "in.csv"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "VIVUDUZ.DAT: 2 areas replaced by 1 (dry run: nothing written)\n");
+  EXPECT_EQ(FileBytes(), before_);
+
+  WriteText("empty.csv", CsvHeader());
+  EXPECT_EQ(RunAreatool({"import", "--dry-run", "empty.csv"}).status, 1);
+  WriteText("bad.csv", CsvHeader() + CsvRow({{"AccessLevel", "x"}}));
+  const ToolRun bad = RunAreatool({"import", "--dry-run", "bad.csv"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err,
+            "bad.csv:2: column AccessLevel: \"x\" is not a whole number\n"
+            "areatool: 1 problem; VIVUDUZ.DAT is unchanged\n");
+  EXPECT_EQ(FileBytes(), before_);
+  EXPECT_FALSE(Exists("TEMPTXT.DAT"));
+}
+
+// Without tails, --keep-tails takes each area's tail from the area of the same number in the
+// file the import replaces, and --zero-tails makes it zero; a tail that is given is used.
+TEST_F(Import, TailsNotGivenAreKeptOrZeroedAsTheOptionSays) {
+  auto old_areas = areafile::testing::Areas({"Old one", "Old two"});
+  for (std::size_t k = 0; k < old_areas.size(); ++k) {
+    for (std::size_t b = 0; b < areafile::layout::kRecordTailSize; ++b)
+      old_areas[k].bytes[areafile::layout::kRecordTail + b] = static_cast<std::uint8_t>(k + 1);
+  }
+  std::vector<std::string> header = kColumns;
+  header.pop_back();
+  std::vector<std::string> row = CsvFields();
+  row.pop_back();
+  const std::string given(152, 'A');
+  const std::string without_column = Join(header) + Join(row) + Join(row) + Join(row);
+  const std::string one_empty = CsvHeader() + CsvRow({{"RecordTail", given}}) +
+                                CsvRow({{"RecordTail", ""}}) + CsvRow({{"RecordTail", ""}});
+  for (const std::string& text : {without_column, one_empty}) {
+    for (const char* option : {"--keep-tails", "--zero-tails"}) {
+      SCOPED_TRACE(option);
+      areafile::testing::WriteBoard(old_areas);
+      WriteText("in.csv", text);
+      const ToolRun run = RunAreatool({"import", option, "in.csv"});
+      ASSERT_EQ(run.status, 0) << run.err;
+      const std::vector<FileAreaRecord> records = FileRecords();
+      ASSERT_EQ(records.size(), 3u);
+      const bool keep = std::string(option) == "--keep-tails";
+      for (std::size_t k = 0; k < 3; ++k) {
+        std::uint8_t expected = keep && k < 2 ? static_cast<std::uint8_t>(k + 1) : 0;
+        if (text == one_empty && k == 0) expected = 0xAA;
+        for (const std::uint8_t byte : records[k].RecordTail())
+          EXPECT_EQ(byte, expected) << "area " << k + 1;
+      }
+    }
   }
 }
 

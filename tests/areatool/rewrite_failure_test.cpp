@@ -75,13 +75,21 @@ class ReadOnlyFiles : public areafile::testing::ForwardingServices {
 TEST_F(ImportRewrite, AFileThatMayNotBeWrittenIsNotReplaced) {
   areafile::testing::WriteBoard(areafile::testing::Areas({"Old"}));
   const std::vector<std::uint8_t> old_bytes = FileBytes();
-  WriteText("areas.csv", RunAreatool({"export"}).out);
+  const std::string exported = RunAreatool({"export"}).out;
+  WriteText("areas.csv", exported + exported.substr(exported.find('\n') + 1));
   ReadOnlyFiles services;
-  const ToolRun run = RunAreatool({"import", "areas.csv"}, "", services);
-  EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.err, "areatool: VIVUDUZ.DAT: Permission denied\n");
-  EXPECT_EQ(FileBytes(), old_bytes);
-  EXPECT_FALSE(ScratchLeft());
+  for (const char* option : {"--dry-run", "--force"}) {
+    const ToolRun run = RunAreatool({"import", option, "areas.csv"}, "", services);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "areatool: VIVUDUZ.DAT: Permission denied\n");
+    EXPECT_EQ(FileBytes(), old_bytes);
+    EXPECT_FALSE(ScratchLeft());
+  }
+  // The same areas need no write.
+  WriteText("areas.csv", exported);
+  const ToolRun same = RunAreatool({"import", "areas.csv"}, "", services);
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.err, "VIVUDUZ.DAT: unchanged\n");
   // Reading it is allowed.
   EXPECT_EQ(RunAreatool({"list", "--count"}, "", services).out, "1\n");
 }
