@@ -70,8 +70,14 @@ void Import(benchmark::State& state, const char* format) {
     Run({"export", "--format", format}, out);
   }
   std::ostringstream none;
-  for (auto _ : state)
+  for (auto _ : state) {
+    // An import that would write the same bytes writes nothing: each one starts from the odd
+    // board, which the import changes.
+    state.PauseTiming();
+    WriteBoard();
+    state.ResumeTiming();
     Run({"import", "--format", format, "areas.txt"}, none);
+  }
 }
 
 // The rewrite's floor: every record read and written to a new file, the flush of the copy, the
