@@ -19,6 +19,9 @@ class Backend {
   virtual bool InputPending() { return false; }
   // Shows the screen (cells and caret) to the operator.
   virtual void Present(const Screen& screen) = 0;
+  // Whether the operator sees the screen: false while a terminal too small shows a notice in
+  // its place. Keys, clicks and pastes then reach no window.
+  virtual bool ScreenShown() { return true; }
   virtual void Beep() = 0;
   // A monotonic clock; drawing while long work runs is throttled on it.
   virtual std::chrono::milliseconds Now() = 0;

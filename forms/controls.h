@@ -28,6 +28,9 @@ class ControlContext {
  public:
   // When the event being handled arrived, on the backend's monotonic clock.
   virtual std::chrono::milliseconds EventTime() const = 0;
+  // The input event being handled, counted from the start: keys, clicks and pastes, each one
+  // more than the one before, whichever window or control took it.
+  virtual std::uint64_t EventNumber() const = 0;
   virtual void Beep() = 0;
   // Runs the procedure bound to the control's event, if any, with the control's index.
   virtual void Raise(const Control& control, Event event) = 0;
@@ -78,6 +81,9 @@ class Control {
   virtual bool CanFocus() const { return false; }
   // Whether Tab stops here (an option button stops only when it is its pair's selected one).
   virtual bool IsTabStop() const { return CanFocus() && tab_index_ >= 0; }
+  // Whether the control takes the focus only by Tab and Shift+Tab (and as the first tab stop):
+  // its access letter and a click then act on it and leave the focus where it was.
+  virtual bool FocusByTabOnly() const { return false; }
   // Whether plain typed letters are the control's own (so they are no access letters).
   virtual bool TakesLetters() const { return false; }
   // The lower-case access letter marked by "&" in the caption; 0 when there is none.
@@ -111,6 +117,7 @@ class Control {
   void Raise(Event event) { context_->Raise(*this, event); }
   void Beep() const { context_->Beep(); }
   std::chrono::milliseconds EventTime() const { return context_->EventTime(); }
+  std::uint64_t EventNumber() const { return context_->EventNumber(); }
   Color Back() const { return back_; }
   Color Fore() const { return fore_; }
 
@@ -172,6 +179,8 @@ class CommandButton : public Control {
   void Press() { Raise(Event::kClick); }
 
   bool CanFocus() const override { return true; }
+  // So that the keyboard stays where the operator works (a list, a box) after a command.
+  bool FocusByTabOnly() const override { return true; }
   char AccessLetter() const override { return shown_.Letter(); }
   std::string_view AccessCaptionText() const override { return shown_.text; }
   void Activate() override { Press(); }
@@ -239,15 +248,26 @@ class ListBox : public Control {
   std::optional<std::pair<int, int>> FocusCell() const override;
 
  private:
-  bool HasBorder() const;
-  bool HasScrollBar() const;
+  // Where the parts of the box stand, from its top-left cell: one geometry for drawing it and
+  // for telling what a click hits.
+  struct Geometry {
+    int border = 0;  // 1 when the box is boxed
+    Rect lines;      // the lines in view, each the whole width inside the border
+    bool scroll_bar = false;
+    int bar_col = -1;  // the scroll bar's column, on the right border
+    int up_row = -1;   // its arrows
+    int down_row = -1;
+    Rect track;  // between the arrows; empty when there is no room
+    int thumb_row = -1;
+  };
+  Geometry Measure() const;
   int MaxTop() const;
   void ScrollTo(int top);
   void Select(int index);  // clamped into the list, then brought into view
   bool OnNavigationKey(const KeyEvent& key);
   bool OnSearchKey(const KeyEvent& key);
   void FindTyped(int from);
-  void DrawScrollBar(Screen& screen, int top, int left) const;
+  void DrawScrollBar(Screen& screen, const Geometry& g, int top, int left) const;
 
   std::deque<std::string> items_;
   int selected_ = -1;
@@ -256,6 +276,7 @@ class ListBox : public Control {
   std::string typed_;   // the search text so far, in code-page bytes
   int typed_from_ = 0;  // the line the search text's search started from
   std::chrono::milliseconds typed_at_{0};
+  std::uint64_t typed_event_ = 0;  // the input event that last added to the search text
 };
 
 class TextBox : public Control {
@@ -263,9 +284,9 @@ class TextBox : public Control {
   TextBox(ControlContext& context, const ControlLayout& layout, Color window_fore);
   const std::string& Text() const { return text_; }  // code-page bytes
   void SetText(std::string text);
-  // Inserts pasted text at the caret as if typed: a Tab becomes one blank, line breaks and other
-  // control characters become nothing, and characters the code page cannot hold are left out
-  // with one beep for the whole paste.
+  // Inserts pasted text at the caret as if typed: a Tab and a line break between two lines
+  // become one blank each, line breaks at the end and other control characters nothing, and
+  // characters the code page cannot hold are left out with one beep for the whole paste.
   void Paste(std::u32string_view text);
   bool OnPaste(std::u32string_view text) override {
     Paste(text);

@@ -89,9 +89,15 @@ void Desktop::Impl::ShowModal(Window& window) {
   if (std::find(modal_.begin(), modal_.end(), &window) != modal_.end()) {
     throw std::logic_error("window " + w.name + " is already shown modally");
   }
+  // A window that takes the input again after a toolkit box over it (a message box, the keys'
+  // help) keeps its focused control as it was: a text box its caret and selection.
+  Window* const owner = w.transient ? active_ : nullptr;
   Show(window);
-  ModalScope scope(modal_, window);
-  RunUntil([&w] { return !w.Visible(); });
+  {
+    ModalScope scope(modal_, window);
+    RunUntil([&w] { return !w.Visible(); });
+  }
+  if (owner != nullptr && InputWindow() == owner) active_ = owner;
 }
 
 void Desktop::Impl::Hide(Window& window) {
@@ -131,8 +137,15 @@ void Desktop::Impl::Step() {
   Dispatch(backend_.WaitEvent());
 }
 
+// While the operator cannot see the screen (a terminal too small shows a notice instead), no
+// key, click or paste reaches a window; a resize still draws, and the end still ends.
 void Desktop::Impl::Dispatch(const InputEvent& event) {
   event_time_ = event.time;
+  const bool input = event.type == InputEvent::Type::kKey ||
+                     event.type == InputEvent::Type::kMouse ||
+                     event.type == InputEvent::Type::kPaste;
+  if (input) ++input_events_;
+  if (input && !backend_.ScreenShown()) return;
   switch (event.type) {
     case InputEvent::Type::kInputEnded:
     case InputEvent::Type::kQuit:

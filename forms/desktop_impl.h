@@ -49,6 +49,8 @@ class Desktop::Impl {
   void Dispatch(const InputEvent& event);
   // When the event being dispatched arrived (the last one, between events).
   std::chrono::milliseconds EventTime() const { return event_time_; }
+  // How many keys, clicks and pastes have arrived so far, the one being dispatched included.
+  std::uint64_t EventNumber() const { return input_events_; }
   // Composes the screen from the windows and hands it to the backend.
   void Draw();
   void NoteProgress();
@@ -89,6 +91,7 @@ class Desktop::Impl {
   Screen screen_;
   std::chrono::milliseconds last_draw_{-1000};
   std::chrono::milliseconds event_time_{0};
+  std::uint64_t input_events_ = 0;
 
   // The last mouse press, for composing double clicks.
   struct Press {

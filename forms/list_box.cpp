@@ -33,16 +33,31 @@ bool StartsWithTyped(std::string_view line, std::string_view typed) {
 ListBox::ListBox(ControlContext& context, const ControlLayout& layout, Color window_fore)
     : Control(context, layout, window_fore) {}
 
-bool ListBox::HasBorder() const {
-  return Bounds().height >= 3 && Bounds().width >= 3;
+// A box of three rows and columns or more has a border; the scroll bar, when the lines do not
+// all fit, takes the right border's column between its corners. A line is the whole width
+// inside the border.
+ListBox::Geometry ListBox::Measure() const {
+  const Rect b = Bounds();
+  Geometry g;
+  g.border = (b.height >= 3 && b.width >= 3) ? 1 : 0;
+  g.lines = Rect{g.border, g.border, std::max(1, b.height - 2 * g.border),
+                 std::max(0, b.width - 2 * g.border)};
+  g.scroll_bar = g.border != 0 && g.lines.height >= 2 && ListCount() > g.lines.height;
+  if (!g.scroll_bar) return g;
+  g.bar_col = b.width - 1;
+  g.up_row = 1;
+  g.down_row = b.height - 2;
+  const int track = b.height - 4;
+  if (track > 0) {
+    g.track = Rect{2, g.bar_col, track, 1};
+    const int max_top = std::max(0, ListCount() - g.lines.height);
+    g.thumb_row = 2 + (track - 1) * top_ / std::max(1, max_top);
+  }
+  return g;
 }
 
 int ListBox::VisibleRows() const {
-  return std::max(1, HasBorder() ? Bounds().height - 2 : Bounds().height);
-}
-
-bool ListBox::HasScrollBar() const {
-  return HasBorder() && VisibleRows() >= 2 && ListCount() > VisibleRows();
+  return Measure().lines.height;
 }
 
 int ListBox::MaxTop() const {
@@ -103,7 +118,6 @@ void ListBox::RemoveFirst() {
 bool ListBox::OnKey(const KeyEvent& key) {
   if (key.alt || key.ctrl) return false;
   if (OnSearchKey(key)) return true;
-  typed_.clear();  // any other key ends the search text
   return OnNavigationKey(key);
 }
 
@@ -135,14 +149,18 @@ bool ListBox::OnNavigationKey(const KeyEvent& key) {
   }
 }
 
-// A printable character adds to the search text, Backspace takes its last character off; a
-// pause longer than kSearchPause starts a new text.
+// A printable character adds to the search text, Backspace takes its last character off. A
+// pause longer than kSearchPause starts a new text, and so does any key, click or paste in
+// between that was no search key of this list (an Alt key, a command, a message box, a focus
+// change), wherever it went.
 bool ListBox::OnSearchKey(const KeyEvent& key) {
   const bool printable = key.key == Key::kChar && key.ch >= 0x20 && key.ch != 0x7F;
   if (!printable && key.key != Key::kBackspace) return false;
   const std::chrono::milliseconds now = EventTime();
-  if (now - typed_at_ > kSearchPause) typed_.clear();
+  const std::uint64_t event = EventNumber();
+  if (now - typed_at_ > kSearchPause || event != typed_event_ + 1) typed_.clear();
   typed_at_ = now;
+  typed_event_ = event;
   if (key.key == Key::kBackspace) {
     // The shorter text is looked for again from where the search started: a line that matches
     // the longer text need not match the shorter one first (digits "24" select area 24, "2"
@@ -177,16 +195,16 @@ void ListBox::FindTyped(int from) {
 }
 
 int ListBox::PartAt(int row, int col) const {
-  const Rect b = Bounds();
-  const int border = HasBorder() ? 1 : 0;
-  const int right = b.width - border - (HasScrollBar() ? 1 : 0);
-  if (row < border || row >= b.height - border || col < border || col >= right) return -1;
-  const int line = top_ + row - border;
+  const Rect lines = Measure().lines;
+  if (row < lines.top || row >= lines.top + lines.height || col < lines.left ||
+      col >= lines.left + lines.width) {
+    return -1;
+  }
+  const int line = top_ + row - lines.top;
   return line < ListCount() ? line : -1;
 }
 
 void ListBox::OnMouse(const ControlMouse& mouse) {
-  typed_.clear();
   switch (mouse.action) {
     case MouseAction::kWheelUp:
       ScrollTo(top_ - kWheelLines);
@@ -200,28 +218,21 @@ void ListBox::OnMouse(const ControlMouse& mouse) {
     case MouseAction::kPress:
       break;
   }
-  const Rect b = Bounds();
-  const int border = HasBorder() ? 1 : 0;
-  if (HasScrollBar() && mouse.col == b.width - 1 && mouse.row >= 1 && mouse.row <= b.height - 2) {
-    const int track = b.height - 4;
-    const int thumb = track > 0 ? 2 + (track - 1) * top_ / std::max(1, MaxTop()) : -1;
-    if (mouse.row == 1) {
+  const Geometry g = Measure();
+  if (g.scroll_bar && mouse.col == g.bar_col && mouse.row >= g.up_row && mouse.row <= g.down_row) {
+    if (mouse.row == g.up_row) {
       ScrollTo(top_ - 1);
-    } else if (mouse.row == b.height - 2) {
+    } else if (mouse.row == g.down_row) {
       ScrollTo(top_ + 1);
-    } else if (mouse.row < thumb) {
-      ScrollTo(top_ - VisibleRows());
-    } else if (mouse.row > thumb) {
-      ScrollTo(top_ + VisibleRows());
+    } else if (mouse.row < g.thumb_row) {
+      ScrollTo(top_ - g.lines.height);
+    } else if (mouse.row > g.thumb_row) {
+      ScrollTo(top_ + g.lines.height);
     }
     return;
   }
-  if (mouse.row < border || mouse.row >= b.height - border || mouse.col < border ||
-      mouse.col >= b.width - border) {
-    return;
-  }
-  const int line = top_ + mouse.row - border;
-  if (line >= ListCount()) return;
+  const int line = PartAt(mouse.row, mouse.col);
+  if (line < 0) return;
   Select(line);
   if (mouse.double_click) Raise(Event::kDoubleClick);
 }
@@ -229,44 +240,42 @@ void ListBox::OnMouse(const ControlMouse& mouse) {
 // Only the rows in view are drawn, so the cost does not grow with the list.
 void ListBox::Draw(Screen& screen, int top, int left, bool focused) const {
   const Rect b = Bounds();
+  const Geometry g = Measure();
   screen.Fill(top, left, b.height, b.width, ' ', Fore(), Back());
-  const int border = HasBorder() ? 1 : 0;
-  if (border != 0)
+  if (g.border != 0)
     chrome::DrawBox(screen, Rect{top, left, b.height, b.width}, focused, Fore(), Back());
-  const int width = b.width - 2 * border;
-  for (int r = 0; r < VisibleRows(); ++r) {
+  const int width = g.lines.width;
+  for (int r = 0; r < g.lines.height; ++r) {
     const int i = top_ + r;
     if (i >= ListCount()) break;
     const std::string& item = items_[static_cast<std::size_t>(i)];
     const std::string_view shown =
-        std::string_view(item).substr(0, static_cast<std::size_t>(std::max(0, width)));
-    const int row = top + border + r;
+        std::string_view(item).substr(0, static_cast<std::size_t>(width));
+    const int row = top + g.lines.top + r;
+    const int col = left + g.lines.left;
     if (i == selected_) {
-      screen.Fill(row, left + border, 1, width, ' ', SelectedFore(Fore()), Fore());
-      screen.Text(row, left + border, shown, SelectedFore(Fore()), Fore());
+      screen.Fill(row, col, 1, width, ' ', SelectedFore(Fore()), Fore());
+      screen.Text(row, col, shown, SelectedFore(Fore()), Fore());
     } else {
-      screen.Text(row, left + border, shown, Fore(), Back());
+      screen.Text(row, col, shown, Fore(), Back());
     }
   }
-  if (HasScrollBar()) DrawScrollBar(screen, top, left);
+  if (g.scroll_bar) DrawScrollBar(screen, g, top, left);
 }
 
 std::optional<std::pair<int, int>> ListBox::FocusCell() const {
-  const int border = HasBorder() ? 1 : 0;
-  const bool in_view = selected_ >= top_ && selected_ < top_ + VisibleRows();
-  return std::pair{border + (in_view ? selected_ - top_ : 0), border};
+  const Rect lines = Measure().lines;
+  const bool in_view = selected_ >= top_ && selected_ < top_ + lines.height;
+  return std::pair{lines.top + (in_view ? selected_ - top_ : 0), lines.left};
 }
 
-void ListBox::DrawScrollBar(Screen& screen, int top, int left) const {
-  const Rect b = Bounds();
-  const int col = left + b.width - 1;
-  screen.Put(top + 1, col, chrome::kUpArrow, Fore(), Back());
-  screen.Put(top + b.height - 2, col, chrome::kDownArrow, Fore(), Back());
-  const int track = b.height - 4;
-  if (track <= 0) return;
-  screen.Fill(top + 2, col, track, 1, chrome::kLightShade, Fore(), Back());
-  const int thumb = (track - 1) * top_ / std::max(1, MaxTop());
-  screen.Put(top + 2 + thumb, col, chrome::kBlock, Fore(), Back());
+void ListBox::DrawScrollBar(Screen& screen, const Geometry& g, int top, int left) const {
+  const int col = left + g.bar_col;
+  screen.Put(top + g.up_row, col, chrome::kUpArrow, Fore(), Back());
+  screen.Put(top + g.down_row, col, chrome::kDownArrow, Fore(), Back());
+  if (g.track.height <= 0) return;
+  screen.Fill(top + g.track.top, col, g.track.height, 1, chrome::kLightShade, Fore(), Back());
+  screen.Put(top + g.thumb_row, col, chrome::kBlock, Fore(), Back());
 }
 
 }  // namespace forms

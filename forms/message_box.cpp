@@ -13,16 +13,35 @@ namespace {
 constexpr int kButtonWidth = 10;
 constexpr int kButtonGap = 2;
 constexpr int kMaxLines = Screen::kRows - 7;
+// The longest line a box can show: the screen's width inside the box's border.
+constexpr int kMaxLineWidth = Screen::kCols - 2;
+
+// A line longer than the box can be is split at its last blank that leaves the first part
+// short enough (the blank itself goes), or cut where no blank does.
+void AddWrapped(std::vector<std::string>& lines, std::string_view line) {
+  while (static_cast<int>(line.size()) > kMaxLineWidth) {
+    const std::size_t blank = line.rfind(' ', static_cast<std::size_t>(kMaxLineWidth));
+    const std::size_t cut = blank == std::string_view::npos || blank == 0
+                                ? static_cast<std::size_t>(kMaxLineWidth)
+                                : blank;
+    lines.emplace_back(line.substr(0, cut));
+    line.remove_prefix(cut < line.size() && line[cut] == ' ' ? cut + 1 : cut);
+  }
+  lines.emplace_back(line);
+}
 
 std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines(1);
+  std::vector<std::string> lines;
+  std::string line;
   for (const char c : text) {
     if (c == '\r') {
-      lines.emplace_back();
+      AddWrapped(lines, line);
+      line.clear();
     } else if (c != '\n') {
-      lines.back().push_back(c);
+      line.push_back(c);
     }
   }
+  AddWrapped(lines, line);
   if (lines.size() > static_cast<std::size_t>(kMaxLines)) {
     lines.resize(static_cast<std::size_t>(kMaxLines));
   }
@@ -57,6 +76,8 @@ MessageAnswer MessageBox(Desktop& desktop, std::string_view text, MessageButtons
   const int width = std::clamp(
       std::max({longest, row_width, static_cast<int>(title.size()) + 8}) + 6, 24, Screen::kCols);
   const int client_width = width - 2;
+  // The lines keep a blank column on each side unless the longest needs the room.
+  const int margin = longest <= client_width - 2 ? 1 : 0;
   const int count = static_cast<int>(lines.size());
   const int height = count + 7;
 
@@ -81,7 +102,7 @@ MessageAnswer MessageBox(Desktop& desktop, std::string_view text, MessageButtons
   definition.events.push_back({"Button", Event::kClick, answer_with});
   for (int i = 0; i < count; ++i) {
     definition.controls.push_back(
-        Centred(Row(ControlKind::kLabel, "Line", i, 1 + i, 1, 1, client_width - 2, -1,
+        Centred(Row(ControlKind::kLabel, "Line", i, 1 + i, margin, 1, client_width - 2 * margin, -1,
                     Color::kLightGrey, Color::kBlack, lines[static_cast<std::size_t>(i)])));
   }
   const int first = (client_width - row_width) / 2;

@@ -18,10 +18,16 @@ void TextBox::SetText(std::string text) {
 }
 
 void TextBox::Paste(std::u32string_view text) {
+  // The box holds one line: the line breaks at the end of the paste go, the others part the
+  // lines by one blank, a carriage return and line feed together being one break.
+  while (!text.empty() && (text.back() == U'\n' || text.back() == U'\r'))
+    text.remove_suffix(1);
   std::string bytes;
   bool refused = false;
-  for (char32_t ch : text) {
-    if (ch == U'\t') ch = U' ';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t ch = text[i];
+    if (ch == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') continue;
+    if (ch == U'\t' || ch == U'\r' || ch == U'\n') ch = U' ';
     if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) continue;
     if (const auto byte = codepage::UnicodeToCodePage(ch)) {
       bytes.push_back(static_cast<char>(*byte));

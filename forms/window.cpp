@@ -175,6 +175,10 @@ std::chrono::milliseconds Window::Impl::EventTime() const {
   return desktop.GetImpl().EventTime();
 }
 
+std::uint64_t Window::Impl::EventNumber() const {
+  return desktop.GetImpl().EventNumber();
+}
+
 void Window::Impl::Beep() {
   desktop.GetBackend().Beep();
 }

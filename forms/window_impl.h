@@ -118,6 +118,7 @@ class Window::Impl final : private ControlContext {
 
   // What the controls ask of their window.
   std::chrono::milliseconds EventTime() const override;
+  std::uint64_t EventNumber() const override;
   void Beep() override;
   void Raise(const Control& control, Event event) override;
   std::vector<OptionButton*> Partners(const Control& option) const override;
@@ -128,6 +129,7 @@ class Window::Impl final : private ControlContext {
   // The focus goes back to the first tab stop, where a loaded window starts.
   void FocusFirstStop();
   void MoveFocus(int step);
+  bool MoveAlongButtons(int step);
   bool HandleAccessLetter(const KeyEvent& key);
   bool HandleWindowKey(const KeyEvent& key);
   void HandleTitleMouse(const MouseEvent& mouse, bool double_click);

@@ -73,6 +73,28 @@ void Window::Impl::MoveFocus(int step) {
   Focus(*stops[static_cast<std::size_t>(next)], FocusReason::kTab);
 }
 
+// From a focused command button the arrows go to the next button of its array on the screen
+// (left to right, then down), as in a dialog box; the ends stay where they are.
+bool Window::Impl::MoveAlongButtons(int step) {
+  if (focus_ == nullptr || focus_->Kind() != ControlKind::kCommandButton) return false;
+  std::vector<Control*> row;
+  for (const auto& c : controls_) {
+    if (c->Kind() == ControlKind::kCommandButton && c->Name() == focus_->Name() && c->IsTabStop())
+      row.push_back(c.get());
+  }
+  std::stable_sort(row.begin(), row.end(), [](const Control* a, const Control* b) {
+    return std::pair{a->Bounds().top, a->Bounds().left} <
+           std::pair{b->Bounds().top, b->Bounds().left};
+  });
+  const auto at = std::find(row.begin(), row.end(), focus_);
+  if (at == row.end()) return true;
+  const auto next = (at - row.begin()) + step;
+  if (next >= 0 && next < static_cast<std::ptrdiff_t>(row.size())) {
+    Focus(*row[static_cast<std::size_t>(next)], FocusReason::kTab);
+  }
+  return true;
+}
+
 std::vector<OptionButton*> Window::Impl::Partners(const Control& option) const {
   std::vector<OptionButton*> group;
   for (const auto& c : controls_) {
@@ -111,7 +133,7 @@ bool Window::Impl::HandleAccessLetter(const KeyEvent& key) {
   const char letter = codepage::AsciiLower(static_cast<char>(key.ch));
   for (const auto& c : controls_) {
     if (c->AccessLetter() != letter) continue;
-    if (c->CanFocus()) Focus(*c, FocusReason::kAccessLetter);
+    if (c->CanFocus() && !c->FocusByTabOnly()) Focus(*c, FocusReason::kAccessLetter);
     c->Activate();
     return true;
   }
@@ -132,6 +154,12 @@ bool Window::Impl::HandleWindowKey(const KeyEvent& key) {
       if (!key.alt && !key.ctrl) return false;
       Close();
       return true;
+    case Key::kLeft:
+    case Key::kUp:
+    case Key::kRight:
+    case Key::kDown:
+      if (key.alt || key.ctrl || state_ == WindowState::kMinimized) return false;
+      return MoveAlongButtons(key.key == Key::kLeft || key.key == Key::kUp ? -1 : 1);
     case Key::kChar:
       if (key.alt && (key.ch == U' ' || key.ch == U'-')) {
         OpenMenu();
@@ -193,7 +221,7 @@ void Window::Impl::HandleClientMouse(const MouseEvent& mouse, bool double_click)
     if (!InRect(b, row, col)) continue;
     if (!control.CanFocus()) return;  // a label or frame: nothing to do
     if (mouse.action == MouseAction::kPress) {
-      Focus(control, FocusReason::kMouse);
+      if (!control.FocusByTabOnly()) Focus(control, FocusReason::kMouse);
       pressed_ = &control;
     }
     control.OnMouse(ControlMouse{mouse.action, row - b.top, col - b.left, double_click});

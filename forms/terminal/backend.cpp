@@ -316,6 +316,10 @@ InputEvent TerminalBackend::WaitEvent() {
 void TerminalBackend::Present(const Screen& screen) {
   impl_->Present(screen);
 }
+// The terminal's size as curses took it at the last resize, which is what is drawn.
+bool TerminalBackend::ScreenShown() {
+  return PlaceScreen(getmaxy(stdscr), getmaxx(stdscr)).fits;
+}
 void TerminalBackend::Beep() {
   beep();
 }

@@ -54,6 +54,8 @@ class TerminalBackend final : public Backend {
   // it is shown or not; below 80 x 24 shows a notice with the current size instead, until the
   // terminal is enlarged. Mouse positions come back in screen cells.
   void Present(const Screen& screen) override;
+  // False while the notice of a terminal too small is up.
+  bool ScreenShown() override;
   void Beep() override;
   std::chrono::milliseconds Now() override;
 

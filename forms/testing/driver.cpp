@@ -12,6 +12,7 @@
 
 #include "codepage/codepage.h"
 #include "forms/key_decoder.h"
+#include "forms/screen_placement.h"
 #include "forms/testing/scripted_backend.h"
 
 namespace forms::testing {
@@ -108,12 +109,32 @@ class Driver::Impl : public Backend {
     waiting_ = false;
     InputEvent event = queue_.front();
     queue_.pop_front();
+    if (event.type == InputEvent::Type::kResize && !sizes_.empty()) {
+      shown_ = PlaceScreen(sizes_.front().first, sizes_.front().second).fits;
+      sizes_.pop_front();
+    }
     return event;
   }
 
   bool InputPending() override {
     std::lock_guard lock(mutex_);
     return !queue_.empty();
+  }
+
+  // Each resize event takes the next size when the program takes the event.
+  void StepResize(int rows, int cols, std::string_view step) {
+    {
+      std::lock_guard lock(mutex_);
+      sizes_.emplace_back(rows, cols);
+    }
+    InputEvent resize;
+    resize.type = InputEvent::Type::kResize;
+    Step({resize}, step);
+  }
+
+  bool ScreenShown() override {
+    std::lock_guard lock(mutex_);
+    return shown_;
   }
 
   void Present(const Screen& screen) override {
@@ -179,6 +200,8 @@ class Driver::Impl : public Backend {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<InputEvent> queue_;
+  std::deque<std::pair<int, int>> sizes_;  // of the resize events queued, in order
+  bool shown_ = true;
   bool waiting_ = false;
   bool ended_ = false;
   int ends_told_ = 0;
@@ -306,6 +329,11 @@ Driver& Driver::ReleaseMouse(int row, int col) {
 Driver& Driver::Wheel(int row, int col, bool down) {
   impl_->Step({MouseAt(down ? MouseAction::kWheelDown : MouseAction::kWheelUp, row, col)},
               "Wheel" + Place(row, col));
+  return *this;
+}
+
+Driver& Driver::Resize(int rows, int cols) {
+  impl_->StepResize(rows, cols, "Resize" + Place(rows, cols));
   return *this;
 }
 

@@ -61,6 +61,9 @@ class Driver {
   Driver& DragMouse(int row, int col);
   Driver& ReleaseMouse(int row, int col);
   Driver& Wheel(int row, int col, bool down);
+  // The terminal resized to rows x cols: below 80 x 24 the operator sees a notice instead of the
+  // screen (see Backend::ScreenShown) until a resize makes it large enough again.
+  Driver& Resize(int rows, int cols);
   // Ends the input, as a terminal that has gone away.
   Driver& EndInput();
 

@@ -31,6 +31,9 @@ class ScriptedBackend : public Backend {
   InputEvent WaitEvent() override;
   void Present(const Screen& screen) override;
   void Beep() override { ++beeps_; }
+  bool ScreenShown() override { return screen_shown_; }
+  // As a terminal that becomes too small (false) or large enough again (true).
+  void SetScreenShown(bool shown) { screen_shown_ = shown; }
   std::chrono::milliseconds Now() override;
 
   // Each reading of the clock moves it on by this much (0: the clock stands still).
@@ -46,6 +49,7 @@ class ScriptedBackend : public Backend {
   Screen last_;
   int presents_ = 0;
   int beeps_ = 0;
+  bool screen_shown_ = true;
   std::chrono::milliseconds now_{0};
   std::chrono::milliseconds clock_step_{0};
 };

@@ -181,6 +181,34 @@ TEST_F(DesktopTest, ExceptionUnwindsEveryLoop) {
   EXPECT_TRUE(log.empty());
 }
 
+// A terminal too small shows a notice instead of the screen: keys, clicks and pastes reach no
+// window then, while a resize is still drawn and the end of the input still ends.
+TEST_F(DesktopTest, NoInputReachesAWindowWhileTheScreenIsNotShown) {
+  int pressed = 0;
+  Window& a = Define("A", [&] { ++pressed; });
+  desktop.Show(a);
+  backend.SetScreenShown(false);
+  backend.PushKey("Enter");
+  backend.PushKey("A-o");
+  backend.PushClick(6, 15);
+  forms::InputEvent resize;
+  resize.type = forms::InputEvent::Type::kResize;
+  backend.Push(resize);
+  forms::InputEvent paste;
+  paste.type = forms::InputEvent::Type::kPaste;
+  paste.text = U"\r";
+  backend.Push(paste);
+  const int presents = backend.Presents();
+  EXPECT_THROW(desktop.Run(), forms::SessionEnded);
+  EXPECT_EQ(pressed, 0);
+  EXPECT_GT(backend.Presents(), presents);
+  backend.SetScreenShown(true);
+  backend.PushKey("A-o");
+  backend.PushClick(6, 15);
+  EXPECT_THROW(desktop.Run(), forms::SessionEnded);
+  EXPECT_EQ(pressed, 2) << "as it was once the screen is shown again";
+}
+
 TEST_F(DesktopTest, QuitRequestEndsTheSession) {
   desktop.Show(Define("A", [] {}));
   forms::InputEvent quit;

@@ -111,9 +111,20 @@ TEST_F(FocusTest, AWindowShownAgainStartsOnItsFirstTabStop) {
   EXPECT_EQ(Keys({}), "CMD(1)");
 }
 
-TEST_F(FocusTest, AccessLetterMovesTheFocusToTheButton) {
-  EXPECT_EQ(Keys({"A-a"}), "CMD(0)");
+// With or without Alt, a button's access letter presses it and leaves the focus where it was;
+// a plain letter is one only where a button (put there by Tab) or an option holds the focus.
+TEST_F(FocusTest, AccessLetterPressesAButtonAndLeavesTheFocus) {
+  EXPECT_EQ(Keys({"A-a"}), "LIST");
   EXPECT_EQ(log.back(), "CMD(0) click");
+  window->SetFocus(window->GetTextBox("NAME"));
+  EXPECT_EQ(Keys({"A-x"}), "NAME");
+  EXPECT_EQ(log.back(), "CMD(1) click");
+  log.clear();
+  EXPECT_EQ(Keys({"Tab", "Tab", "Tab", "a"}), "CMD(1)");
+  EXPECT_EQ(log.back(), "CMD(0) click");
+  window->SetFocus(window->GetOption("OPT", 1));
+  EXPECT_EQ(Keys({"m"}), "OPT(1)");
+  EXPECT_EQ(log.back(), "CMD(2) click");
 }
 
 TEST_F(FocusTest, EnterOrSpacePressesTheFocusedButton) {
@@ -221,10 +232,15 @@ TEST_F(FocusTest, AButtonHeldWhileAnotherWindowComesUpIsLetGoWithoutActing) {
   EXPECT_EQ(log, (demo::Log{"load"}));
 }
 
-TEST_F(FocusTest, ClickPressesAButton) {
+// A command button takes the focus only by Tab: a click or its access letter presses it and
+// the keyboard stays where the operator works.
+TEST_F(FocusTest, ClickPressesAButtonAndLeavesTheFocus) {
   backend.PushClick(14, 25);
-  EXPECT_EQ(Keys({}), "CMD(1)");
+  EXPECT_EQ(Keys({}), "LIST");
   EXPECT_EQ(log.back(), "CMD(1) click");
+  window->SetFocus(window->GetTextBox("NAME"));
+  backend.PushClick(14, 25);
+  EXPECT_EQ(Keys({}), "NAME");
 }
 
 }  // namespace

@@ -195,6 +195,38 @@ TEST_F(ListBoxTest, ADoubleClickIsTwoQuickPressesOnTheSameLine) {
   }
 }
 
+// A line is the whole width inside the border, up to the scroll bar on the right border: the
+// last column of two lines is two lines, for the selection and for a double click alike.
+TEST_F(ListBoxTest, ALineIsTheWholeWidthInsideTheBorder) {
+  Fill(30);
+  Play();
+  ASSERT_EQ(Cells(5, 36, 1), "\u2191") << "the scroll bar stands on the right border";
+  const struct {
+    int second_row;
+    bool twice;
+  } cases[] = {{7, false}, {6, true}};
+  std::chrono::milliseconds time{1000};
+  for (const auto& c : cases) {
+    forms::InputEvent press;
+    press.type = forms::InputEvent::Type::kMouse;
+    press.mouse = forms::MouseEvent{forms::MouseAction::kPress, 6, 35, 1};
+    time += std::chrono::milliseconds{5000};
+    press.time = time;
+    backend.Push(press);
+    press.mouse.row = c.second_row;
+    press.time += std::chrono::milliseconds{100};
+    backend.Push(press);
+    log.clear();
+    Play();
+    EXPECT_EQ(List().ListIndex(), c.second_row - 5);
+    EXPECT_EQ(!log.empty() && log.back() == "LIST dblclick", c.twice) << c.second_row;
+  }
+  backend.PushClick(8, 36);  // the scroll bar's track below the thumb: a page down, no line
+  Play();
+  EXPECT_EQ(List().TopIndex(), 6);
+  EXPECT_EQ(List().ListIndex(), 1);
+}
+
 class ListSearchTest : public ListBoxTest {
  protected:
   ListSearchTest() {
@@ -249,6 +281,30 @@ TEST_F(ListSearchTest, APauseStartsANewSearchText) {
   EXPECT_EQ(List().ListIndex(), 4);
   TypeApart({"g", "Down", "a"});  // another key ends the text too
   EXPECT_EQ(List().ListIndex(), 0);
+}
+
+// Whatever comes between two search keys and is not one (an Alt key, a paste, a click, a focus
+// change) starts a new search text, however quickly the next key follows.
+TEST_F(ListSearchTest, AnyOtherInputBetweenStartsANewSearchText) {
+  forms::InputEvent alt_key;
+  alt_key.key = *forms::testing::ParseKey("A-q");
+  forms::InputEvent paste;
+  paste.type = forms::InputEvent::Type::kPaste;
+  paste.text = U"x";
+  forms::InputEvent click;
+  click.type = forms::InputEvent::Type::kMouse;
+  click.mouse = forms::MouseEvent{forms::MouseAction::kPress, 17, 8, 1};  // on the label
+  for (const forms::InputEvent& between : {alt_key, paste, click}) {
+    List().SetListIndex(-1);
+    TypeApart({"g"});
+    ASSERT_EQ(List().ListIndex(), 2);
+    backend.Push(between);
+    TypeApart({"a"});
+    EXPECT_EQ(List().ListIndex(), 0) << "\"a\" alone, not \"ga\"";
+  }
+  window->SetFocus(window->GetListBox("LIST"));
+  TypeApart({"g", "Tab", "S-Tab", "a"});
+  EXPECT_EQ(List().ListIndex(), 0) << "a focus change";
 }
 
 TEST_F(ListSearchTest, AListCanSupplyItsOwnMatchRule) {

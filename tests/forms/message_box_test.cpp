@@ -56,6 +56,12 @@ TEST(MessageBox, KeysThatAnswer) {
       {MessageButtons::kYesNo, {"n"}, 3},
       {MessageButtons::kYesNo, {"A-y"}, 2},
       {MessageButtons::kYesNo, {"Tab", "S-Tab", "Space"}, 2},
+      // The arrows move between the buttons, stopping at either end.
+      {MessageButtons::kYesNo, {"Right", "Enter"}, 3},
+      {MessageButtons::kYesNo, {"Down", "Space"}, 3},
+      {MessageButtons::kYesNo, {"Right", "Right", "Enter"}, 3},
+      {MessageButtons::kYesNo, {"Right", "Left", "Enter"}, 2},
+      {MessageButtons::kYesNo, {"Left", "Up", "Enter"}, 2},
   };
   for (const auto& c : cases) {
     Driver p(BoxProgram("Question?", c.buttons, "Title"));
@@ -102,6 +108,23 @@ TEST(MessageBox, LinesSplitAtCarriageReturnsAreCentred) {
   EXPECT_LT(title->first, p.Find("first line with")->first);
   EXPECT_TRUE(p.Shows("Yes"));
   EXPECT_FALSE(p.Shows("&"));
+}
+
+// The box is as wide as its longest line, up to the screen; a longer line is split at a blank.
+TEST(MessageBox, LinesAreShownWholeUpToTheScreenAndSplitAtABlankBeyond) {
+  const std::string widest = std::string(72, 'w') + " with";  // 77 characters
+  const std::string longer = std::string(60, 'a') + " " + std::string(20, 'b') + " cc";
+  Driver p(BoxProgram("Top\r" + widest + "\r" + longer, MessageButtons::kOk, ""));
+  const auto at = p.Find(widest);
+  ASSERT_TRUE(at.has_value()) << p.Text();
+  EXPECT_EQ(at->second, 1) << "inside the border of a box as wide as the screen";
+  const auto first = p.Find(std::string(60, 'a') + " " + std::string(17, 'b'));
+  EXPECT_FALSE(first.has_value()) << "split at the last blank that fits, not cut at 78";
+  const auto a_part = p.Find(std::string(60, 'a') + " ");
+  const auto b_part = p.Find(std::string(20, 'b') + " cc");
+  ASSERT_TRUE(a_part && b_part) << p.Text();
+  EXPECT_EQ(b_part->first, a_part->first + 1);
+  EXPECT_TRUE(p.Shows("Top"));
 }
 
 TEST(MessageBox, WithoutATitleTheTitleBarIsEmpty) {

@@ -85,19 +85,27 @@ TEST_F(TextBoxTest, EnteredByTabTheWholeTextIsSelectedAndTypingReplacesIt) {
   EXPECT_EQ(Box().Text(), "xold text");
 }
 
-// Any way but a click: the program's SetFocus, the window shown, a box over it closing.
+// Any way but a click: the program's SetFocus, the window shown. A box over the window (a
+// message box, the keys' help) leaves the caret and the selection as they were when it closes.
 TEST_F(TextBoxTest, FocusByAnyWayButAClickSelectsTheWholeText) {
   Box().SetText("old");
   window->SetFocus(window->GetListBox("LIST"));
   window->SetFocus(Box());
   EXPECT_TRUE(Box().AllSelected());
 
-  Keys({"End"});
+  Keys({"Home", "Right"});
   ASSERT_FALSE(Box().AllSelected());
   backend.PushKey("Enter");
   forms::MessageBox(desktop, "Over the box", forms::MessageButtons::kOk);
-  Keys({"n"});
-  EXPECT_EQ(Box().Text(), "n");
+  Keys({"F1", "Esc", "n"});
+  EXPECT_EQ(Box().Text(), "onld");
+  EXPECT_EQ(Box().CaretPosition(), 2);
+
+  Keys({"F1", "Esc"});
+  EXPECT_FALSE(Box().AllSelected());
+  window->SetFocus(Box());
+  Keys({"F1", "Esc", "m"});
+  EXPECT_EQ(Box().Text(), "m") << "a selection stays through the help too";
 
   Keys({"End"});
   desktop.Hide(*window);
@@ -169,9 +177,9 @@ forms::InputEvent PasteOf(std::u32string text) {
   return event;
 }
 
-// Each case starts from "abcd" with the caret after "ab"; a Tab in a paste is one blank and a
-// line break nothing.
-TEST_F(TextBoxTest, PasteIsTypedTextWithTabsAsBlanksAndNoLineBreaks) {
+// Each case starts from "abcd" with the caret after "ab"; a Tab in a paste is one blank, so is
+// a line break between two lines (CR LF counting once), and the breaks at the end are nothing.
+TEST_F(TextBoxTest, PasteIsTypedTextWithTabsAndLineBreaksAsBlanks) {
   const struct {
     std::u32string pasted;
     const char* text;
@@ -180,7 +188,10 @@ TEST_F(TextBoxTest, PasteIsTypedTextWithTabsAsBlanksAndNoLineBreaks) {
   } cases[] = {
       {U"xy", "abxycd", 4, 0},
       {U"x\ty", "abx ycd", 5, 0},
-      {U"one\r\ntwo\nthree\r", "abonetwothreecd", 13, 0},
+      {U"one\r\ntwo\nthree\r", "abone two threecd", 15, 0},
+      {U"first\nsecond\r\n\n", "abfirst secondcd", 14, 0},
+      {U"a\n\nb", "aba  bcd", 6, 0},
+      {U"\r\n", "abcd", 2, 0},
       {U"\x01\x1b\x7f\u0085z", "abzcd", 3, 0},
       {U"\u00e9\u4e00\u00df",
        "ab\x82\xE1"

@@ -95,7 +95,8 @@ TEST_F(ListWindow, AlphaSortsByDescriptionCountingDownInTheTitle) {
   auto& p = StartWatchingTitles().Key("Enter");
   SelectLine(3);
   p.Key("A-a");
-  EXPECT_EQ(FocusedButton(), "Alpha");  // the focus stays where the press put it
+  // The focus is not moved: a button's access letter leaves it in the list.
+  EXPECT_TRUE(ListFocused());
   EXPECT_EQ(ShownLine(1), PlainLine(1, "Alpha"));
   EXPECT_EQ(ShownLine(2), PlainLine(2, "Beta"));
   EXPECT_EQ(ShownLine(3), PlainLine(3, "alpha"));
@@ -168,7 +169,7 @@ TEST_F(ListWindow, SwapAnsweredNoClearsTheChoiceAndWritesNothing) {
   AnswerNo();
   EXPECT_EQ(Source(), "SOURCE");
   EXPECT_EQ(Destination(), "DESTINATION");
-  EXPECT_EQ(FocusedButton(), "Swap");  // not moved
+  EXPECT_TRUE(ListFocused());  // not moved, so still in the list
   EXPECT_THAT(Row(0), HasSubstr(kTitle));
   EXPECT_EQ(Board(), before);
 }
@@ -326,7 +327,7 @@ TEST_F(ListWindow, RemoveAnsweredNoChangesNothing) {
   p.Key("A-r");  // nothing selected: asks about the first line
   EXPECT_TRUE(ShowsMessage("Are you Sure?", {std::string(kRemoveText), PlainLine(1, "Area 1")}));
   AnswerNo();
-  EXPECT_EQ(FocusedButton(), "Remove");
+  EXPECT_TRUE(ListFocused());
   EXPECT_EQ(ShownLine(2), PlainLine(2, "Area 2"));
   EXPECT_THAT(Row(0), HasSubstr(kTitle));
   EXPECT_EQ(Board(), before);
