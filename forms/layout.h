@@ -43,6 +43,14 @@ struct WindowLayout {
   int cancel_index = -1;
 };
 
+// A control as a program names it, once, for its layout, its procedures and its tests: the
+// design name and, for an element of a control array, its index (-1 for a single control).
+struct ControlName {
+  std::string_view name;
+  int index = -1;
+  friend constexpr bool operator==(const ControlName&, const ControlName&) = default;
+};
+
 enum class ControlKind { kLabel, kFrame, kCommandButton, kListBox, kTextBox, kOptionButton };
 enum class Align { kLeft, kCenter };
 
@@ -86,6 +94,14 @@ inline ControlLayout Row(ControlKind kind, std::string_view name, int index, int
           .back = back,
           .fore = fore,
           .caption = caption};
+}
+
+// The same for a control named by its constant.
+inline ControlLayout Row(ControlKind kind, ControlName control, int top, int left, int height,
+                         int width, int tab, Color back, std::optional<Color> fore,
+                         std::string_view caption, std::string_view frame = {}) {
+  return Row(kind, control.name, control.index, top, left, height, width, tab, back, fore, caption,
+             frame);
 }
 
 // A label whose caption is centred in its width.

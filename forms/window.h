@@ -39,6 +39,12 @@ class Window {
   ListBox& GetListBox(std::string_view name, int index = -1);
   TextBox& GetTextBox(std::string_view name, int index = -1);
   OptionButton& GetOption(std::string_view name, int index = -1);
+  // The same by the constant that names the control.
+  Label& GetLabel(ControlName c) { return GetLabel(c.name, c.index); }
+  CommandButton& GetButton(ControlName c) { return GetButton(c.name, c.index); }
+  ListBox& GetListBox(ControlName c) { return GetListBox(c.name, c.index); }
+  TextBox& GetTextBox(ControlName c) { return GetTextBox(c.name, c.index); }
+  OptionButton& GetOption(ControlName c) { return GetOption(c.name, c.index); }
 
   void SetFocus(Control& control);
   Control* Focused() const;

@@ -28,29 +28,29 @@ const forms::WindowLayout kWindow{.name = kAboutForm,
 std::vector<forms::ControlLayout> Controls() {
   // clang-format off
   return {
-    //          kind            name        index top left h   w   tab back        fore        caption     frame
-    Row(        kFrame,         "Frame1",   -1,   1,  2,   11, 57, 1,  kCyan,      kWhite,     "About..."),
-    Centred(Row(kLabel,         "Label1",   0,    1,  1,   1,  53, 2,  kCyan,      kLightCyan, "Label1",   "Frame1")),
-    Centred(Row(kLabel,         "Label1",   1,    2,  1,   1,  53, 3,  kCyan,      kLightCyan, "Label1",   "Frame1")),
-    Centred(Row(kLabel,         "Label1",   2,    3,  1,   1,  53, 4,  kCyan,      kLightCyan, "Label1",   "Frame1")),
-    Centred(Row(kLabel,         "Label1",   3,    4,  1,   1,  53, 5,  kCyan,      kLightCyan, "Label1",   "Frame1")),
-    Centred(Row(kLabel,         "Label1",   4,    5,  1,   1,  53, 6,  kCyan,      kLightCyan, "Label1",   "Frame1")),
-    Row(        kCommandButton, "Command1", -1,   12, 24,  3,  12, 0,  kLightGrey, kNoColor,   "&OK"),
+    //          kind            name                 top left h   w   tab back        fore        caption   frame
+    Row(        kFrame,         {"Frame1"},          1,  2,   11, 57, 1,  kCyan,      kWhite,     "About..."),
+    Centred(Row(kLabel,         about::kProgramName, 1,  1,   1,  53, 2,  kCyan,      kLightCyan, "Label1", "Frame1")),
+    Centred(Row(kLabel,         about::kCredit,      2,  1,   1,  53, 3,  kCyan,      kLightCyan, "Label1", "Frame1")),
+    Centred(Row(kLabel,         about::kVersion,     3,  1,   1,  53, 4,  kCyan,      kLightCyan, "Label1", "Frame1")),
+    Centred(Row(kLabel,         about::kFirstNode,   4,  1,   1,  53, 5,  kCyan,      kLightCyan, "Label1", "Frame1")),
+    Centred(Row(kLabel,         about::kSecondNode,  5,  1,   1,  53, 6,  kCyan,      kLightCyan, "Label1", "Frame1")),
+    Row(        kCommandButton, about::kOk,          12, 24,  3,  12, 0,  kLightGrey, kNoColor,   "&OK"),
   };
   // clang-format on
 }
 
 // Load: the title and the credit block. The captions the layout gives ("Label1") are all replaced.
 void AboutLoad(ProgramState& state) {
-  forms::Window& about = state.desktop.Form(kAboutForm);
-  about.SetTitle(std::string(kAboutTitle));
-  about.GetLabel("Label1", 0).SetCaption(std::string(kAboutProgramName));
-  forms::Label& credit = about.GetLabel("Label1", 1);
+  forms::Window& window = state.desktop.Form(kAboutForm);
+  window.SetTitle(std::string(kAboutTitle));
+  window.GetLabel(about::kProgramName).SetCaption(std::string(kAboutProgramName));
+  forms::Label& credit = window.GetLabel(about::kCredit);
   credit.SetForeColor(kWhite);  // the credit line stands out among the light cyan ones
   credit.SetCaption(std::string(kAboutCredit));
-  about.GetLabel("Label1", 2).SetCaption(std::string(kAboutVersion));
-  about.GetLabel("Label1", 3).SetCaption(std::string(kAboutFirstNode));
-  about.GetLabel("Label1", 4).SetCaption(std::string(kAboutSecondNode));
+  window.GetLabel(about::kVersion).SetCaption(kAboutVersion);
+  window.GetLabel(about::kFirstNode).SetCaption(std::string(kAboutFirstNode));
+  window.GetLabel(about::kSecondNode).SetCaption(std::string(kAboutSecondNode));
 }
 
 // OK: the About window goes for good and the area list takes over, modally. The list window's
@@ -74,7 +74,7 @@ forms::FormDefinition AboutForm(ProgramState& state) {
   forms::FormDefinition form = AboutLayout();
   form.events = {
       BindInModule(Module::kAbout, "", forms::Event::kLoad, [&state](int) { AboutLoad(state); }),
-      BindInModule(Module::kAbout, "Command1", forms::Event::kClick,
+      BindInModule(Module::kAbout, about::kOk.name, forms::Event::kClick,
                    [&state](int) { Command1Click(state); }),
   };
   return form;

@@ -12,6 +12,18 @@
 
 namespace windows {
 
+// The controls that the procedures and the tests reach, each named once: its design name and
+// its index in a control array.
+namespace about {
+// The credit block, the label array Label1, top to bottom.
+inline constexpr forms::ControlName kProgramName{"Label1", 0};
+inline constexpr forms::ControlName kCredit{"Label1", 1};
+inline constexpr forms::ControlName kVersion{"Label1", 2};
+inline constexpr forms::ControlName kFirstNode{"Label1", 3};
+inline constexpr forms::ControlName kSecondNode{"Label1", 4};
+inline constexpr forms::ControlName kOk{"Command1"};
+}  // namespace about
+
 // The texts the Load procedure puts into the credit block, top to bottom.
 inline constexpr std::string_view kAboutTitle = "Pimlo's File Editor";
 inline constexpr std::string_view kAboutProgramName = "Zare Devi File Area Editor";

@@ -10,6 +10,7 @@
 #include "codepage/ascii.h"
 #include "forms/desktop.h"
 #include "forms/layout.h"
+#include "windows/command_table.h"
 #include "windows/module.h"
 #include "windows/shared.h"
 
@@ -38,43 +39,40 @@ const forms::WindowLayout kWindow{.name = kListareaForm,
 std::vector<forms::ControlLayout> Controls() {
   // clang-format off
   return {
-    //  kind            name            index row col h   w   tab back        fore         caption
-    Row(kListBox,       "FILEAREA",     -1,   2,  1,  14, 76, 0,  kCyan,      kYellow,     ""),
-    Row(kCommandButton, "LIST_COMMAND", 0,    20, 37, 3,  12, 1,  kRed,       kNoColor,       "&Edit"),
-    Row(kCommandButton, "LIST_COMMAND", 1,    20, 1,  3,  12, 2,  kRed,       kNoColor,       "&Alpha"),
-    Row(kCommandButton, "LIST_COMMAND", 2,    20, 65, 3,  12, 3,  kRed,       kNoColor,       "E&xit"),
-    Row(kCommandButton, "LIST_COMMAND", 3,    20, 25, 3,  12, 8,  kRed,       kNoColor,       "&Swap"),
-    Row(kCommandButton, "LIST_COMMAND", 4,    20, 13, 3,  12, 9,  kRed,       kNoColor,       "A&dd Area"),
-    Row(kCommandButton, "LIST_COMMAND", 5,    20, 49, 3,  12, 10, kRed,       kNoColor,       "&Remove "),
-    Row(kLabel,         "Label1",       0,    17, 2,  1,  5,  -1, kRed,       kLightCyan,  "SOUR:"),
-    Row(kLabel,         "Label1",       1,    18, 2,  1,  5,  -1, kRed,       kLightCyan,  "DEST:"),
-    Row(kLabel,         "SOURCE",       -1,   17, 7,  1,  26, -1, kRed,       kLightGreen, kNoSource),
-    Row(kLabel,         "DESTINATION",  -1,   18, 7,  1,  26, -1, kRed,       kLightGreen, kNoDestination),
-    Row(kLabel,         "Label2",       0,    1,  2,  1,  12, -1, kRed,       kYellow,     "Description:"),
-    Row(kLabel,         "Label2",       1,    1,  47, 1,  2,  -1, kRed,       kYellow,     "SA"),
-    Row(kLabel,         "Label2",       2,    1,  51, 1,  2,  -1, kRed,       kYellow,     "AC"),
-    Row(kLabel,         "Label2",       3,    1,  55, 1,  2,  -1, kRed,       kYellow,     "CD"),
-    Row(kLabel,         "Label2",       4,    1,  59, 1,  2,  -1, kRed,       kYellow,     "SR"),
-    Row(kLabel,         "Label2",       5,    1,  63, 1,  2,  -1, kRed,       kYellow,     "FR"),
-    Row(kLabel,         "Label2",       6,    1,  69, 1,  3,  -1, kRed,       kYellow,     "SEC"),
-    Row(kLabel,         "Label2",       7,    17, 34, 1,  15, -1, kLightBlue, kWhite,      "SA=Show All"),
-    Row(kLabel,         "Label2",       8,    18, 34, 1,  15, -1, kLightBlue, kWhite,      "AC=Access"),
-    Row(kLabel,         "Label2",       9,    17, 49, 1,  16, -1, kLightBlue, kWhite,      "CD=CD ROM"),
-    Row(kLabel,         "Label2",       10,   18, 49, 1,  16, -1, kLightBlue, kWhite,      "SR=Searchable"),
-    Row(kLabel,         "Label2",       11,   17, 65, 1,  12, -1, kLightBlue, kWhite,      "FR=Free"),
-    Row(kLabel,         "Label2",       12,   18, 65, 1,  12, -1, kLightBlue, kWhite,      "SEC=Security"),
+    //  kind            name                row col h   w   tab back        fore         caption
+    Row(kListBox,       list::kAreas,       2,  1,  14, 76, 0,  kCyan,      kYellow,     ""),
+    Row(kCommandButton, list::kEdit,        20, 37, 3,  12, 1,  kRed,       kNoColor,    "&Edit"),
+    Row(kCommandButton, list::kAlpha,       20, 1,  3,  12, 2,  kRed,       kNoColor,    "&Alpha"),
+    Row(kCommandButton, list::kExit,        20, 65, 3,  12, 3,  kRed,       kNoColor,    "E&xit"),
+    Row(kCommandButton, list::kSwap,        20, 25, 3,  12, 8,  kRed,       kNoColor,    "&Swap"),
+    Row(kCommandButton, list::kAddArea,     20, 13, 3,  12, 9,  kRed,       kNoColor,    "A&dd Area"),
+    Row(kCommandButton, list::kRemove,      20, 49, 3,  12, 10, kRed,       kNoColor,    "&Remove "),
+    Row(kLabel,         {"Label1", 0},      17, 2,  1,  5,  -1, kRed,       kLightCyan,  "SOUR:"),
+    Row(kLabel,         {"Label1", 1},      18, 2,  1,  5,  -1, kRed,       kLightCyan,  "DEST:"),
+    Row(kLabel,         list::kSource,      17, 7,  1,  26, -1, kRed,       kLightGreen, kNoSource),
+    Row(kLabel,         list::kDestination, 18, 7,  1,  26, -1, kRed,       kLightGreen, kNoDestination),
+    Row(kLabel,         {"Label2", 0},      1,  2,  1,  12, -1, kRed,       kYellow,     "Description:"),
+    Row(kLabel,         {"Label2", 1},      1,  47, 1,  2,  -1, kRed,       kYellow,     "SA"),
+    Row(kLabel,         {"Label2", 2},      1,  51, 1,  2,  -1, kRed,       kYellow,     "AC"),
+    Row(kLabel,         {"Label2", 3},      1,  55, 1,  2,  -1, kRed,       kYellow,     "CD"),
+    Row(kLabel,         {"Label2", 4},      1,  59, 1,  2,  -1, kRed,       kYellow,     "SR"),
+    Row(kLabel,         {"Label2", 5},      1,  63, 1,  2,  -1, kRed,       kYellow,     "FR"),
+    Row(kLabel,         {"Label2", 6},      1,  69, 1,  3,  -1, kRed,       kYellow,     "SEC"),
+    Row(kLabel,         {"Label2", 7},      17, 34, 1,  15, -1, kLightBlue, kWhite,      "SA=Show All"),
+    Row(kLabel,         {"Label2", 8},      18, 34, 1,  15, -1, kLightBlue, kWhite,      "AC=Access"),
+    Row(kLabel,         {"Label2", 9},      17, 49, 1,  16, -1, kLightBlue, kWhite,      "CD=CD ROM"),
+    Row(kLabel,         {"Label2", 10},     18, 49, 1,  16, -1, kLightBlue, kWhite,      "SR=Searchable"),
+    Row(kLabel,         {"Label2", 11},     17, 65, 1,  12, -1, kLightBlue, kWhite,      "FR=Free"),
+    Row(kLabel,         {"Label2", 12},     18, 65, 1,  12, -1, kLightBlue, kWhite,      "SEC=Security"),
   };
   // clang-format on
 }
-
-// The index of the Swap button, which a double click on a line also presses.
-constexpr int kSwap = 3;
 
 forms::Window& List(ProgramState& state) {
   return state.desktop.Form(kListareaForm);
 }
 forms::ListBox& Lines(ProgramState& state) {
-  return List(state).GetListBox("FILEAREA");
+  return List(state).GetListBox(list::kAreas);
 }
 
 void Tell(ProgramState& state, std::string_view text, std::string_view title = {}) {
@@ -176,9 +174,9 @@ void Swap(ProgramState& state) {
   // The choice is made of list lines; without a line there is nothing to choose.
   if (!ChooseCurrentArea(state)) return Tell(state, kNoAreaText);
   if (Lines(state).ListCount() == 0) return Tell(state, kNoLineText);
-  forms::Window& list = List(state);
-  forms::Label& source = list.GetLabel("SOURCE");
-  forms::Label& destination = list.GetLabel("DESTINATION");
+  forms::Window& window = List(state);
+  forms::Label& source = window.GetLabel(list::kSource);
+  forms::Label& destination = window.GetLabel(list::kDestination);
   const auto clear_choice = [&] {
     source.SetCaption(std::string(kNoSource));
     destination.SetCaption(std::string(kNoDestination));
@@ -237,15 +235,20 @@ void Remove(ProgramState& state) {
   FocusTheList(state);
 }
 
-// The Click of the button array LIST_COMMAND: the buttons' actions in the order of their
-// indexes (0 Edit, 1 Alpha, 2 Exit, 3 Swap, 4 Add Area, 5 Remove).
-constexpr std::array<void (*)(ProgramState&), 6> kListCommands{Edit, Alpha,   Exit,
-                                                               Swap, AddArea, Remove};
+// The Click of the button array LIST_COMMAND: each button's action, in the order of the
+// buttons' indexes.
+constexpr std::array<Command, list::kCommandCount> kListCommands{{
+    {list::kEdit, Edit},
+    {list::kAlpha, Alpha},
+    {list::kExit, Exit},
+    {list::kSwap, Swap},
+    {list::kAddArea, AddArea},
+    {list::kRemove, Remove},
+}};
+static_assert(InIndexOrder(kListCommands));
 
 void ListCommandClick(ProgramState& state, int index) {
-  if (index >= 0 && index < static_cast<int>(kListCommands.size())) {
-    kListCommands[static_cast<std::size_t>(index)](state);
-  }
+  kListCommands.at(static_cast<std::size_t>(index)).action(state);
 }
 
 }  // namespace
@@ -259,11 +262,11 @@ forms::FormDefinition ListareaForm(ProgramState& state) {
   form.events = {
       BindInModule(Module::kListarea, "", forms::Event::kLoad,
                    [&state](int) { ListareaLoad(state); }),
-      BindInModule(Module::kListarea, "LIST_COMMAND", forms::Event::kClick,
+      BindInModule(Module::kListarea, list::kCommands, forms::Event::kClick,
                    [&state](int index) { ListCommandClick(state, index); }),
       // A double click on a line is a press of Swap.
-      BindInModule(Module::kListarea, "FILEAREA", forms::Event::kDoubleClick,
-                   [&state](int) { ListCommandClick(state, kSwap); }),
+      BindInModule(Module::kListarea, list::kAreas.name, forms::Event::kDoubleClick,
+                   [&state](int) { ListCommandClick(state, list::kSwap.index); }),
   };
   return form;
 }

@@ -10,6 +10,23 @@
 
 namespace windows {
 
+// The controls that the procedures and the tests reach, each named once: its design name and
+// its index in a control array. The layout's static labels are named in the layout alone.
+namespace list {
+inline constexpr forms::ControlName kAreas{"FILEAREA"};
+inline constexpr forms::ControlName kSource{"SOURCE"};
+inline constexpr forms::ControlName kDestination{"DESTINATION"};
+// The command buttons, the array LIST_COMMAND.
+inline constexpr std::string_view kCommands = "LIST_COMMAND";
+inline constexpr forms::ControlName kEdit{kCommands, 0};
+inline constexpr forms::ControlName kAlpha{kCommands, 1};
+inline constexpr forms::ControlName kExit{kCommands, 2};
+inline constexpr forms::ControlName kSwap{kCommands, 3};
+inline constexpr forms::ControlName kAddArea{kCommands, 4};
+inline constexpr forms::ControlName kRemove{kCommands, 5};
+inline constexpr int kCommandCount = 6;
+}  // namespace list
+
 // The captions of the two labels that hold the half-made choice of Swap: a label showing its
 // own name has nothing chosen.
 inline constexpr std::string_view kNoSource = "SOURCE";

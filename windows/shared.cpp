@@ -8,6 +8,8 @@
 #include "areafile/area_list_line.h"
 #include "areafile/convert.h"
 #include "forms/desktop.h"
+#include "windows/listarea.h"
+#include "windows/main.h"
 #include "windows/module.h"
 
 namespace windows {
@@ -17,22 +19,21 @@ using areafile::AreaListLine;
 using areafile::Flag;
 
 // The five option pairs of the editor with the flag each one stands for, in the order in which
-// they are filled and saved. Element 0 of a pair stands for 1, element 1 for 0.
-struct OptionPair {
-  std::string_view name;
+// they are filled and saved.
+struct FlagPair {
+  editor::OptionPair options;
   Flag flag;
 };
-constexpr std::array<OptionPair, 5> kOptionPairs{{
-    {"O_PREVIEW", Flag::kPreview},
-    {"O_FEQUAL", Flag::kSecurityEqual},
-    {"O_CDROM", Flag::kCdRom},
-    {"O_SEARCH", Flag::kSearchable},
-    {"O_FREE", Flag::kFreeDownload},
+constexpr std::array<FlagPair, 5> kFlagPairs{{
+    {editor::kPreview, Flag::kPreview},
+    {editor::kSecurityEqual, Flag::kSecurityEqual},
+    {editor::kCdRom, Flag::kCdRom},
+    {editor::kSearchable, Flag::kSearchable},
+    {editor::kFreeDownload, Flag::kFreeDownload},
 }};
 
-// The elements of the text box array SF_DATA.
-enum DataBox : int { kAccessLevelBox = 0, kDescriptionBox, kFilePathBox, kUploadPathBox, kAreaBox };
-constexpr int kPrivilegedLevels = static_cast<int>(areafile::layout::kPrivilegedSecurityCount);
+constexpr int kPrivilegedLevels = editor::kPrivilegedLevelCount;
+static_assert(kPrivilegedLevels == static_cast<int>(areafile::layout::kPrivilegedSecurityCount));
 
 constexpr std::string_view kDefaultPath = "C:\\DE33\\FILES";
 
@@ -55,13 +56,13 @@ struct MisfitNumber {
 
 // Looks at the number boxes in the order they stand on the window: the access level, then the
 // five privileged levels.
-std::optional<MisfitNumber> FirstNumberThatDoesNotFit(forms::Window& editor) {
-  forms::TextBox& access = editor.GetTextBox("SF_DATA", kAccessLevelBox);
+std::optional<MisfitNumber> FirstNumberThatDoesNotFit(forms::Window& window) {
+  forms::TextBox& access = window.GetTextBox(editor::kAccessLevel);
   if (areafile::TextToNumber(access.Text()).out_of_range) {
     return MisfitNumber{&access, "Access Level"};
   }
   for (int k = 0; k < kPrivilegedLevels; ++k) {
-    forms::TextBox& level = editor.GetTextBox("PRIV_SEC", k);
+    forms::TextBox& level = window.GetTextBox(editor::PrivilegedLevel(k));
     if (areafile::TextToNumber(level.Text()).out_of_range) {
       return MisfitNumber{&level, "Privileged Security " + std::to_string(k + 1)};
     }
@@ -77,70 +78,69 @@ std::int16_t NumberOf(forms::TextBox& box) {
 // in their module.
 
 void FillTheEditor(ProgramState& state, std::int16_t area) {
-  forms::Window& editor = Editor(state);
+  forms::Window& window = Editor(state);
   const areafile::FileAreaRecord& record = state.EditorRecord;
   for (int k = 0; k < kPrivilegedLevels; ++k) {
-    editor.GetTextBox("PRIV_SEC", k)
+    window.GetTextBox(editor::PrivilegedLevel(k))
         .SetText(areafile::NumberToText(record.PrivilegedSecurity(static_cast<std::size_t>(k))));
   }
-  editor.GetTextBox("SF_DATA", kAccessLevelBox)
-      .SetText(areafile::NumberToText(record.AccessLevel()));
-  editor.GetTextBox("SF_DATA", kDescriptionBox).SetText(record.DescriptionValue());
-  editor.GetTextBox("SF_DATA", kFilePathBox).SetText(record.FilePathValue());
-  editor.GetTextBox("SF_DATA", kUploadPathBox).SetText(record.UploadPathValue());
-  editor.GetTextBox("SF_DATA", kAreaBox).SetText(areafile::NumberToText(area));
-  for (const OptionPair& pair : kOptionPairs) {
+  window.GetTextBox(editor::kAccessLevel).SetText(areafile::NumberToText(record.AccessLevel()));
+  window.GetTextBox(editor::kDescription).SetText(record.DescriptionValue());
+  window.GetTextBox(editor::kFilePath).SetText(record.FilePathValue());
+  window.GetTextBox(editor::kUploadPath).SetText(record.UploadPathValue());
+  window.GetTextBox(editor::kAreaNumber).SetText(areafile::NumberToText(area));
+  for (const FlagPair& pair : kFlagPairs) {
     // Only 0 and 1 are known; any other byte keeps whatever the pair showed before.
     const std::uint8_t byte = record.FlagByte(pair.flag);
-    if (byte == 0) editor.GetOption(pair.name, 1).Select();
-    if (byte == 1) editor.GetOption(pair.name, 0).Select();
+    if (byte == 0) window.GetOption(pair.options.no).Select();
+    if (byte == 1) window.GetOption(pair.options.yes).Select();
   }
 }
 
 bool SaveTheEditor(ProgramState& state) {
-  forms::Window& editor = Editor(state);
+  forms::Window& window = Editor(state);
   // A level outside the 16-bit range is never wrapped or clipped into the record: the save is
   // refused before anything changes, the buffer and the boxes included.
-  if (const std::optional<MisfitNumber> misfit = FirstNumberThatDoesNotFit(editor)) {
+  if (const std::optional<MisfitNumber> misfit = FirstNumberThatDoesNotFit(window)) {
     forms::MessageBox(state.desktop,
                       misfit->field + " must be between -32768 and 32767.\rThe area was not saved.",
                       forms::MessageButtons::kOk);
-    editor.SetFocus(*misfit->box);
+    window.SetFocus(*misfit->box);
     return false;
   }
 
   areafile::FileAreaRecord& record = state.EditorRecord;
   for (int k = 0; k < kPrivilegedLevels; ++k) {
     record.SetPrivilegedSecurity(static_cast<std::size_t>(k),
-                                 NumberOf(editor.GetTextBox("PRIV_SEC", k)));
+                                 NumberOf(window.GetTextBox(editor::PrivilegedLevel(k))));
   }
-  record.SetAccessLevel(NumberOf(editor.GetTextBox("SF_DATA", kAccessLevelBox)));
-  areafile::StringStore(editor.GetTextBox("SF_DATA", kDescriptionBox).Text(), record.Description());
-  areafile::StringStore(WithClosingBackslash(editor.GetTextBox("SF_DATA", kFilePathBox)),
+  record.SetAccessLevel(NumberOf(window.GetTextBox(editor::kAccessLevel)));
+  areafile::StringStore(window.GetTextBox(editor::kDescription).Text(), record.Description());
+  areafile::StringStore(WithClosingBackslash(window.GetTextBox(editor::kFilePath)),
                         record.FilePath());
-  areafile::StringStore(WithClosingBackslash(editor.GetTextBox("SF_DATA", kUploadPathBox)),
+  areafile::StringStore(WithClosingBackslash(window.GetTextBox(editor::kUploadPath)),
                         record.UploadPath());
-  for (const OptionPair& pair : kOptionPairs) {
-    record.SetFlagByte(pair.flag, editor.GetOption(pair.name, 1).Value() ? 0 : 1);
+  for (const FlagPair& pair : kFlagPairs) {
+    record.SetFlagByte(pair.flag, window.GetOption(pair.options.no).Value() ? 0 : 1);
   }
   return true;
 }
 
 void PresetTheEditor(ProgramState& state) {
-  forms::Window& editor = Editor(state);
+  forms::Window& window = Editor(state);
   for (int k = 0; k < kPrivilegedLevels; ++k)
-    editor.GetTextBox("PRIV_SEC", k).SetText("0");
-  editor.GetTextBox("SF_DATA", kAccessLevelBox).SetText("0");
-  editor.GetTextBox("SF_DATA", kDescriptionBox).SetText(" ");
-  editor.GetTextBox("SF_DATA", kFilePathBox).SetText(std::string(kDefaultPath));
-  editor.GetTextBox("SF_DATA", kUploadPathBox).SetText(std::string(kDefaultPath));
-  editor.GetTextBox("SF_DATA", kAreaBox).SetText(areafile::NumberToText(state.CurrentArea));
-  for (const OptionPair& pair : kOptionPairs)
-    editor.GetOption(pair.name, 1).Select();
+    window.GetTextBox(editor::PrivilegedLevel(k)).SetText("0");
+  window.GetTextBox(editor::kAccessLevel).SetText("0");
+  window.GetTextBox(editor::kDescription).SetText(" ");
+  window.GetTextBox(editor::kFilePath).SetText(std::string(kDefaultPath));
+  window.GetTextBox(editor::kUploadPath).SetText(std::string(kDefaultPath));
+  window.GetTextBox(editor::kAreaNumber).SetText(areafile::NumberToText(state.CurrentArea));
+  for (const FlagPair& pair : kFlagPairs)
+    window.GetOption(pair.options.no).Select();
 }
 
 void RebuildTheList(ProgramState& state) {
-  forms::ListBox& list = state.desktop.Form(kListareaForm).GetListBox("FILEAREA");
+  forms::ListBox& list = state.desktop.Form(kListareaForm).GetListBox(list::kAreas);
   // The rebuilt list shows its lines from where the operator was looking.
   const int top = list.TopIndex();
   for (int k = list.ListCount(); k >= 1; --k) {

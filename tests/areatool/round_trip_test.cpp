@@ -145,9 +145,9 @@ TEST_F(RoundTrip, OfEveryKindOfAreaTheEditorsSaveWritesGivesTheSameBytes) {
   SelectLine(1);
   p.Key("A-e");
   for (std::size_t k = 0; k < typed.size(); ++k) {
-    Retype(1, typed[k].description);
-    Retype(2, typed[k].file_path);
-    Retype(3, typed[k].upload_path);
+    Retype(windows::editor::kDescription, typed[k].description);
+    Retype(windows::editor::kFilePath, typed[k].file_path);
+    Retype(windows::editor::kUploadPath, typed[k].upload_path);
     p.Key("A-s");
     if (k + 1 < typed.size()) p.Key("A-n");
   }

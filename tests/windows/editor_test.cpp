@@ -16,7 +16,12 @@ namespace {
 
 using ::testing::HasSubstr;
 
-enum Box { kAccess = 0, kDescription, kFilePath, kUploadPath, kAreaNumber, kPrivileged };
+using editor::kAccessLevel;
+using editor::kAreaNumber;
+using editor::kDescription;
+using editor::kFilePath;
+using editor::kUploadPath;
+using editor::PrivilegedLevel;
 
 class Editor : public ProgramTest {
  protected:
@@ -38,14 +43,14 @@ TEST_F(Editor, ShowsEveryFieldOfTheAreaWithTheFocusInTheAccessLevel) {
                .privileged = {1, -2, 300, 0, 32767}}});
   auto& p = EditArea(2);
   EXPECT_TRUE(p.Shows("SF File Areas EDITOR"));
-  EXPECT_EQ(EditorBox(kAccess), "-5");
+  EXPECT_EQ(EditorBox(kAccessLevel), "-5");
   EXPECT_EQ(EditorBox(kDescription), "Games");
   EXPECT_EQ(EditorBox(kFilePath), "D:\\GAMES\\");
   EXPECT_EQ(EditorBox(kUploadPath), "D:\\UP\\");
   EXPECT_EQ(EditorBox(kAreaNumber), " 2");
   const char* levels[] = {" 1", "-2", " 300", " 0", " 32767"};
   for (int k = 0; k < 5; ++k)
-    EXPECT_EQ(EditorBox(kPrivileged + k), levels[k]);
+    EXPECT_EQ(EditorBox(PrivilegedLevel(k)), levels[k]);
   const bool yes[] = {true, false, true, false, true};
   for (int pair = 0; pair < 5; ++pair)
     EXPECT_EQ(EditorYes(pair), yes[pair]) << pair;
@@ -55,7 +60,7 @@ TEST_F(Editor, ShowsEveryFieldOfTheAreaWithTheFocusInTheAccessLevel) {
         "Next", "Save", "Exit", "YES", "NO", "=>"}) {
     EXPECT_TRUE(p.Shows(text)) << text;
   }
-  EXPECT_EQ(EditorFocus(), kAccess);
+  EXPECT_EQ(EditorFocus(), kAccessLevel);
 }
 
 TEST_F(Editor, SaveWritesTheShownAreaKeepingItsTailAndExitShowsItInTheList) {
@@ -64,8 +69,8 @@ TEST_F(Editor, SaveWritesTheShownAreaKeepingItsTailAndExitShowsItInTheList) {
   WriteBoard(areas);
   auto& p = EditArea(2);
   Retype(kDescription, "Modem games");
-  Retype(kAccess, "25");
-  Retype(kPrivileged + 2, "-7");
+  Retype(kAccessLevel, "25");
+  Retype(PrivilegedLevel(2), "-7");
   p.Key("A-s");
   EXPECT_TRUE(p.Shows("SF File Areas EDITOR"));  // Save leaves the editor open, silently
   Area saved = areas[1];
@@ -127,7 +132,7 @@ TEST_F(Editor, PathsGetAClosingBackslashAndEveryTextIsCutToItsCapacity) {
   const std::string sixty(60, 'P');
   const std::string fifty(50, 'D');
   const struct {
-    int box;
+    forms::ControlName box;
     std::string typed;
     std::string shown;  // in the box after Save
     std::size_t field;
@@ -181,15 +186,15 @@ TEST_F(Editor, SaveWritesAtTheCurrentAreaWhateverTheAreaNumberBoxSays) {
 
 TEST_F(Editor, ALevelThatDoesNotFitIsRefusedWithTheFocusInItsBox) {
   const struct {
-    int box;
+    forms::ControlName box;
     const char* typed;
     const char* message;
   } cases[] = {
-      {kAccess, "40000", "Access Level must be between -32768 and 32767."},
-      {kAccess, "1E5", "Access Level must be between -32768 and 32767."},
-      {kPrivileged + 3, "-32769", "Privileged Security 4 must be between -32768 and 32767."},
-      {kPrivileged + 0, "32768", "Privileged Security 1 must be between -32768 and 32767."},
-      {kPrivileged + 4, "&H8000", "Privileged Security 5 must be between -32768 and 32767."},
+      {kAccessLevel, "40000", "Access Level must be between -32768 and 32767."},
+      {kAccessLevel, "1E5", "Access Level must be between -32768 and 32767."},
+      {PrivilegedLevel(3), "-32769", "Privileged Security 4 must be between -32768 and 32767."},
+      {PrivilegedLevel(0), "32768", "Privileged Security 1 must be between -32768 and 32767."},
+      {PrivilegedLevel(4), "&H8000", "Privileged Security 5 must be between -32768 and 32767."},
   };
   WriteBoard(NumberedAreas(2));
   const Bytes before = Board();
@@ -209,8 +214,8 @@ TEST_F(Editor, ALevelThatDoesNotFitIsRefusedWithTheFocusInItsBox) {
     Retype(c.box, "0");
   }
   // The limits themselves fit.
-  Retype(kAccess, "-32768");
-  Retype(kPrivileged + 3, "32767");
+  Retype(kAccessLevel, "-32768");
+  Retype(PrivilegedLevel(3), "32767");
   p.Key("A-s");
   const Bytes record = RecordOf(Board(), 2);
   EXPECT_EQ(Int16Field(record, 0), -32768);
@@ -236,7 +241,7 @@ TEST_F(Editor, ARefusedSaveOfANewAreaWritesNothing) {
     if (c.line > 0) SelectLine(c.line);
     p.Key("A-d").Key("Enter");
     Retype(kDescription, "Not saved");
-    Retype(kAccess, "99999");
+    Retype(kAccessLevel, "99999");
     p.Key("A-s");
     EXPECT_TRUE(ShowsMessage(
         "", {"Access Level must be between -32768 and 32767.", "The area was not saved."}));
@@ -305,7 +310,7 @@ TEST_F(Editor, ClosedThroughItsWindowMenuTheListIsNotRefreshedAndTheNextEditFill
   SelectLine(1);
   p.Key("A-e");
   EXPECT_EQ(EditorBox(kDescription), "Area 1");
-  EXPECT_EQ(EditorFocus(), kAccess);
+  EXPECT_EQ(EditorFocus(), kAccessLevel);
 }
 
 // However the editor comes up, it stands on the Access Level box with its text selected, so the
@@ -333,7 +338,7 @@ TEST_F(Editor, EveryOpeningStandsOnTheAccessLevelAndTypingReplacesIt) {
     for (const char* key : c.keys)
       p.Key(key);
     ASSERT_TRUE(p.Shows("SF File Areas EDITOR"));
-    EXPECT_EQ(EditorFocus(), kAccess);
+    EXPECT_EQ(EditorFocus(), kAccessLevel);
     p.Type("7").Key("A-s");
     EXPECT_EQ(Int16Field(RecordOf(Board(), c.record), 0), 7);
   }
@@ -344,7 +349,7 @@ TEST_F(Editor, EveryOpeningStandsOnTheAccessLevelAndTypingReplacesIt) {
 TEST_F(Editor, TypingAfterARefusedSaveReplacesTheNumberThatDidNotFit) {
   WriteBoard(NumberedAreas(2));
   auto& p = EditArea(1);
-  for (const int box : {int{kAccess}, kPrivileged + 1}) {
+  for (const forms::ControlName box : {kAccessLevel, PrivilegedLevel(1)}) {
     Retype(box, "99999");
     p.Key("A-s").Key("Enter");
     ASSERT_EQ(EditorFocus(), box);
@@ -363,7 +368,7 @@ TEST_F(Editor, F1ShowsTheKeysOfTheEditorAndLeavesItsFocus) {
     EXPECT_TRUE(p.Shows(text)) << text;
   p.Key("Esc");
   EXPECT_FALSE(p.Shows("Alt+B Back"));
-  EXPECT_EQ(EditorFocus(), kAccess);
+  EXPECT_EQ(EditorFocus(), kAccessLevel);
   p.Type("9").Key("A-s");
   EXPECT_EQ(Int16Field(RecordOf(Board(), 2), 0), 9);
 }

@@ -42,7 +42,7 @@ TEST_F(ListTyping, LettersOfTheButtonsFindLinesAndChangeNothing) {
   EXPECT_EQ(Board(), before);
   // Alt+letter still presses the button: Edit opens the selected area.
   p.Key("A-e");
-  EXPECT_EQ(EditorBox(1), "Sysop");
+  EXPECT_EQ(EditorBox(editor::kDescription), "Sysop");
 }
 
 TEST_F(ListTyping, DigitsSelectTheAreaOfThatNumber) {
@@ -62,7 +62,7 @@ TEST_F(ListTyping, DigitsSelectTheAreaOfThatNumber) {
   EXPECT_EQ(SelectedArea(), 12);
   EXPECT_EQ(p.Beeps(), 3);
   p.Key("A-e");
-  EXPECT_EQ(EditorBox(4), " 12");
+  EXPECT_EQ(EditorBox(editor::kAreaNumber), " 12");
 }
 
 TEST_F(ListTyping, TextFindsTheFirstDescriptionAtOrAfterTheSelection) {

@@ -66,7 +66,7 @@ TEST_F(ListWindow, ShowsEveryAreaUnderItsHeadingsWithTheListFocused) {
   // The list holds the focus: a cursor key selects its first line, and Edit acts on it.
   EXPECT_TRUE(ListFocused());
   p.Key("Down").Key("Down").Key("A-e");
-  EXPECT_EQ(EditorBox(1), "Utilities");
+  EXPECT_EQ(EditorBox(editor::kDescription), "Utilities");
 }
 
 TEST_F(ListWindow, LongLinesPushTheirColumnsRightFromArea100) {
@@ -113,7 +113,7 @@ TEST_F(ListWindow, AlphaSortsByDescriptionCountingDownInTheTitle) {
   EXPECT_EQ(RecordOf(board, 4), RecordBytes(areas[0]));
   // The rebuilt list has no line selected: the next command acts on area 1.
   p.Key("A-e");
-  EXPECT_EQ(EditorBox(1), "Alpha");
+  EXPECT_EQ(EditorBox(editor::kDescription), "Alpha");
 }
 
 TEST_F(ListWindow, ARebuiltLineTakesEveryFlagFromItsOwnRecord) {
@@ -420,19 +420,19 @@ TEST_F(ListWindow, AddAreaWarnsThenOpensTheEditorWithTheDefaults) {
   EXPECT_TRUE(ShowsMessage("WARNING!", {std::string(kAddAreaText)}));
   p.Key("Enter");
   EXPECT_TRUE(p.Shows("SF File Areas EDITOR"));
-  EXPECT_EQ(EditorBox(0), "0");
-  EXPECT_EQ(EditorBox(1), "");
-  EXPECT_EQ(EditorBox(2), "C:\\DE33\\FILES");
-  EXPECT_EQ(EditorBox(3), "C:\\DE33\\FILES");
-  EXPECT_EQ(EditorBox(4), " 2");
-  for (int k = 5; k < 10; ++k)
-    EXPECT_EQ(EditorBox(k), "0");
+  EXPECT_EQ(EditorBox(editor::kAccessLevel), "0");
+  EXPECT_EQ(EditorBox(editor::kDescription), "");
+  EXPECT_EQ(EditorBox(editor::kFilePath), "C:\\DE33\\FILES");
+  EXPECT_EQ(EditorBox(editor::kUploadPath), "C:\\DE33\\FILES");
+  EXPECT_EQ(EditorBox(editor::kAreaNumber), " 2");
+  for (int k = 0; k < editor::kPrivilegedLevelCount; ++k)
+    EXPECT_EQ(EditorBox(editor::PrivilegedLevel(k)), "0");
   for (int pair = 0; pair < 5; ++pair)
     EXPECT_FALSE(EditorYes(pair));
-  EXPECT_EQ(EditorFocus(), 0);
+  EXPECT_EQ(EditorFocus(), editor::kAccessLevel);
   // The description box holds one blank, which what is typed after it follows.
-  TypeAtEnd(1, "X");
-  EXPECT_EQ(EditorBox(1), " X");
+  TypeAtEnd(editor::kDescription, "X");
+  EXPECT_EQ(EditorBox(editor::kDescription), " X");
 }
 
 TEST_F(ListWindow, AddAreaThenSaveInsertsTheNewAreaBeforeTheSelectedOne) {
@@ -531,7 +531,7 @@ TEST_F(EmptyFile, AlphaChangesNothingAndExitLeavesAnEmptyFile) {
 
 TEST_F(EmptyFile, AddAreaThenSaveMakesAOneAreaFile) {
   auto& p = OpenList().Key("A-d").Key("Enter");
-  EXPECT_EQ(EditorBox(4), " 1");
+  EXPECT_EQ(EditorBox(editor::kAreaNumber), " 1");
   p.Key("A-s").Key("A-x");
   EXPECT_EQ(ShownLine(1), PlainLine(1, "", 0));
   p.Key("A-x");
@@ -550,14 +550,14 @@ TEST_F(EmptyFile, ASavedAreaIsReachedBeforeTheListShowsIt) {
                    .file_path = "C:\\DE33\\FILES\\",
                    .upload_path = "C:\\DE33\\FILES\\"};
   auto& p = OpenList().Key("A-d").Key("Enter");
-  Retype(1, "First");
+  Retype(editor::kDescription, "First");
   p.Key("A-s").Key("A-F4");
   ASSERT_FALSE(p.Shows("SF File Areas EDITOR"));
   EXPECT_EQ(ShownLine(1), "");
   p.Key("A-e");
   EXPECT_FALSE(p.Shows("There is no File Area yet."));
-  EXPECT_EQ(EditorBox(1), "First");
-  EXPECT_EQ(EditorBox(4), " 1");
+  EXPECT_EQ(EditorBox(editor::kDescription), "First");
+  EXPECT_EQ(EditorBox(editor::kAreaNumber), " 1");
   p.Key("A-F4").Key("A-s");
   EXPECT_TRUE(ShowsMessage("", {"There is no line to choose."}));
   p.Key("Enter");
@@ -574,12 +574,13 @@ TEST_F(EmptyFile, AddAreaThenNextShowsTheUnsavedAreaAsZeroBytes) {
   auto& p = OpenList().Key("A-d").Key("Enter").Key("A-n");
   EXPECT_TRUE(ShowsMessage("", {"This is the LAST file Area."}));
   p.Key("Enter");
-  EXPECT_EQ(EditorBox(0), " 0");
-  for (int box = 1; box <= 3; ++box)
+  EXPECT_EQ(EditorBox(editor::kAccessLevel), " 0");
+  for (const forms::ControlName box :
+       {editor::kDescription, editor::kFilePath, editor::kUploadPath})
     EXPECT_EQ(EditorBox(box), "");
-  EXPECT_EQ(EditorBox(4), " 1");
-  for (int k = 5; k < 10; ++k)
-    EXPECT_EQ(EditorBox(k), " 0");
+  EXPECT_EQ(EditorBox(editor::kAreaNumber), " 1");
+  for (int k = 0; k < editor::kPrivilegedLevelCount; ++k)
+    EXPECT_EQ(EditorBox(editor::PrivilegedLevel(k)), " 0");
   for (int pair = 0; pair < 5; ++pair)
     EXPECT_FALSE(EditorYes(pair));
   EXPECT_TRUE(Board().empty());

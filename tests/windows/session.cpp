@@ -63,7 +63,7 @@ const forms::FormDefinition& EditorLayout() {
 // The list box, boxed: its lines stand one cell inside, position 0 of a line at its first
 // inner column.
 Place ListBox() {
-  return PlaceOf(ListLayout(), "FILEAREA");
+  return PlaceOf(ListLayout(), list::kAreas.name);
 }
 int ListFirstLineRow() {
   return ListBox().row + 1;
@@ -78,11 +78,8 @@ int ListEndColumn() {
   return ListBox().col + ListBox().width - 1;
 }
 
-// The editor's boxes as the tests number them: SF_DATA 0 ... 4, then PRIV_SEC 0 ... 4.
-constexpr int kEditorBoxCount = 10;
-Place EditorBoxPlace(int box) {
-  return box < 5 ? PlaceOf(EditorLayout(), "SF_DATA", box)
-                 : PlaceOf(EditorLayout(), "PRIV_SEC", box - 5);
+Place EditorBoxPlace(forms::ControlName box) {
+  return PlaceOf(EditorLayout(), box.name, box.index);
 }
 
 // The option arrays of the editor's pairs, in editor order: the order of the layout table.
@@ -190,7 +187,8 @@ int NumberAtStart(const std::string& line) {
 }  // namespace
 
 int ProgramTest::SelectedArea() const {
-  const std::optional<forms::Color> text_colour = ControlOf(ListLayout(), "FILEAREA", -1).fore;
+  const std::optional<forms::Color> text_colour =
+      ControlOf(ListLayout(), list::kAreas.name, list::kAreas.index).fore;
   for (int row = ListFirstLineRow(); row <= ListLastLineRow(); ++row) {
     // The selected line is drawn on the list's text colour.
     if (driver_->At(row, LineColumn()).back == text_colour) {
@@ -231,7 +229,7 @@ bool ProgramTest::ShowsMessage(std::string_view title,
   return true;
 }
 
-std::string ProgramTest::EditorBox(int box) const {
+std::string ProgramTest::EditorBox(forms::ControlName box) const {
   const Place place = EditorBoxPlace(box);
   return Cells(place.row, place.col, place.width);
 }
@@ -247,7 +245,7 @@ bool ProgramTest::EditorYes(int pair) const {
   return yes;
 }
 
-void ProgramTest::Retype(int box, std::string_view text) {
+void ProgramTest::Retype(forms::ControlName box, std::string_view text) {
   const Place place = EditorBoxPlace(box);
   driver_->Click(place.row, place.col).Key("End");
   for (int i = 0; i < 70; ++i)
@@ -255,22 +253,22 @@ void ProgramTest::Retype(int box, std::string_view text) {
   driver_->Type(text);
 }
 
-void ProgramTest::TypeAtEnd(int box, std::string_view text) {
+void ProgramTest::TypeAtEnd(forms::ControlName box, std::string_view text) {
   const Place place = EditorBoxPlace(box);
   driver_->Click(place.row, place.col).Key("End");
   driver_->Type(text);
 }
 
-int ProgramTest::EditorFocus() const {
+forms::ControlName ProgramTest::EditorFocus() const {
   const forms::Caret& caret = driver_->Cells().caret;
-  if (!caret.visible) return -1;
-  for (int box = 0; box < kEditorBoxCount; ++box) {
+  if (!caret.visible) return {};
+  for (const forms::ControlName box : kEditorBoxes) {
     const Place place = EditorBoxPlace(box);
     if (caret.row == place.row && caret.col >= place.col && caret.col < place.col + place.width) {
       return box;
     }
   }
-  return -1;
+  return {};
 }
 
 bool ProgramTest::ListFocused() const {

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,8 +17,23 @@
 #include "areafile/file_services.h"
 #include "forms/testing/driver.h"
 #include "tests/windows/board.h"
+#include "windows/main.h"
+
+namespace forms {
+// How a test failure shows a control: SF_DATA(1).
+inline void PrintTo(const ControlName& control, std::ostream* out) {
+  *out << control.name << '(' << control.index << ')';
+}
+}  // namespace forms
 
 namespace windows::testing {
+
+// The editor's ten boxes, in the order they stand on the window.
+inline constexpr std::array<forms::ControlName, 10> kEditorBoxes{
+    editor::kDescription,       editor::kFilePath,          editor::kUploadPath,
+    editor::kAccessLevel,       editor::kAreaNumber,        editor::PrivilegedLevel(0),
+    editor::PrivilegedLevel(1), editor::PrivilegedLevel(2), editor::PrivilegedLevel(3),
+    editor::PrivilegedLevel(4)};
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -55,16 +72,16 @@ class ProgramTest : public ::testing::Test {
   // Message boxes: the answer No, and whether a box shows these lines under this title.
   void AnswerNo();
   bool ShowsMessage(std::string_view title, const std::vector<std::string>& lines) const;
-  // The text of the editor's box: SF_DATA 0 ... 4, then PRIV_SEC 0 ... 4 as 5 ... 9.
-  std::string EditorBox(int box) const;
+  // The text of one of the editor's boxes (editor::kDescription, editor::PrivilegedLevel(2)).
+  std::string EditorBox(forms::ControlName box) const;
   // Whether an option pair shows element 0 (YES, "=") selected; the pairs in editor order.
   bool EditorYes(int pair) const;
-  // Replaces the text of an editor's box (numbered as for EditorBox) as the operator does.
-  void Retype(int box, std::string_view text);
-  // Types after the text already in an editor's box (numbered as for EditorBox).
-  void TypeAtEnd(int box, std::string_view text);
-  // Which of the editor's boxes holds the caret; -1 for none.
-  int EditorFocus() const;
+  // Replaces the text of an editor's box as the operator does.
+  void Retype(forms::ControlName box, std::string_view text);
+  // Types after the text already in an editor's box.
+  void TypeAtEnd(forms::ControlName box, std::string_view text);
+  // Which of the editor's boxes holds the caret; an empty name for none.
+  forms::ControlName EditorFocus() const;
   // Whether the list box of the list window has the focus (it is boxed in double lines then).
   bool ListFocused() const;
   // The caption of the button that has the focus in the window on top, as shown.
