@@ -78,10 +78,13 @@ forms::Window& Editor(ProgramState& state) {
 }
 
 // Showing area n reads it from the file every time, so whatever was typed and not saved gives
-// way to the stored values.
+// way to the stored values. The box that has the focus shows its new text selected, as after
+// Tab, so that typing replaces it.
 void ShowArea(ProgramState& state, std::int16_t area) {
   state.Areas().ReadArea(area, state.EditorRecord);
   FillEditor(state, area);
+  forms::Window& editor = Editor(state);
+  if (forms::Control* focused = editor.Focused()) editor.SetFocus(*focused);
 }
 
 void Tell(ProgramState& state, std::string_view text) {
