@@ -237,10 +237,9 @@ void AreaBuilder::ResolveTails(MissingTails missing, const std::vector<FileAreaR
   if (tailless_rows_ == 0) return;
   switch (missing) {
     case MissingTails::kRefuse: {
-      const std::string count =
-          std::to_string(tailless_rows_) + (tailless_rows_ == 1 ? " area" : " areas");
       problems_.push_back({first_tailless_line_, std::string(kFields[kRecordTail].name),
-                           "no tail given for " + count +
+                           "no tail given for " +
+                               Counted(static_cast<std::size_t>(tailless_rows_), "area") +
                                "; --keep-tails takes each area's from the area of the same "
                                "number in " +
                                area_file + ", --zero-tails makes them 76 zero bytes"});

@@ -21,6 +21,7 @@
 #include "areatool/csv_format.h"
 #include "areatool/json_format.h"
 #include "areatool/json_reader.h"
+#include "areatool/message_text.h"
 
 namespace areatool {
 namespace {
@@ -139,10 +140,6 @@ std::optional<std::string> ImportText(const Options& options, const ToolStreams&
   return text;
 }
 
-std::string Areas(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " area" : " areas");
-}
-
 int Import(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {
   const std::optional<std::string> text = ImportText(options, streams);
   if (!text) return kFileTrouble;
@@ -180,7 +177,8 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
   if (unchanged) {
     summary += "unchanged";
   } else {
-    summary += Areas(current.areas.size()) + " replaced by " + std::to_string(records.size());
+    summary +=
+        Counted(current.areas.size(), "area") + " replaced by " + std::to_string(records.size());
     if (current.trailing_bytes > 0) summary += ", the partial record at its end dropped";
   }
   if (options.dry_run) {
