@@ -45,13 +45,12 @@ void KeepOwner(FileServices& services, int fd, const FileInfo& old) {
   if (rc != 0 && !Unsupported(rc)) Check(rc);
 }
 
-void WriteScratch(FileServices& services, int fd, const FileInfo* old, std::int16_t count,
-                  const RecordSource& source, FileAreaRecord& buffer) {
-  for (int n = 1; n <= count; ++n) {
-    source(static_cast<std::int16_t>(n), buffer);
-    WriteFully(services, fd, buffer.bytes.data(), kRecordSize,
-               static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize));
-  }
+// Writes the new records into the open scratch file.
+using RecordWriter = std::function<void(int fd)>;
+
+void WriteScratch(FileServices& services, int fd, const FileInfo* old,
+                  const RecordWriter& write_records) {
+  write_records(fd);
   if (old != nullptr) {
     // The owner first: giving a file away may clear its set-id bits, which the mode then restores.
     KeepOwner(services, fd, *old);
@@ -73,8 +72,12 @@ int CreateScratch(FileServices& services, const std::string& target, ScratchName
     Check(OpenContinuing(services, scratch_path.c_str(), kFlags, mode, fd));
     return fd;
   }
-  const std::string own =
-      "." + target.substr(target.find_last_of('/') + 1) + "." + std::to_string(::getpid()) + ".";
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) of a literal put before a string.
+  std::string own(1, '.');
+  own += target.substr(target.find_last_of('/') + 1);
+  own += '.';
+  own += std::to_string(::getpid());
+  own += '.';
   for (int attempt = 0;; ++attempt) {
     scratch_path = BesidePath(target, (own + std::to_string(attempt)).c_str());
     const int rc = OpenContinuing(services, scratch_path.c_str(), kFlags, mode, fd);
@@ -85,16 +88,14 @@ int CreateScratch(FileServices& services, const std::string& target, ScratchName
   }
 }
 
-}  // namespace
-
-void ReplaceFileAt(FileServices& services, const std::string& target, const FileInfo* old,
-                   std::int16_t count, const RecordSource& source, FileAreaRecord& buffer,
-                   ScratchName name) {
+// The replacement itself, the records written by `write_records`.
+void ReplaceThroughScratch(FileServices& services, const std::string& target, const FileInfo* old,
+                           ScratchName name, const RecordWriter& write_records) {
   const signals::Hold hold;
   std::string scratch_path;
   int scratch = CreateScratch(services, target, name, old != nullptr ? 0600 : 0666, scratch_path);
   try {
-    WriteScratch(services, scratch, old, count, source, buffer);
+    WriteScratch(services, scratch, old, write_records);
     const int fd = scratch;
     scratch = -1;
     Check(CloseFile(services, fd));
@@ -112,20 +113,39 @@ void ReplaceFileAt(FileServices& services, const std::string& target, const File
   if (rc != EINVAL && rc != ENOTSUP && rc != EOPNOTSUPP) Check(rc);
 }
 
-void ReplaceAreaFile(FileServices& services, const std::string& path, std::int16_t count,
-                     const RecordSource& source) {
+}  // namespace
+
+void ReplaceFileAt(FileServices& services, const std::string& target, const FileInfo* old,
+                   std::int16_t count, const RecordSource& source, FileAreaRecord& buffer,
+                   ScratchName name) {
+  ReplaceThroughScratch(services, target, old, name, [&](int fd) {
+    for (int n = 1; n <= count; ++n) {
+      source(static_cast<std::int16_t>(n), buffer);
+      WriteFully(services, fd, buffer.bytes.data(), kRecordSize,
+                 static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize));
+    }
+  });
+}
+
+void ReplaceAreaFile(FileServices& services, const std::string& path,
+                     std::span<const FileAreaRecord> records) {
+  static_assert(sizeof(FileAreaRecord) == kRecordSize, "records lie end to end in memory");
+  const RecordWriter write_all = [&](int fd) {
+    if (!records.empty())
+      WriteFully(services, fd, reinterpret_cast<const std::uint8_t*>(records.data()),
+                 records.size_bytes(), 0);
+  };
   FileInfo info;
   const int rc = Continuing([&] { return services.LookUp(path.c_str(), info); });
-  FileAreaRecord buffer;
   if (rc == ENOENT) {
-    ReplaceFileAt(services, path, nullptr, count, source, buffer, ScratchName::kUnique);
+    ReplaceThroughScratch(services, path, nullptr, ScratchName::kUnique, write_all);
     return;
   }
   Check(rc);
   const std::string target = ResolveAreaFile(services, path, info);
   // A directory, a device or a link to nothing is not replaced by a file.
   if (target.empty()) throw Failure(FailureCode::kPathFileAccessError);
-  ReplaceFileAt(services, target, &info, count, source, buffer, ScratchName::kUnique);
+  ReplaceThroughScratch(services, target, &info, ScratchName::kUnique, write_all);
 }
 
 }  // namespace areafile

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "areafile/file_services.h"
@@ -26,14 +27,15 @@ enum class ScratchName {
   kUnique,
 };
 
-// Replaces the file at `path` with `count` records from `source`, through a scratch file of
-// its own in the same directory (ScratchName::kUnique). A link at `path` is followed: the file it
+// Replaces the file at `path` with `records`, written to a scratch file of its own in the same
+// directory (ScratchName::kUnique) in one piece rather than record by record, for a caller that
+// holds the new areas in memory anyway. A link at `path` is followed: the file it
 // names is replaced and the link stays a link. The new file keeps the old one's mode, and its
 // owner and group where the process may give them; when there is no file at `path` yet, it is
 // made with the mode the process's umask leaves of 0666. Throws Failure; on a failure the old
 // file is as it was and no scratch file of ours remains.
-void ReplaceAreaFile(FileServices& services, const std::string& path, std::int16_t count,
-                     const RecordSource& source);
+void ReplaceAreaFile(FileServices& services, const std::string& path,
+                     std::span<const FileAreaRecord> records);
 
 // The same for a `target` that is already known to be the regular file described by `old`
 // (null: there is no file yet), filling records through `buffer`, through the scratch file

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "areatool/board.h"
 
+#include <cstring>
+
 #include "areafile/area_file.h"
 #include "areafile/failure.h"
 #include "areafile/replace_area_file.h"
@@ -12,6 +14,15 @@ using areafile::AreaFile;
 using areafile::FileAreaRecord;
 using areafile::FileServices;
 
+// Why the path names no area file to open: the system's reason when nothing is there (a link to
+// nothing included), else that what is there is not a regular file.
+std::string WhyNotAnAreaFile(const std::string& path, FileServices& services) {
+  std::string resolved;
+  const int rc = services.ResolvePath(path.c_str(), resolved);
+  if (rc != 0) return std::string("not found: ") + std::strerror(rc);
+  return "not a regular file";
+}
+
 // The area file at `path`, opened as the editor opens its own; a failure names the file.
 std::unique_ptr<AreaFile> OpenBoard(const std::string& path, FileServices& services) {
   std::unique_ptr<AreaFile> file;
@@ -20,7 +31,7 @@ std::unique_ptr<AreaFile> OpenBoard(const std::string& path, FileServices& servi
   } catch (const areafile::Failure& failure) {
     throw BoardError(path + ": " + failure.Text());
   }
-  if (!file) throw BoardError(path + ": not found, or not a regular file");
+  if (!file) throw BoardError(path + ": " + WhyNotAnAreaFile(path, services));
   return file;
 }
 
@@ -54,10 +65,7 @@ void ReplaceBoard(const std::string& path, const std::vector<FileAreaRecord>& ar
                   FileServices& services) {
   EnsureReplaceable(path, services);
   try {
-    areafile::ReplaceAreaFile(services, path, static_cast<std::int16_t>(areas.size()),
-                              [&areas](std::int16_t n, FileAreaRecord& record) {
-                                record = areas[static_cast<std::size_t>(n - 1)];
-                              });
+    areafile::ReplaceAreaFile(services, path, areas);
   } catch (const areafile::Failure& failure) {
     throw BoardError(path + ": " + failure.Text());
   }

@@ -16,9 +16,16 @@ void ImportRow::Clear() {
 
 std::string FormatProblem(const std::string& file, const Problem& problem) {
   std::string text = file + ":" + std::to_string(problem.line);
-  if (problem.place > 0) text += ":" + std::to_string(problem.place);
+  if (problem.place > 0) {
+    text += ':';
+    text += std::to_string(problem.place);
+  }
   text += ": ";
-  if (!problem.column.empty()) text += "column " + Escaped(problem.column) + ": ";
+  if (!problem.column.empty()) {
+    text += "column ";
+    text += Escaped(problem.column);
+    text += ": ";
+  }
   return text + problem.text;
 }
 

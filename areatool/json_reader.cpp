@@ -27,7 +27,7 @@ std::string_view TrimJsonBlanks(std::string_view text) {
 // syntax scan tells.
 class AreaWalk {
  public:
-  AreaWalk(const simdjson::padded_string& text, const RowSink& sink, std::vector<Problem>& problems)
+  AreaWalk(simdjson::padded_string_view text, const RowSink& sink, std::vector<Problem>& problems)
       : text_(text), position_(std::string_view(text)), sink_(sink), problems_(problems) {}
 
   bool Run(ondemand::parser& parser) {
@@ -157,7 +157,7 @@ class AreaWalk {
   // number is checked here, as it is written.
   static bool ValidNumber(std::string_view text) { return !FindJsonSyntaxError(text).has_value(); }
 
-  const simdjson::padded_string& text_;
+  simdjson::padded_string_view text_;
   TextPosition position_;
   const RowSink& sink_;
   std::vector<Problem>& problems_;
@@ -167,10 +167,17 @@ class AreaWalk {
 
 }  // namespace
 
-void ReadJson(std::string_view text, const RowSink& sink, std::vector<Problem>& problems) {
+void ReadJson(const std::string& whole, const RowSink& sink, std::vector<Problem>& problems) {
+  std::string_view text = whole;
   // A byte-order mark some programs put first is not part of the text.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  const simdjson::padded_string padded(text);
+  const std::size_t readable =
+      whole.capacity() - static_cast<std::size_t>(text.data() - whole.data());
+  std::optional<simdjson::padded_string> copy;
+  if (readable < text.size() + simdjson::SIMDJSON_PADDING) copy.emplace(text);
+  const simdjson::padded_string_view padded =
+      copy ? simdjson::padded_string_view(*copy)
+           : simdjson::padded_string_view(text.data(), text.size(), readable);
   ondemand::parser parser;
   const std::size_t before = problems.size();
   const bool parsed = AreaWalk(padded, sink, problems).Run(parser);

@@ -21,6 +21,20 @@ bool IsHexDigit(char c) {
   return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+// `first` then `second`, built by appending: GCC 12 warns falsely (-Wrestrict) of a literal put
+// before a string with +.
+std::string Joined(std::string_view first, std::string_view second) {
+  std::string text(first);
+  text += second;
+  return text;
+}
+
+std::string InQuotes(std::string_view text) {
+  std::string quoted = Joined("'", Escaped(text));
+  quoted += '\'';
+  return quoted;
+}
+
 // Thrown inside the scan to end it at the first fault.
 struct Fault {
   JsonSyntaxError error;
@@ -75,7 +89,7 @@ class SyntaxScan {
     if (byte >= 0x80) {
       char32_t ch = 0;
       const std::size_t length = codepage::DecodeUtf8(text_, pos_, ch);
-      return "'" + Escaped(text_.substr(pos_, length == 0 ? 1 : length)) + "'";
+      return InQuotes(text_.substr(pos_, length == 0 ? 1 : length));
     }
     // A word shows whole: tru, nul, NaN.
     std::size_t end = pos_;
@@ -83,11 +97,11 @@ class SyntaxScan {
            ((text_[end] >= 'a' && text_[end] <= 'z') || (text_[end] >= 'A' && text_[end] <= 'Z'))) {
       ++end;
     }
-    return "'" + Escaped(text_.substr(pos_, std::max(end, pos_ + 1) - pos_)) + "'";
+    return InQuotes(text_.substr(pos_, std::max(end, pos_ + 1) - pos_));
   }
 
   [[noreturn]] void Fail(const std::string& expected) const {
-    FailAt(pos_, expected + ", found " + Found());
+    FailAt(pos_, expected + ", found " += Found());
   }
   [[noreturn]] void FailAt(std::size_t offset, std::string text) const {
     throw Fault{{offset, std::move(text)}};
@@ -186,7 +200,7 @@ class SyntaxScan {
       if (byte == '\\') {
         Escape();
       } else if (byte < 0x20) {
-        FailAt(pos_, "the control character " + Escaped(text_.substr(pos_, 1)) +
+        FailAt(pos_, Joined("the control character ", Escaped(text_.substr(pos_, 1))) +
                          " stands in a string unescaped");
       } else if (byte < 0x80) {
         ++pos_;
@@ -194,7 +208,7 @@ class SyntaxScan {
         char32_t ch = 0;
         const std::size_t length = codepage::DecodeUtf8(text_, pos_, ch);
         if (length == 0) {
-          FailAt(pos_, "the byte " + Escaped(text_.substr(pos_, 1)) + " is not UTF-8");
+          FailAt(pos_, Joined("the byte ", Escaped(text_.substr(pos_, 1))) + " is not UTF-8");
         }
         pos_ += length;
       }
@@ -222,7 +236,7 @@ class SyntaxScan {
     const char c = text_[pos_ + 1];
     if (c != 'u') {
       if (std::string_view("\"\\/bfnrt").find(c) == std::string_view::npos) {
-        FailAt(start, "\\" + Escaped(text_.substr(pos_ + 1, 1)) +
+        FailAt(start, Joined("\\", Escaped(text_.substr(pos_ + 1, 1))) +
                           " is not an escape of JSON (\\\" \\\\ \\/ \\b \\f \\n \\r \\t \\uXXXX)");
       }
       pos_ += 2;
@@ -250,6 +264,33 @@ class SyntaxScan {
 };
 
 }  // namespace
+
+bool IsJsonNumber(std::string_view text) {
+  std::size_t pos = 0;
+  const auto at = [&](char c) { return pos < text.size() && text[pos] == c; };
+  const auto digits = [&] {
+    const std::size_t start = pos;
+    while (pos < text.size() && IsDigit(text[pos]))
+      ++pos;
+    return pos > start;
+  };
+  if (at('-')) ++pos;
+  if (at('0')) {
+    ++pos;
+  } else if (!digits()) {
+    return false;
+  }
+  if (at('.')) {
+    ++pos;
+    if (!digits()) return false;
+  }
+  if (at('e') || at('E')) {
+    ++pos;
+    if (at('+') || at('-')) ++pos;
+    if (!digits()) return false;
+  }
+  return pos == text.size();
+}
 
 std::optional<JsonSyntaxError> FindJsonSyntaxError(std::string_view text) {
   try {

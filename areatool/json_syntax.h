@@ -16,6 +16,10 @@ struct JsonSyntaxError {
   std::string text;        // "expected ':' after the member name, found '1'"
 };
 
+// Whether the text is exactly one JSON number (RFC 8259: no plus sign, no leading zero, digits
+// on both sides of a point).
+bool IsJsonNumber(std::string_view text);
+
 // The first fault of the text as JSON (RFC 8259), or none when it is valid JSON.
 std::optional<JsonSyntaxError> FindJsonSyntaxError(std::string_view text);
 

@@ -86,7 +86,10 @@ std::string Escaped(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "\"" + Escaped(text) + "\"";
+  std::string quoted(1, '"');
+  quoted += Escaped(text);
+  quoted += '"';
+  return quoted;
 }
 
 std::string Counted(std::size_t count, std::string_view thing) {

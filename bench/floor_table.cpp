@@ -61,8 +61,9 @@ void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
 }
 
-bool PrintFigures(const CollectingReporter& reporter, std::span<const Figure> figures) {
-  std::printf("\n%-40s %12s %12s %7s %6s\n", "figure", "measured", "floor", "ratio", "goal");
+bool PrintFigures(const CollectingReporter& reporter, std::span<const Figure> figures,
+                  const char* floor_heading) {
+  std::printf("\n%-40s %12s %12s %7s %6s\n", "figure", "measured", floor_heading, "ratio", "goal");
   bool all_met = true;
   for (const Figure& figure : figures) {
     const auto measured = reporter.seconds.find(figure.name);

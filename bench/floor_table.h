@@ -50,7 +50,9 @@ struct Figure {
 };
 
 // Prints a line per figure that ran with its floor: both times, their ratio and the goal, and
-// "MISSED" where the ratio is above the goal. Tells whether every figure met its goal.
-bool PrintFigures(const CollectingReporter& reporter, std::span<const Figure> figures);
+// "MISSED" where the ratio is above the goal. Tells whether every figure met its goal. The floor's
+// column is headed `floor_heading` (another program's time may stand in for a floor).
+bool PrintFigures(const CollectingReporter& reporter, std::span<const Figure> figures,
+                  const char* floor_heading = "floor");
 
 }  // namespace bench

@@ -129,12 +129,10 @@ TEST_F(FileLocationTest, ReplaceWritesTheSourceThroughAScratchFileBesideTheTarge
   fs::permissions("boards/MAIN.DAT", fs::perms(0604));
   fs::create_symlink("boards/MAIN.DAT", "LINK.DAT");
   const std::vector<FileAreaRecord> areas = Areas({"Three", "Two", "One"});
-  const RecordSource source = [&](std::int16_t n, FileAreaRecord& record) {
-    record = areas[static_cast<std::size_t>(n - 1)];
-  };
+  const std::span<const FileAreaRecord> all(areas);
 
   ForwardingServices services;
-  ReplaceAreaFile(services, "LINK.DAT", 3, source);
+  ReplaceAreaFile(services, "LINK.DAT", all);
   EXPECT_EQ(FileBytes("boards/MAIN.DAT"), Bytes(areas));
   EXPECT_EQ(fs::status("boards/MAIN.DAT").permissions(), fs::perms(0604));
   EXPECT_TRUE(fs::is_symlink("LINK.DAT"));
@@ -148,7 +146,7 @@ TEST_F(FileLocationTest, ReplaceWritesTheSourceThroughAScratchFileBesideTheTarge
   // earlier process of this id died) stay as they are; the next name is taken.
   WriteBoard(NumberedAreas(2), {}, "boards/TEMPTXT.DAT");
   WriteBoard(NumberedAreas(1), {}, ("boards/" + own + "0").c_str());
-  ReplaceAreaFile(services, "LINK.DAT", 1, source);
+  ReplaceAreaFile(services, "LINK.DAT", all.first(1));
   EXPECT_EQ(FileBytes("boards/MAIN.DAT"), Bytes({areas[0]}));
   EXPECT_EQ(FileBytes("boards/TEMPTXT.DAT"), Bytes(NumberedAreas(2)));
   EXPECT_EQ(FileBytes(("boards/" + own + "0").c_str()), Bytes(NumberedAreas(1)));
@@ -159,7 +157,7 @@ TEST_F(FileLocationTest, ReplaceWritesTheSourceThroughAScratchFileBesideTheTarge
 
   // A file that is not there yet gets what the umask leaves of 0666.
   const mode_t umask_before = ::umask(027);
-  ReplaceAreaFile(SystemFileServices(), "boards/NEW.DAT", 2, source);
+  ReplaceAreaFile(SystemFileServices(), "boards/NEW.DAT", all.first(2));
   ::umask(umask_before);
   EXPECT_EQ(FileBytes("boards/NEW.DAT"), Bytes({areas[0], areas[1]}));
   EXPECT_EQ(fs::status("boards/NEW.DAT").permissions(), fs::perms(0640));
@@ -167,7 +165,7 @@ TEST_F(FileLocationTest, ReplaceWritesTheSourceThroughAScratchFileBesideTheTarge
   // No file is put in the place of a directory or of a link to nothing.
   fs::create_symlink("boards/GONE.DAT", "DANGLING.DAT");
   for (const char* path : {"boards", "DANGLING.DAT"}) {
-    EXPECT_EQ(FailureOf([&] { ReplaceAreaFile(SystemFileServices(), path, 3, source); }),
+    EXPECT_EQ(FailureOf([&] { ReplaceAreaFile(SystemFileServices(), path, all); }),
               "Path/File access error")
         << path;
   }

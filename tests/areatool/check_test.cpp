@@ -143,7 +143,7 @@ TEST_F(Check, ACleanFileSaysNothingAndAnUnreadableOneIsFileTrouble) {
 
   const ToolRun missing = RunAreatool({"-f", "ABSENT.DAT", "check"});
   EXPECT_EQ(missing.status, 3);
-  EXPECT_EQ(missing.err, "areatool: ABSENT.DAT: not found, or not a regular file\n");
+  EXPECT_EQ(missing.err, "areatool: ABSENT.DAT: not found: No such file or directory\n");
 }
 
 TEST_F(Check, WhatAnImportWroteIsClean) {
