@@ -19,6 +19,7 @@
 #include "areatool/check.h"
 #include "areatool/command_line.h"
 #include "areatool/csv_format.h"
+#include "areatool/import_text.h"
 #include "areatool/json_format.h"
 #include "areatool/json_reader.h"
 #include "areatool/message_text.h"
@@ -120,24 +121,13 @@ int Export(const Options& options, const ToolStreams& streams, areafile::FileSer
 
 // The text of the file to import, or none after reporting why it cannot be read.
 std::optional<std::string> ImportText(const Options& options, const ToolStreams& streams) {
-  if (options.import_file == "-") {
-    std::ostringstream text;
-    text << streams.in.rdbuf();
-    return text.str();
-  }
-  std::ifstream file(options.import_file, std::ios::binary | std::ios::ate);
-  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-  std::string text;
-  if (size >= 0) {
-    text.resize(static_cast<std::size_t>(size));
-    file.seekg(0);
-    file.read(text.data(), size);
-  }
-  if (!file || file.gcount() != size) {
-    Report(streams, options.import_file + ": cannot be read");
+  try {
+    if (options.import_file == "-") return ReadImportText(streams.in);
+    return ReadImportText(options.import_file);
+  } catch (const ImportTextError& error) {
+    Report(streams, error.what());
     return std::nullopt;
   }
-  return text;
 }
 
 int Import(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {

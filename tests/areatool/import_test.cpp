@@ -2,12 +2,14 @@
 // import: every value checked before anything is written, every problem reported with its line
 // and column, and what a clean import makes of the values.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "areafile/convert.h"
@@ -666,17 +668,44 @@ TEST_F(Import, ReadsStandardInputAndTheFormatFollowsTheNameOrTheOption) {
   }
 }
 
-TEST_F(Import, AMissingFileOrAreaFileIsFileTrouble) {
-  const ToolRun missing_input = RunAreatool({"import", "absent.csv"});
-  EXPECT_EQ(missing_input.status, 3);
-  EXPECT_EQ(missing_input.err, "areatool: absent.csv: cannot be read\n");
-  EXPECT_EQ(FileBytes(), before_);
+TEST_F(Import, AFileThatCannotBeReadIsFileTroubleWithTheSystemsReason) {
+  std::filesystem::create_directory("folder");
+  for (const auto& [name, reason] :
+       {std::pair{"absent.csv", "No such file or directory"}, {"folder", "Is a directory"}}) {
+    const ToolRun run = RunAreatool({"import", name});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, std::string("areatool: ") + name + ": cannot be read: " + reason + "\n");
+    EXPECT_EQ(FileBytes(), before_);
+  }
 
   WriteText("in.csv", CsvHeader() + CsvRow());
-  const ToolRun missing_board = RunAreatool({"-f", "NOBOARD.DAT", "import", "in.csv"});
-  EXPECT_EQ(missing_board.status, 3);
-  EXPECT_EQ(missing_board.err, "areatool: NOBOARD.DAT: not found, or not a regular file\n");
+  std::filesystem::create_symlink("gone.dat", "LINK.DAT");
+  for (const char* board : {"NOBOARD.DAT", "LINK.DAT"}) {
+    const ToolRun run = RunAreatool({"-f", board, "import", "in.csv"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err,
+              std::string("areatool: ") + board + ": not found: No such file or directory\n");
+  }
   EXPECT_FALSE(Exists("NOBOARD.DAT"));
+  const ToolRun folder = RunAreatool({"-f", "folder", "import", "in.csv"});
+  EXPECT_EQ(folder.err, "areatool: folder: not a regular file\n");
+}
+
+TEST_F(Import, ReadsAPipeThatCannotSeek) {
+  // A FIFO, as a process substitution <(jq ...) or /dev/stdin from a pipe hands it over.
+  ASSERT_EQ(::mkfifo("areas.fifo", 0600), 0);
+  std::thread writer([] {
+    std::string text = CsvHeader();
+    for (int k = 0; k < 3000; ++k)
+      text += CsvRow({{"AccessLevel", std::to_string(k)}});
+    WriteText("areas.fifo", text);
+  });
+  const ToolRun run = RunAreatool({"import", "areas.fifo"});
+  writer.join();
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<FileAreaRecord> records = FileRecords();
+  ASSERT_EQ(records.size(), 3000u);
+  EXPECT_EQ(records.back().AccessLevel(), 2999);
 }
 
 }  // namespace
