@@ -14,8 +14,6 @@ std::string_view FailureText(FailureCode code) {
       return "Overflow";
     case FailureCode::kOutOfMemory:
       return "Out of memory";
-    case FailureCode::kOutOfStringSpace:
-      return "Out of string space";
     case FailureCode::kFileNotFound:
       return "File not found";
     case FailureCode::kDeviceIoError:
@@ -44,6 +42,10 @@ std::string_view FailureText(FailureCode code) {
   return "";
 }
 
+namespace {
+
+// The nearest code of an operating-system error (ENOSPC gives kDiskFull); kOwnText when none is
+// near, in which case the error's own text is shown.
 FailureCode FailureCodeForErrno(int error) {
   switch (error) {
     case ENOSPC:
@@ -91,6 +93,8 @@ FailureCode FailureCodeForErrno(int error) {
       return FailureCode::kOwnText;
   }
 }
+
+}  // namespace
 
 Failure::Failure(FailureCode code, CodePosition where)
     : Failure(code, std::string(FailureText(code)), where) {}

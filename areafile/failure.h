@@ -18,30 +18,25 @@ using base::CodePosition;
 
 // The failures the program's file, text and number operations can meet.
 enum class FailureCode {
-  kOwnText = 0,  // a failure that brings a text of its own
-  kIllegalFunctionCall = 5,
-  kOverflow = 6,
-  kOutOfMemory = 7,
-  kOutOfStringSpace = 14,
-  kFileNotFound = 53,
-  kDeviceIoError = 57,
-  kFileAlreadyExists = 58,
-  kDiskFull = 61,
-  kBadRecordNumber = 63,
-  kTooManyFiles = 67,
-  kPermissionDenied = 70,
-  kDiskNotReady = 71,
-  kDiskMediaError = 72,
-  kPathFileAccessError = 75,
-  kPathNotFound = 76,
+  kOwnText,  // a failure that brings a text of its own
+  kIllegalFunctionCall,
+  kOverflow,
+  kOutOfMemory,
+  kFileNotFound,
+  kDeviceIoError,
+  kFileAlreadyExists,
+  kDiskFull,
+  kBadRecordNumber,
+  kTooManyFiles,
+  kPermissionDenied,
+  kDiskNotReady,
+  kDiskMediaError,
+  kPathFileAccessError,
+  kPathNotFound,
 };
 
 // The operator's text of a code: "Disk full" for kDiskFull; empty for kOwnText.
 std::string_view FailureText(FailureCode code);
-
-// The nearest code of an operating-system error (ENOSPC gives kDiskFull); kOwnText when none is
-// near, in which case the error's own text is shown.
-FailureCode FailureCodeForErrno(int error);
 
 // The text shown for a failure that has no text of its own.
 inline constexpr std::string_view kUnprintableError = "Unprintable error";

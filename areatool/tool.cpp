@@ -211,9 +211,9 @@ int RunCommand(Options& options, const ToolStreams& streams, areafile::FileServi
     case Command::kExport:
       return Export(options, streams, services);
     case Command::kImport:
-      return Import(options, streams, services);
+      break;  // the one command left, after the switch so that every path returns
   }
-  return kBadUsage;
+  return Import(options, streams, services);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include "signals/signals.h"
 
 namespace signals {
+namespace {
 
+// kEndSignals as a set.
 sigset_t EndSignalSet() noexcept {
   sigset_t set;
   sigemptyset(&set);
@@ -10,6 +12,8 @@ sigset_t EndSignalSet() noexcept {
     sigaddset(&set, s);
   return set;
 }
+
+}  // namespace
 
 Hold::Hold() noexcept {
   const sigset_t held = EndSignalSet();

@@ -27,9 +27,6 @@ inline constexpr std::array<int, 11> kEndSignals = {SIGHUP,  SIGTERM, SIGINT,  S
 // then dies of the same signal.
 inline constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-// kEndSignals as a set.
-sigset_t EndSignalSet() noexcept;
-
 // Blocks the end signals for its lifetime and then puts the previous mask back.
 class Hold {
  public:

@@ -217,9 +217,7 @@ void AddArea(ProgramState& state) {
   ChooseCurrentArea(state);
   if (state.AreaCount() >= areafile::kMaxAreas) return Tell(state, kFileFullText);
   Tell(state, kAddAreaText, kAddAreaTitle);
-  if (!state.Areas().InsertAreaSlot(state.CurrentArea)) {
-    return Tell(state, kFileFullText);
-  }
+  state.Areas().InsertAreaSlot(state.CurrentArea);
   PresetEditor(state);
   state.desktop.ShowModal(state.desktop.Form(kMainForm));
 }

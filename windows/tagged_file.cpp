@@ -20,9 +20,9 @@ void TaggedFile::WriteArea(std::int16_t n, const areafile::FileAreaRecord& recor
       Module::kListarea, [&] { file_.WriteArea(n, record); }, where);
 }
 
-bool TaggedFile::InsertAreaSlot(std::int16_t current_area, CodePosition where) {
-  return InModule(
-      Module::kListarea, [&] { return file_.InsertAreaSlot(current_area); }, where);
+void TaggedFile::InsertAreaSlot(std::int16_t current_area, CodePosition where) {
+  InModule(
+      Module::kListarea, [&] { file_.InsertAreaSlot(current_area); }, where);
 }
 
 void TaggedFile::RemoveArea(std::int16_t current_area, CodePosition where) {

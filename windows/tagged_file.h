@@ -26,7 +26,8 @@ class TaggedFile {
                 CodePosition where = CodePosition::Here());
   void WriteArea(std::int16_t n, const areafile::FileAreaRecord& record,
                  CodePosition where = CodePosition::Here());
-  bool InsertAreaSlot(std::int16_t current_area, CodePosition where = CodePosition::Here());
+  // The caller has seen that the file is not full, so the slot always opens.
+  void InsertAreaSlot(std::int16_t current_area, CodePosition where = CodePosition::Here());
   void RemoveArea(std::int16_t current_area, CodePosition where = CodePosition::Here());
   void RewriteAreaFile(CodePosition where = CodePosition::Here());
   void SortAreas(CodePosition where = CodePosition::Here());

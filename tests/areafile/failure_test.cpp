@@ -13,27 +13,24 @@ namespace {
 TEST(Failure, TextOfEveryCode) {
   const struct {
     FailureCode code;
-    int number;
     const char* text;
   } cases[] = {
-      {FailureCode::kIllegalFunctionCall, 5, "Illegal function call"},
-      {FailureCode::kOverflow, 6, "Overflow"},
-      {FailureCode::kOutOfMemory, 7, "Out of memory"},
-      {FailureCode::kOutOfStringSpace, 14, "Out of string space"},
-      {FailureCode::kFileNotFound, 53, "File not found"},
-      {FailureCode::kDeviceIoError, 57, "Device I/O error"},
-      {FailureCode::kFileAlreadyExists, 58, "File already exists"},
-      {FailureCode::kDiskFull, 61, "Disk full"},
-      {FailureCode::kBadRecordNumber, 63, "Bad record number"},
-      {FailureCode::kTooManyFiles, 67, "Too many files"},
-      {FailureCode::kPermissionDenied, 70, "Permission denied"},
-      {FailureCode::kDiskNotReady, 71, "Disk not ready"},
-      {FailureCode::kDiskMediaError, 72, "Disk-media error"},
-      {FailureCode::kPathFileAccessError, 75, "Path/File access error"},
-      {FailureCode::kPathNotFound, 76, "Path not found"},
+      {FailureCode::kIllegalFunctionCall, "Illegal function call"},
+      {FailureCode::kOverflow, "Overflow"},
+      {FailureCode::kOutOfMemory, "Out of memory"},
+      {FailureCode::kFileNotFound, "File not found"},
+      {FailureCode::kDeviceIoError, "Device I/O error"},
+      {FailureCode::kFileAlreadyExists, "File already exists"},
+      {FailureCode::kDiskFull, "Disk full"},
+      {FailureCode::kBadRecordNumber, "Bad record number"},
+      {FailureCode::kTooManyFiles, "Too many files"},
+      {FailureCode::kPermissionDenied, "Permission denied"},
+      {FailureCode::kDiskNotReady, "Disk not ready"},
+      {FailureCode::kDiskMediaError, "Disk-media error"},
+      {FailureCode::kPathFileAccessError, "Path/File access error"},
+      {FailureCode::kPathNotFound, "Path not found"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(static_cast<int>(c.code), c.number);
     EXPECT_EQ(FailureText(c.code), c.text);
     EXPECT_EQ(Failure(c.code).Text(), c.text);
     EXPECT_STREQ(Failure(c.code).what(), c.text);
@@ -63,13 +60,15 @@ TEST(Failure, OperatingSystemErrorsTakeTheNearestText) {
       {EINVAL, "Illegal function call"},
       {EISDIR, "Path/File access error"},
       {ELOOP, "Path/File access error"},
+      {ENXIO, "Disk not ready"},
+      {EMEDIUMTYPE, "Disk-media error"},
+      {EOVERFLOW, "Overflow"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Failure::FromErrno(c.error).Text(), c.text) << std::strerror(c.error);
   }
   // An error no text of the table is near shows the system's own text.
   for (int error : {EAGAIN, ECONNRESET, EPIPE}) {
-    EXPECT_EQ(FailureCodeForErrno(error), FailureCode::kOwnText);
     const Failure failure = Failure::FromErrno(error);
     EXPECT_EQ(failure.Code(), FailureCode::kOwnText);
     EXPECT_EQ(failure.Text(), std::strerror(error));
