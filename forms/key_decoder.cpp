@@ -223,12 +223,67 @@ Decoder::Decoder() = default;
 
 Decoder::Decoder(const std::array<char32_t, 256>& table) : table_(table), utf8_(false) {}
 
+void Decoder::SetKeyStrings(std::vector<KeyString> key_strings) {
+  std::erase_if(key_strings, [](const KeyString& key) {
+    return key.bytes.size() < 2 || key.bytes[0] != '\033';
+  });
+  std::stable_sort(key_strings.begin(), key_strings.end(),
+                   [](const KeyString& a, const KeyString& b) { return a.bytes < b.bytes; });
+  key_strings_ = std::move(key_strings);
+}
+
 void Decoder::Feed(std::string_view bytes) {
   for (const char c : bytes)
     Feed(static_cast<std::uint8_t>(c));
 }
 
 void Decoder::Feed(std::uint8_t byte) {
+  if (!held_.empty()) {
+    Hold(byte);
+    return;
+  }
+  Decode(byte);
+  if (byte == kEsc && state_ == State::kEscape && !key_strings_.empty()) held_.push_back('\033');
+}
+
+// A byte after an Esc while the bytes since it may still be one of the terminal's key strings.
+// A whole key string is that key at once, even where a longer one starts with it.
+void Decoder::Hold(std::uint8_t byte) {
+  held_.push_back(static_cast<char>(byte));
+  const auto at = std::lower_bound(
+      key_strings_.begin(), key_strings_.end(), held_,
+      [](const KeyString& key, const std::string& bytes) { return key.bytes < bytes; });
+  if (at == key_strings_.end() || !at->bytes.starts_with(held_)) {
+    Release();
+    return;
+  }
+  if (at->bytes.size() != held_.size()) return;
+  held_.clear();
+  state_ = State::kGround;  // the Esc that the sequence decoding has seen belongs to the key
+  alt_ = false;
+  InputEvent event = at->event;
+  if (esc_before_ && event.type == InputEvent::Type::kKey) event.key.alt = true;
+  esc_before_ = false;
+  Emit(std::move(event));
+}
+
+// The held bytes are no key string: the sequence decoding takes them, after the Esc it has
+// seen already.
+void Decoder::Release() {
+  const std::string bytes = held_.substr(1);
+  held_.clear();
+  for (const char c : bytes)
+    Feed(static_cast<std::uint8_t>(c));
+}
+
+// The Esc of an Esc Esc whose second one led to no key: the Esc key, before what follows.
+void Decoder::EscBeforeIsAKey() {
+  if (!esc_before_) return;
+  esc_before_ = false;
+  Emit(KeyPress(Key::kEscape));
+}
+
+void Decoder::Decode(std::uint8_t byte) {
   switch (state_) {
     case State::kGround:
       Ground(byte);
@@ -255,10 +310,14 @@ void Decoder::Feed(std::uint8_t byte) {
       } else if (byte == 'O') {
         state_ = State::kSs3;
       } else if (byte == kEsc) {
-        Emit(KeyPress(Key::kEscape));  // Esc Esc: the first is the key, the second starts anew
+        // Esc Esc: the first gives Alt to a key sequence after the second (a terminal's Alt+F4
+        // may be Esc followed by F4's sequence), or else is the Esc key.
+        EscBeforeIsAKey();
+        esc_before_ = true;
         state_ = State::kEscape;
         alt_ = false;
       } else {
+        EscBeforeIsAKey();
         state_ = State::kGround;
         alt_ = true;  // Esc followed by a key is that key with Alt
         Ground(byte);
@@ -266,6 +325,7 @@ void Decoder::Feed(std::uint8_t byte) {
       return;
     case State::kSs3:
       if (byte < 0x20 || byte >= 0x7F) {  // Alt+O, then something else
+        EscBeforeIsAKey();
         state_ = State::kGround;
         alt_ = true;
         Character(U'O');
@@ -277,6 +337,7 @@ void Decoder::Feed(std::uint8_t byte) {
       return;
     case State::kCsi:
       if (byte < 0x20 || byte >= 0x7F) {  // a sequence cut short: dropped, the byte stands
+        EscBeforeIsAKey();
         sequence_.clear();
         state_ = State::kGround;
         alt_ = false;
@@ -350,6 +411,16 @@ void Decoder::EndSequence() {
   body.swap(sequence_);
   state_ = State::kGround;
   alt_ = false;
+  if (body.size() < kLongestSequence) {
+    const std::string bytes = std::string("\033") + (introducer == State::kCsi ? '[' : 'O') + body;
+    if (std::optional<InputEvent> event = DecodeKeySequence(bytes)) {
+      if (esc_before_) event->key.alt = true;
+      esc_before_ = false;
+      Emit(*event);
+      return;
+    }
+  }
+  EscBeforeIsAKey();
   if (introducer == State::kCsi) {
     if (body == kPasteStart) {
       pasting_ = true;
@@ -371,12 +442,11 @@ void Decoder::EndSequence() {
       return;
     }
   }
-  if (body.size() >= kLongestSequence) return;
-  const std::string bytes = std::string("\033") + (introducer == State::kCsi ? '[' : 'O') + body;
-  if (std::optional<InputEvent> event = DecodeKeySequence(bytes)) Emit(*event);
 }
 
 void Decoder::FeedKey(const InputEvent& event) {
+  held_.clear();
+  EscBeforeIsAKey();
   const bool alt = state_ == State::kEscape;
   if (state_ != State::kGround) {
     sequence_.clear();
@@ -389,6 +459,9 @@ void Decoder::FeedKey(const InputEvent& event) {
 }
 
 void Decoder::Flush() {
+  while (!held_.empty())
+    Release();
+  EscBeforeIsAKey();
   switch (state_) {
     case State::kEscape:
       if (pasting_) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Terminal input turned into toolkit events, as pure functions: no terminal, no curses. The
-// terminal backend feeds what curses did not recognise through here; tests feed byte tables.
+// terminal backend feeds every byte it reads through here; tests and the fuzzer feed byte tables.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/input.h"
 
@@ -30,8 +31,8 @@ std::optional<InputEvent> DecodeSequence(char32_t introducer, std::u32string_vie
 
 // Sequences of keys that not every terminal description lists although terminals send them
 // (Shift+Tab as Esc [ Z, Home and End as Esc [ 1 ~ and Esc [ 4 ~, the modified cursor and
-// function keys of xterm-style terminals), each starting with Esc. The backend registers the
-// ones its terminal description lacks with curses; DecodeSequence tells what each one is.
+// function keys of xterm-style terminals), each starting with Esc: the decoder knows them
+// whatever the terminal's description says; DecodeSequence tells what each one is.
 std::span<const std::string> ExtraKeySequences();
 
 // A whole sequence as bytes, Esc included ("\033[1;5A"); none when it is no key.
@@ -46,10 +47,17 @@ std::optional<InputEvent> DecodeSgrMouse(std::string_view body);
 // + 33). A release names no button; `last_pressed` is given instead.
 std::optional<InputEvent> DecodeX10Mouse(std::span<const std::uint8_t, 3> bytes, int last_pressed);
 
-// The byte stream of a terminal after curses took the keys it knows: characters (UTF-8, or a
-// single-byte character set through a table), Esc and Alt+key, the sequences curses left alone,
-// mouse reports in either form, and bracketed pastes. Bytes that make no sense are dropped; the
-// decoder never fails.
+// One key string of a terminal's description (terminfo's kcuu1, kf1...) and the key it stands
+// for.
+struct KeyString {
+  std::string bytes;
+  InputEvent event;
+};
+
+// The byte stream of a terminal: characters (UTF-8, or a single-byte character set through a
+// table), Esc and Alt+key, the key strings of the terminal's description, the VT and xterm
+// sequences, mouse reports in either form, and bracketed pastes. Bytes that make no sense are
+// dropped; the decoder never fails.
 class Decoder {
  public:
   // Characters in UTF-8.
@@ -57,19 +65,24 @@ class Decoder {
   // Characters of a single-byte set: `table[byte]` is the Unicode character, 0 for none.
   explicit Decoder(const std::array<char32_t, 256>& table);
 
+  // The terminal's own key strings, matched before the sequences the decoder knows, as the
+  // terminal's description is the better word on its own keys. Only those starting with Esc
+  // count (a single byte such as a Backspace of 0x7F is a character already).
+  void SetKeyStrings(std::vector<KeyString> key_strings);
+
   // One byte as the terminal sent it.
   void Feed(std::uint8_t byte);
   void Feed(std::string_view bytes);
-  // A key that curses decoded itself. After a lone Esc it becomes that key with Alt.
+  // A key decoded elsewhere. After a lone Esc it becomes that key with Alt.
   void FeedKey(const InputEvent& event);
   // Nothing more is at hand: a waiting Esc is the Esc key (Esc [ and Esc O are Alt+[ and
   // Alt+O), an unfinished character or sequence is dropped, and the paste read so far is handed
   // out (the paste itself goes on until its end mark, or until an Esc on its own).
   void Flush();
-  // True while a character or a sequence is half read, so that the caller may wait a moment
-  // for the rest before it calls Flush. A lone Esc is not: curses has waited for it already.
+  // True while a character or a sequence is half read (a lone Esc, or Esc [, is not).
   bool MidSequence() const;
-  // True when no character, Esc or sequence is under way (a paste may be).
+  // True when no character, Esc or sequence is under way (a paste may be). Otherwise the rest
+  // may be on its way: the caller waits the escape delay for it before it calls Flush.
   bool OutsideSequence() const { return state_ == State::kGround; }
 
   // Decoded events, oldest first.
@@ -78,6 +91,10 @@ class Decoder {
 
  private:
   enum class State : std::uint8_t { kGround, kUtf8, kEscape, kCsi, kSs3, kX10 };
+  void Decode(std::uint8_t byte);
+  void Hold(std::uint8_t byte);
+  void Release();
+  void EscBeforeIsAKey();
   void Ground(std::uint8_t byte);
   void Character(char32_t ch);
   void EndSequence();
@@ -87,11 +104,16 @@ class Decoder {
   std::array<char32_t, 256> table_{};
   bool utf8_ = true;
   State state_ = State::kGround;
-  bool alt_ = false;      // an Esc came before the character or key under way
-  char32_t partial_ = 0;  // UTF-8: the bits so far
-  int needed_ = 0;        // UTF-8: continuation bytes still to come
-  char32_t lowest_ = 0;   // UTF-8: the smallest value the length may encode
-  std::string sequence_;  // after Esc [ or Esc O, or the X10 report's bytes
+  bool alt_ = false;                    // an Esc came before the character or key under way
+  bool esc_before_ = false;             // Esc Esc: a key sequence after it is that key with Alt
+  char32_t partial_ = 0;                // UTF-8: the bits so far
+  int needed_ = 0;                      // UTF-8: continuation bytes still to come
+  char32_t lowest_ = 0;                 // UTF-8: the smallest value the length may encode
+  std::string sequence_;                // after Esc [ or Esc O, or the X10 report's bytes
+  std::vector<KeyString> key_strings_;  // sorted by their bytes
+  // From an Esc on, the bytes that may still become one of the key strings; the sequence
+  // decoding above sees them only once they cannot.
+  std::string held_;
   int last_pressed_ = 1;  // X10 releases name no button
   bool pasting_ = false;
   std::u32string paste_;

@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "forms/terminal/impl.h"
-#include "forms/terminal/keys.h"
 #include "forms/terminal/probe.h"
 #include "signals/signals.h"
 
@@ -83,6 +82,18 @@ int OpenControllingTerminal() {
 constexpr std::string_view kPasteModeOn = "\033[?2004h";
 constexpr std::string_view kPasteModeOff = "\033[?2004l";
 
+// How long the rest of a sequence, or the key after an Esc, may take: ESCDELAY milliseconds
+// where it is set, as curses programs take it, else 25 ms, so that Esc answers at once.
+std::chrono::milliseconds EscapeDelay() {
+  constexpr std::chrono::milliseconds kDefault{25};
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || *text == '\0') return kDefault;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || value < 0 || value > 10000) return kDefault;
+  return std::chrono::milliseconds{value};
+}
+
 InputEvent OfType(InputEvent::Type type) {
   InputEvent event;
   event.type = type;
@@ -119,7 +130,11 @@ TerminalBackend::Impl::Impl() {
   std::copy_n(restore.begin(), g_restore_length, g_restore_bytes.begin());
   clear_on_exit_ = probe.clear_on_exit;
   blank_screen_ = probe.blank_screen;
-  glyphs_.emplace(nl_langinfo(CODESET), probe.line_drawing);
+  input_on_ = probe.input_on + std::string(kPasteModeOn);
+  input_off_ = std::string(kPasteModeOff) + probe.input_off;
+  // The screen and the keys read the locale's character set by one rule.
+  const std::string charset = nl_langinfo(CODESET);
+  glyphs_.emplace(charset, probe.line_drawing);
   tty_file_ = fdopen(tty_, "r+");
   if (tty_file_ == nullptr) {
     throw give_up(std::string("cannot open the terminal: ") + std::strerror(errno));
@@ -153,25 +168,22 @@ TerminalBackend::Impl::Impl() {
     throw give_up(std::string("cannot start full-screen mode on terminal type '") + term + "'");
   }
   set_term(screen_);
+  // Curses only draws: it sets the terminal's mode and never reads it (no keypad, no mouse of
+  // its own); the keys, the mouse and pastes come through the input below.
   raw();  // Ctrl+C, Ctrl+S, Ctrl+Z and Ctrl+Q arrive as keys
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
-  intrflush(stdscr, FALSE);
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
   if (has_colors() && start_color() == OK) colors_ = COLORS >= 16 ? 16 : 8;
-  mousemask(static_cast<mmask_t>(terminal::MouseEventMask()), nullptr);
-  mouseinterval(0);  // the toolkit composes double clicks from the press times
   g_tty_fd = tty_;
-  input_ = std::make_unique<terminal::Input>(tty_);
-  SetPasteMode(true);
+  input_ = std::make_unique<terminal::Input>(tty_, charset, probe.key_strings, EscapeDelay());
+  SetInputModes(true);
   g_active = 1;
 }
 
 TerminalBackend::Impl::~Impl() {
   g_active = 0;
   BlankTerminal();
-  SetPasteMode(false);
+  SetInputModes(false);
   endwin();
   // Without an alternate screen the windows would stay under the shell's prompt.
   WriteToTerminal(tty_, clear_on_exit_.data(), clear_on_exit_.size());
@@ -200,7 +212,6 @@ InputEvent TerminalBackend::Impl::WaitEvent() {
     }
     if (std::optional<InputEvent> event = NextInput()) return *event;
     if (input_->Ended()) return OfType(InputEvent::Type::kInputEnded);
-    // Curses may already hold input it has read (the rest of an escape sequence).
     if (input_->ReadAvailable() || input_->Ended()) continue;
 
     // The pipe is emptied before the flags are looked at again, so that a signal arriving
@@ -222,31 +233,20 @@ bool TerminalBackend::Impl::InputPending() {
 }
 
 std::optional<InputEvent> TerminalBackend::Impl::NextInput() {
-  while (input_->HasEvent()) {
-    InputEvent event = input_->Take();
-    switch (event.type) {
-      case InputEvent::Type::kKey:
-        if (event.key.key == Key::kChar && event.key.ch == U'z' && event.key.ctrl &&
-            !event.key.alt) {
-          Suspend();
-          return OfType(InputEvent::Type::kResize);
-        }
-        return event;
-      case InputEvent::Type::kResize:
-        clear_needed_ = true;
-        Draw();
-        return event;
-      default:
-        return event;
-    }
+  if (!input_->HasEvent()) return std::nullopt;
+  InputEvent event = input_->Take();
+  if (event.type == InputEvent::Type::kKey && event.key.key == Key::kChar && event.key.ch == U'z' &&
+      event.key.ctrl && !event.key.alt) {
+    Suspend();
+    return OfType(InputEvent::Type::kResize);
   }
-  return std::nullopt;
+  return event;
 }
 
-void TerminalBackend::Impl::SetPasteMode(bool on) {
-  const std::string_view mode = on ? kPasteModeOn : kPasteModeOff;
+void TerminalBackend::Impl::SetInputModes(bool on) {
+  const std::string& modes = on ? input_on_ : input_off_;
   std::fflush(tty_file_);  // after what curses has written
-  WriteToTerminal(tty_, mode.data(), mode.size());
+  WriteToTerminal(tty_, modes.data(), modes.size());
 }
 
 // A terminal that rewraps its lines when it is resized (tmux does) carries the rows of the
@@ -272,7 +272,7 @@ void TerminalBackend::Impl::TakeResize() {
 // Ctrl+Z: hand the terminal back, stop as the shell expects, and take it again on continue.
 void TerminalBackend::Impl::Suspend() {
   BlankTerminal();
-  SetPasteMode(false);
+  SetInputModes(false);
   endwin();
   WriteToTerminal(tty_, clear_on_exit_.data(), clear_on_exit_.size());
   struct sigaction stop {};
@@ -283,10 +283,7 @@ void TerminalBackend::Impl::Suspend() {
   raise(SIGTSTP);
   sigaction(SIGTSTP, &previous, nullptr);
   TakeResize();  // the size may have changed meanwhile; drawing re-enters full-screen mode
-  // Curses takes up the mouse again only when the mask changes.
-  mousemask(0, nullptr);
-  mousemask(static_cast<mmask_t>(terminal::MouseEventMask()), nullptr);
-  SetPasteMode(true);
+  SetInputModes(true);
 }
 
 bool TerminalBackend::Impl::ToScreen(MouseEvent& mouse) const {

@@ -43,9 +43,10 @@ class TerminalBackend::Impl {
   };
 
   // The next event that the terminal's input holds, or none: also what a key means to the
-  // backend itself (Ctrl+Z suspends, a resize draws again, a click off the screen is dropped).
+  // backend itself (Ctrl+Z suspends).
   std::optional<InputEvent> NextInput();
-  void SetPasteMode(bool on);
+  // Keypad transmit mode, mouse reporting and bracketed paste, on or off, written past curses.
+  void SetInputModes(bool on);
   void DrainWake();
   void TakeResize();
   void Suspend();
@@ -64,6 +65,8 @@ class TerminalBackend::Impl {
   FILE* tty_file_ = nullptr;  // the same, for curses
   std::string clear_on_exit_;
   std::string blank_screen_;
+  std::string input_on_;
+  std::string input_off_;
   std::optional<GlyphMap> glyphs_;
   ScreenPlacement placement_;
   int wake_read_ = -1;

@@ -1,24 +1,21 @@
 // SPDX-License-Identifier: MIT
-// Curses' key codes and mouse states turned into toolkit events. The header names no curses
-// type; only the terminal backend and its tests use it.
+// The key strings of a terminal's description (terminfo) as the key decoder's table. Knows no
+// curses: the probe hands in the description's strings by their capability names.
 #pragma once
 
-#include <cstdint>
-#include <optional>
+#include <functional>
+#include <string>
+#include <vector>
 
-#include "forms/input.h"
+#include "forms/key_decoder.h"
 
 namespace forms::terminal {
 
-// The mouse events the backend asks curses for (a curses mmask_t).
-std::uint64_t MouseEventMask();
-
-// A key code that wget_wch returned with KEY_CODE_YES. None for codes that are no key of the
-// toolkit (KEY_RESIZE and KEY_MOUSE are the caller's).
-std::optional<InputEvent> TranslateKeyCode(int code);
-
-// One curses mouse report: its button state (mmask_t) and cell. None for states without a
-// press, release or wheel step.
-std::optional<InputEvent> TranslateMouse(std::uint64_t state, int row, int col);
+// Every key capability the toolkit knows (the cursor and editing keys, their shifted forms,
+// the function keys with the higher numbers that stand for modified ones, the modified cursor
+// keys' extended names), with the key each stands for. `capability(name)` gives the string of
+// the terminal, empty when it has none; those it has none for are left out.
+std::vector<keys::KeyString> TerminalKeyStrings(
+    const std::function<std::string(const char* name)>& capability);
 
 }  // namespace forms::terminal

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "forms/terminal/probe.h"
 
+#include "forms/terminal/keys.h"
+
 #define NCURSES_NOMACROS 1
 #include <curses.h>
 #include <term.h>
@@ -49,13 +51,21 @@ Probe ProbeTerminal(const char* term, int fd) {
   }
   if (Capability("smcup").empty()) probe.clear_on_exit = Capability("clear");
   probe.line_drawing = Capability("acsc");
+  // Mouse reporting by the description's own switch (XM) where it has one, else by the xterm
+  // sequence where it names a mouse report (kmous) at all.
+  std::string mouse_on;
   std::string mouse_off;
   const std::string mouse_mode = Capability("XM");
   if (!mouse_mode.empty()) {
+    if (const char* on = tiparm(mouse_mode.c_str(), 1)) mouse_on = on;
     if (const char* off = tiparm(mouse_mode.c_str(), 0)) mouse_off = off;
   } else if (!Capability("kmous").empty()) {
+    mouse_on = "\033[?1000h";
     mouse_off = "\033[?1000l";
   }
+  probe.input_on = Capability("smkx") + mouse_on;
+  probe.input_off = mouse_off + Capability("rmkx");
+  probe.key_strings = TerminalKeyStrings(Capability);
   probe.blank_screen = Capability("sgr0") + Capability("clear");
   // The screen is erased before the alternate screen is left, as at a normal end; without an
   // alternate screen, the erase is what takes the windows away.

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "forms/key_decoder.h"
 
 namespace forms::terminal {
 
@@ -23,6 +26,13 @@ struct Probe {
   std::string clear_on_exit;
   // The terminal's line-drawing set (terminfo acsc); empty when it has none.
   std::string line_drawing;
+  // Turn on what the input needs: the keypad's transmit mode, in which the terminal sends the
+  // key strings of its description, and mouse reporting where the terminal has a mouse; and
+  // turn both off again.
+  std::string input_on;
+  std::string input_off;
+  // The key strings of the terminal's description, for the key decoder.
+  std::vector<keys::KeyString> key_strings;
 };
 
 // Looks TERM up in the terminal database and refuses a terminal that cannot place the cursor

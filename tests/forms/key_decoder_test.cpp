@@ -351,3 +351,67 @@ TEST(KeyDecoderStream, PortionsOfAnySizeDecodeAsTheWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+using forms::keys::KeyPress;
+
+// Some of the Linux console's key strings (its F1 to F5 are Esc [ [ A to Esc [ [ E, Shift+Tab
+// Esc Tab), and one of rxvt's that the sequences the decoder knows read otherwise (Shift+Left as
+// Esc [ d).
+std::vector<forms::keys::KeyString> ConsoleKeyStrings() {
+  return {{"\033[[A", KeyPress(Key::kF1)},        {"\033[[B", KeyPress(Key::kF2)},
+          {"\033[[E", KeyPress(Key::kF5)},        {"\033\t", KeyPress(Key::kTab, true)},
+          {"\033[25~", KeyPress(Key::kF1, true)}, {"\033[d", KeyPress(Key::kLeft, true)},
+          {"\033[1~", KeyPress(Key::kHome)},      {"\x7f", KeyPress(Key::kDelete)}};
+}
+
+// Every event the bytes make through a decoder that knows the key strings, fed in portions of
+// `portion` bytes (0: all at once), with a final Flush.
+std::string DecodeWithKeyStrings(std::string_view bytes, std::size_t portion = 0) {
+  forms::keys::Decoder decoder;
+  decoder.SetKeyStrings(ConsoleKeyStrings());
+  for (std::size_t at = 0; at < bytes.size(); at += portion == 0 ? bytes.size() : portion)
+    decoder.Feed(bytes.substr(at, portion == 0 ? bytes.size() : portion));
+  decoder.Flush();
+  return Described(decoder);
+}
+
+TEST(KeyDecoderKeyStrings, TheTerminalsOwnKeyStringsComeFirst) {
+  const StreamCase cases[] = {
+      {"\033[[A", "F1"},
+      {"ab\033[[Acd\033[[E\033[A", "U+97 U+98 F1 U+99 U+100 F5 Up"},  // inside a burst
+      {"\033\t\033[d\033[25~", "Shift+Tab Shift+Left Shift+F1"},
+      {"\033\033[[B", "Alt+F2"},  // Esc, then the key
+      {"\033[[", ""},             // broken off: dropped, as without the key strings
+      {"\033[[Zx", "U+90 U+120"},
+      {"\033[[A\033[", "F1 Alt+U+91"},
+      {"\033[1;5A\033[<0;3;2M\033[200~\033[[Aq\033[201~", "Ctrl+Up press1@1,2 paste[q]"},
+      {"\x7f", "Backspace"},  // a key string must start with Esc
+      {"\033\033", "Esc Esc"},
+  };
+  for (const StreamCase& c : cases) {
+    EXPECT_EQ(DecodeWithKeyStrings(c.bytes), c.expected)
+        << testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(DecodeWithKeyStrings(c.bytes, 1), c.expected)
+        << "byte by byte: " << testing::PrintToString(std::string(c.bytes));
+  }
+}
+
+// The key strings only add keys: random input that holds none of them decodes as without them.
+TEST(KeyDecoderKeyStrings, InputWithoutThemDecodesAsWithout) {
+  std::mt19937 random(1225);
+  const std::string_view likely = "\033[O<M;0123456789~mABZd\t\xC3\xA9\r";
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    for (int i = 0; i < 24; ++i)
+      bytes.push_back(likely[random() % likely.size()]);
+    bool holds_one = false;
+    for (const auto& key : ConsoleKeyStrings())
+      holds_one = holds_one || bytes.find(key.bytes) != std::string::npos;
+    if (holds_one) continue;
+    EXPECT_EQ(DecodeWithKeyStrings(bytes), DecodeStream(bytes)) << testing::PrintToString(bytes);
+  }
+}
+
+}  // namespace

@@ -363,6 +363,36 @@ TEST(TerminalBackendStart, KeysThatTheTerminalDescriptionLacks) {
   }
 }
 
+// Keys that only the terminal's description names (the Linux console's F1 to F5 are Esc [ [ A
+// to Esc [ [ E, its Shift+F1 is F13) arrive as those keys, inside a burst of input too.
+TEST(TerminalBackendStart, TheTerminalsOwnKeyStringsArriveInABurst) {
+  pty::Options options = Probe();
+  options.env = {{"TERM", "linux"}};
+  pty::Session s(options);
+  ASSERT_TRUE(s.WaitUntil([&] { return WholeScreen(s); })) << s.Text();
+  EventLog log(s);
+  EXPECT_EQ(log.After([](auto& t) { t.Send("\033[[A"); }), Events{"key F1"});
+  s.Send(std::string(3000, 'x') + "\033[[A\033[[E\033[25~\033\033[[B!");
+  const auto last_rows = [&] {
+    std::vector<std::string> rows;
+    for (int row = kLogTop; row < kLogTop + kLogRows; ++row) {
+      std::string text = s.Row(row);
+      text.erase(text.find_last_not_of(' ') + 1);
+      const auto space = text.find(' ');
+      if (space != std::string::npos) rows.push_back(text.substr(space + 1));
+    }
+    return rows;
+  };
+  ASSERT_TRUE(s.WaitUntil([&] {
+    const auto rows = last_rows();
+    return !rows.empty() && rows.back() == "key !;";
+  })) << s.Text();
+  const auto rows = last_rows();
+  ASSERT_GE(rows.size(), 6U);
+  EXPECT_EQ(std::vector<std::string>(rows.end() - 6, rows.end()),
+            (Events{"key x;", "key F1;", "key F5;", "key F1 shift;", "key F2 alt;", "key !;"}));
+}
+
 TEST(TerminalBackendStart, TwentyFiveRowsShowTheWholeScreen) {
   pty::Session s(Probe(25, 80));
   ASSERT_TRUE(s.WaitFor("the last row")) << s.Text();
