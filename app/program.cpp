@@ -29,9 +29,14 @@ Outcome RunProgram(forms::Backend& backend, areafile::FileServices& services,
     windows::ProgramState state(desktop, services);
     state.list_title_observer = std::move(list_title_observer);
     windows::DefineWindows(state);
-    StartUp(desktop);
+    try {
+      StartUp(desktop);
+    } catch (const forms::SessionEnded&) {
+    }
+    // An end without the rewrite (the list closed, an end signal, the terminal gone): the
+    // records that a Remove left past the areas would be counted again at the next start.
+    if (state.file) state.Areas().DropRecordsPastTheAreas();
   } catch (const windows::ProgramEnd&) {
-  } catch (const forms::SessionEnded&) {
   } catch (...) {
     return {kFailureStatus, ReportCurrentException()};
   }

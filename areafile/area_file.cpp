@@ -279,6 +279,25 @@ void AreaFile::SortAreas() {
   }
 }
 
+void AreaFile::DropRecordsPastTheAreas() {
+  // Closed by the rewrite, or never written: a Remove on a file we may not write moved nothing.
+  if (fd_ < 0 || read_only_) return;
+  const signals::Hold hold;
+  FileInfo info;
+  Check(Continuing([&] { return services_.Stat(fd_, info); }));
+  const off_t record = static_cast<off_t>(kRecordSize);
+  const off_t areas_end = static_cast<off_t>(area_count_) * record;
+  const off_t records_end = info.size / record * record;
+  if (records_end <= areas_end) return;
+  const auto partial = static_cast<std::size_t>(info.size - records_end);
+  if (partial > 0) ReadFully(services_, fd_, copy_record_.bytes.data(), partial, records_end);
+  // Cut first: should the process die before the partial record is back, the file lacks those
+  // bytes (which are no area) rather than holding a record made of two.
+  Check(Continuing([&] { return services_.Truncate(fd_, areas_end); }));
+  if (partial > 0) WriteFully(services_, fd_, copy_record_.bytes.data(), partial, areas_end);
+  Flush();
+}
+
 void AreaFile::RewriteAreaFile() {
   if (fd_ < 0) throw Failure(FailureCode::kIllegalFunctionCall);
   // A file we may not write is not replaced behind its owner's back.

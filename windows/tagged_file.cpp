@@ -35,6 +35,11 @@ void TaggedFile::RewriteAreaFile(CodePosition where) {
       Module::kListarea, [&] { file_.RewriteAreaFile(); }, where);
 }
 
+void TaggedFile::DropRecordsPastTheAreas(CodePosition where) {
+  InModule(
+      Module::kListarea, [&] { file_.DropRecordsPastTheAreas(); }, where);
+}
+
 void TaggedFile::SortAreas(CodePosition where) {
   InModule(
       Module::kAll, [&] { file_.SortAreas(); }, where);

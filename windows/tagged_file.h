@@ -30,6 +30,7 @@ class TaggedFile {
   void InsertAreaSlot(std::int16_t current_area, CodePosition where = CodePosition::Here());
   void RemoveArea(std::int16_t current_area, CodePosition where = CodePosition::Here());
   void RewriteAreaFile(CodePosition where = CodePosition::Here());
+  void DropRecordsPastTheAreas(CodePosition where = CodePosition::Here());
   void SortAreas(CodePosition where = CodePosition::Here());
   void SwapAreas(std::int16_t a, std::int16_t b, CodePosition where = CodePosition::Here());
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -332,6 +333,48 @@ TEST_F(AreaFileTest, InsertAfterRemoveOverwritesTheLeftRecord) {
   ASSERT_TRUE(file->InsertAreaSlot(2));  // 2 3 3: the third record written anew
   EXPECT_EQ(FileBytes(), Bytes({areas[1], areas[2], areas[2]}));
   EXPECT_EQ(file->AreaCount(), 3);
+}
+
+// An end without the rewrite cuts off what Removes left past the areas and nothing else; a
+// trailing partial record stays after the areas.
+TEST_F(AreaFileTest, DroppingRecordsPastTheAreasCutsOnlyWhatARemoveLeft) {
+  const std::vector<FileAreaRecord> areas = NumberedAreas(4);
+  const struct {
+    const char* name;
+    std::string trailing;
+    std::function<void(AreaFile&)> run;
+    std::vector<FileAreaRecord> expected;
+  } cases[] = {
+      {"no Remove", "tail", [](AreaFile&) {}, areas},
+      {"one Remove", "tail", [](AreaFile& f) { f.RemoveArea(2); }, Pick(areas, {1, 3, 4})},
+      {"two Removes, no partial record", "",
+       [](AreaFile& f) {
+         f.RemoveArea(4);
+         f.RemoveArea(1);
+       },
+       Pick(areas, {2, 3})},
+      {"a Remove and an Add Area", "tail",
+       [](AreaFile& f) {
+         f.RemoveArea(1);
+         ASSERT_TRUE(f.InsertAreaSlot(1));
+       },
+       Pick(areas, {2, 2, 3, 4})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBoard(areas, c.trailing);
+    ForwardingServices services;
+    auto file = Open(services);
+    c.run(*file);
+    const std::size_t writes = services.Writes().size();
+    file->DropRecordsPastTheAreas();
+    std::vector<std::uint8_t> expected = Bytes(c.expected);
+    expected.insert(expected.end(), c.trailing.begin(), c.trailing.end());
+    EXPECT_EQ(FileBytes(), expected);
+    if (c.expected.size() == areas.size()) {
+      EXPECT_EQ(services.Writes().size(), writes);  // nothing to cut: not touched
+    }
+  }
 }
 
 std::vector<std::string> Descriptions(const std::vector<FileAreaRecord>& records) {

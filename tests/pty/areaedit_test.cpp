@@ -145,6 +145,47 @@ TEST(AreaEditSession, EndRequestsEndWithoutTheRewrite) {
   }
 }
 
+// A Remove, then an end without the rewrite: the record the Remove left past the areas is cut
+// off, so that the next start does not list the last area twice; the fragment stays.
+TEST(AreaEditSession, AnEndAfterARemoveLeavesNoAreaTwice) {
+  const std::vector<std::uint8_t> board =
+      tools::MakeSampleBoard({.seed = 5, .count = 12, .odd = true});
+  const std::string original(board.begin(), board.end());
+  const std::size_t fragment = original.size() % areafile::kRecordSize;
+  ASSERT_NE(fragment, 0U);
+  constexpr int kHangUp = 0;
+  for (const int signal : {kHangUp, SIGTERM}) {
+    SCOPED_TRACE(signal == kHangUp ? "hang-up" : strsignal(signal));
+    pty::TempDir directory;
+    directory.Write("VIVUDUZ.DAT", original);
+    pty::Options options;
+    options.program = pty::BinaryPath("areaedit");
+    options.directory = directory.Path();
+    pty::Session s(options);
+    ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+    s.Key(Named::kEnter);
+    ASSERT_TRUE(s.WaitFor(" 12. ")) << s.Text();
+    s.Key(Named::kDown).Key(Named::kDown);  // line 2
+    s.Alt('r');
+    ASSERT_TRUE(s.WaitFor("Are you Sure?")) << s.Text();
+    s.Key(Named::kEnter);
+    ASSERT_TRUE(s.WaitGone(" 12. ")) << s.Text();
+    if (signal == kHangUp) {
+      s.HangUp();
+    } else {
+      kill(s.Pid(), signal);
+    }
+    const auto status = s.WaitExit();
+    ASSERT_TRUE(status.has_value()) << s.Text();
+    EXPECT_EQ(*status, (pty::ExitStatus{false, 0}));
+    const std::size_t second = areafile::kRecordSize;
+    const std::string expected = original.substr(0, second) +
+                                 original.substr(2 * second, 10 * second) +
+                                 original.substr(original.size() - fragment);
+    EXPECT_EQ(directory.Read("VIVUDUZ.DAT"), expected);
+  }
+}
+
 // A fault ends the process by its own signal, the terminal handed back (and erased) first; the
 // signal of a file-size limit is no end at all (the write past the limit fails instead).
 TEST(AreaEditSession, CrashSignalsRestoreTheTerminalAndTheFileSizeSignalIsIgnored) {

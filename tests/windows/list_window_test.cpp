@@ -481,21 +481,27 @@ TEST_F(ListWindow, AddAreaToAFullFileIsRefused) {
   EXPECT_EQ(Board(), before);
 }
 
+// Without the rewrite, the record that a Remove left past the areas is cut off, so that the next
+// start does not list that area twice; the trailing partial record stays.
 TEST_F(ListWindow, CloseThroughTheWindowMenuEndsWithoutTheRewrite) {
   const std::vector<Area> areas = NumberedAreas(3);
   // Before the editor was ever opened, and after it was opened and left with its Exit button
   // (then it is still loaded, hidden).
   for (const bool editor_used : {false, true}) {
     SCOPED_TRACE(editor_used ? "editor used" : "editor never opened");
-    WriteBoard(areas);
+    Bytes board = BoardBytes(areas);
+    board.insert(board.end(), {'t', 'a', 'i', 'l'});
+    WriteFile("VIVUDUZ.DAT", board);
     auto& p = OpenList();
     if (editor_used) p.Key("A-e").Key("A-x");
     SelectLine(1);
-    p.Key("A-r").Key("Enter");  // Remove area 1: the file keeps its old last record
+    p.Key("A-r").Key("Enter");  // Remove area 1: the file keeps its old last record until the end
     p.Key("A-F4");
     ASSERT_TRUE(p.Finished());
     EXPECT_EQ(p.ExitStatus(), 0);
-    EXPECT_EQ(Board(), BoardBytes({areas[1], areas[2], areas[2]}));
+    Bytes expected = BoardBytes({areas[1], areas[2]});
+    expected.insert(expected.end(), {'t', 'a', 'i', 'l'});
+    EXPECT_EQ(Board(), expected);
   }
 }
 
