@@ -17,7 +17,7 @@ namespace {
 
 // The side file's bytes: a mark, the two record numbers (little-endian int16), the record at
 // the first number before the exchange, the one at the second, and a check sum of all that
-// (FNV-1a, 64 bits, little-endian), which tells a torn write from a whole one.
+// (64 bits, little-endian), which tells a torn write from a whole one.
 constexpr std::array<std::uint8_t, 8> kMark = {'A', 'R', 'E', 'A', 'R', 'E', 'D', 'O'};
 constexpr std::size_t kNumbersAt = kMark.size();
 constexpr std::size_t kFirstRecordAt = kNumbersAt + 4;

@@ -4,16 +4,48 @@
 namespace signals {
 namespace {
 
-// kEndSignals as a set.
+// Calls `action(rule)` for every rule of the table, without building it.
+template <typename Action>
+void ForEachRule(Action&& action) {
+  for (const Rule& rule : kNamedRules)
+    action(rule);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+    action(Rule{s, Disposition::kEnd});
+}
+
+void Install(int signal, Handler handler, int flags) noexcept {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal, &action, nullptr);
+}
+
+// The end signals as a set.
 sigset_t EndSignalSet() noexcept {
   sigset_t set;
   sigemptyset(&set);
-  for (const int s : kEndSignals)
-    sigaddset(&set, s);
+  ForEachRule([&](const Rule& rule) {
+    if (rule.disposition == Disposition::kEnd) sigaddset(&set, rule.signal);
+  });
   return set;
 }
 
 }  // namespace
+
+std::vector<Rule> Rules() {
+  std::vector<Rule> rules;
+  ForEachRule([&](const Rule& rule) { rules.push_back(rule); });
+  return rules;
+}
+
+std::vector<int> SignalsOf(Disposition disposition) {
+  std::vector<int> found;
+  ForEachRule([&](const Rule& rule) {
+    if (rule.disposition == disposition) found.push_back(rule.signal);
+  });
+  return found;
+}
 
 Hold::Hold() noexcept {
   const sigset_t held = EndSignalSet();
@@ -25,23 +57,19 @@ Hold::~Hold() {
 }
 
 void InstallHandlers(Handler on_end, Handler on_crash) noexcept {
-  struct sigaction end_request {};
-  end_request.sa_handler = on_end;
-  sigemptyset(&end_request.sa_mask);
-  end_request.sa_flags = SA_RESTART;
-  for (const int s : kEndSignals)
-    sigaction(s, &end_request, nullptr);
-
-  struct sigaction crash {};
-  crash.sa_handler = on_crash;
-  sigemptyset(&crash.sa_mask);
-  for (const int s : kCrashSignals)
-    sigaction(s, &crash, nullptr);
-
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGXFSZ, &ignore, nullptr);
+  ForEachRule([&](const Rule& rule) {
+    switch (rule.disposition) {
+      case Disposition::kEnd:
+        Install(rule.signal, on_end, SA_RESTART);
+        break;
+      case Disposition::kCrash:
+        Install(rule.signal, on_crash, 0);
+        break;
+      case Disposition::kIgnore:
+        Install(rule.signal, SIG_IGN, 0);
+        break;
+    }
+  });
 }
 
 }  // namespace signals

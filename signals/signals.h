@@ -12,20 +12,48 @@
 #include <signal.h>
 
 #include <array>
+#include <vector>
 
 namespace signals {
 
-// Every catchable signal whose default action ends the process and that is no fault of the
-// program itself: each becomes an orderly end between two events (the terminal handed back, no
-// rewrite) and waits while records move. The pipe signal is one of them: a write to a closed
-// pipe then fails with EPIPE instead of killing the program on the spot.
-inline constexpr std::array<int, 11> kEndSignals = {SIGHUP,  SIGTERM, SIGINT,  SIGQUIT,
-                                                    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-                                                    SIGPROF, SIGXCPU, SIGPIPE};
+// What the program does with a signal whose default action would end the process.
+enum class Disposition {
+  // An orderly end between two events (the terminal handed back, no rewrite), held back while
+  // records move: a request from outside, or a limit or event the program has no use for.
+  kEnd,
+  // A fault of the program itself: the terminal is handed back and the process then dies of
+  // the same signal.
+  kCrash,
+  // The file-size limit's signal: a write past the limit then fails with EFBIG (a full disk to
+  // the program) instead of killing it with the terminal raw.
+  kIgnore,
+};
 
-// Signals of a fault in the program itself: the handler hands the terminal back and the process
-// then dies of the same signal.
-inline constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct Rule {
+  int signal;
+  Disposition disposition;
+};
+
+// Every catchable signal of the system whose default action ends the process (signal(7):
+// "Term" and "Core"), and what becomes of it. The pipe signal is an end: a write to a closed
+// pipe then fails with EPIPE instead of killing the program on the spot. The real-time signals
+// SIGRTMIN ... SIGRTMAX, whose numbers the C library fixes only at run time, are ends as well:
+// Rules() adds them.
+inline constexpr std::array<Rule, 22> kNamedRules = {{
+    {SIGHUP, Disposition::kEnd},     {SIGINT, Disposition::kEnd},    {SIGQUIT, Disposition::kEnd},
+    {SIGUSR1, Disposition::kEnd},    {SIGUSR2, Disposition::kEnd},   {SIGPIPE, Disposition::kEnd},
+    {SIGALRM, Disposition::kEnd},    {SIGTERM, Disposition::kEnd},   {SIGSTKFLT, Disposition::kEnd},
+    {SIGXCPU, Disposition::kEnd},    {SIGVTALRM, Disposition::kEnd}, {SIGPROF, Disposition::kEnd},
+    {SIGIO, Disposition::kEnd},      {SIGPWR, Disposition::kEnd},    {SIGILL, Disposition::kCrash},
+    {SIGTRAP, Disposition::kCrash},  {SIGABRT, Disposition::kCrash}, {SIGBUS, Disposition::kCrash},
+    {SIGFPE, Disposition::kCrash},   {SIGSEGV, Disposition::kCrash}, {SIGSYS, Disposition::kCrash},
+    {SIGXFSZ, Disposition::kIgnore},
+}};
+
+// The whole table: kNamedRules, then SIGRTMIN ... SIGRTMAX as ends.
+std::vector<Rule> Rules();
+// The signals of one disposition, from Rules().
+std::vector<int> SignalsOf(Disposition disposition);
 
 // Blocks the end signals for its lifetime and then puts the previous mask back.
 class Hold {
@@ -41,9 +69,8 @@ class Hold {
 
 using Handler = void (*)(int);
 
-// Installs `on_end` for every end signal (calls it interrupts are restarted) and `on_crash` for
-// every crash signal, and ignores the file-size limit's signal, so that a write past the limit
-// fails with EFBIG (a full disk to the program) instead of killing it with the terminal raw.
+// Installs `on_end` for every end signal (calls it interrupts are restarted), `on_crash` for
+// every crash signal, and ignores the signals to ignore.
 void InstallHandlers(Handler on_end, Handler on_crash) noexcept;
 
 }  // namespace signals

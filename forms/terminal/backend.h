@@ -66,7 +66,7 @@ class TerminalBackend final : public Backend {
   // Meant for crash-signal handlers, which then re-raise the signal. Async-signal-safe; does
   // nothing when no backend is active.
   static void RestoreTerminal() noexcept;
-  // Installs the handlers a full-screen program wants: every signal of signals::kEndSignals (a
+  // Installs the handlers a full-screen program wants: every end signal of signals::Rules() (a
   // hang-up, a termination request, an interrupt, a quit, an alarm...) calls RequestQuit (so the
   // program ends between two events, as a window-menu Close would); a crash signal calls
   // RestoreTerminal and then ends the process by the same signal; the file-size limit's signal

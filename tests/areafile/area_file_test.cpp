@@ -657,7 +657,7 @@ class SignalWatch : public ForwardingServices {
     sigset_t now;
     sigprocmask(SIG_BLOCK, nullptr, &now);
     bool held = true;
-    for (int signal : signals::kEndSignals)
+    for (int signal : signals::SignalsOf(signals::Disposition::kEnd))
       held = held && sigismember(&now, signal) == 1;
     ++(held ? held_writes : free_writes);
     return 0;
@@ -675,7 +675,7 @@ TEST_F(AreaFileTest, SignalsAreHeldWhileRecordsMoveAndReleasedAfter) {
     sigprocmask(SIG_BLOCK, nullptr, &after);
     EXPECT_GT(watch.held_writes, 0) << op.name;
     EXPECT_EQ(watch.free_writes, 0) << op.name;
-    for (int signal : signals::kEndSignals) {
+    for (int signal : signals::SignalsOf(signals::Disposition::kEnd)) {
       EXPECT_EQ(sigismember(&after, signal), sigismember(&before, signal)) << op.name;
     }
   }

@@ -114,8 +114,11 @@ TEST(AreaEditSession, EndRequestsEndWithoutTheRewrite) {
       tools::MakeSampleBoard({.seed = 5, .count = 12, .odd = true});
   const std::string original(board.begin(), board.end());
   constexpr int kHangUp = 0;
-  for (const int signal : {kHangUp, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-                           SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE}) {
+  // One of each family beyond the usual ones: power, asynchronous I/O, the stack fault that
+  // Linux never raises itself, and the real-time signals.
+  for (const int signal :
+       {kHangUp, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+        SIGXCPU, SIGPIPE, SIGPWR, SIGIO, SIGSTKFLT, SIGRTMIN + 3}) {
     SCOPED_TRACE(signal == kHangUp ? "hang-up" : strsignal(signal));
     pty::TempDir directory;
     directory.Write("VIVUDUZ.DAT", original);
@@ -190,7 +193,7 @@ TEST(AreaEditSession, AnEndAfterARemoveLeavesNoAreaTwice) {
 // signal of a file-size limit is no end at all (the write past the limit fails instead).
 TEST(AreaEditSession, CrashSignalsRestoreTheTerminalAndTheFileSizeSignalIsIgnored) {
   const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 5, .count = 12});
-  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
     SCOPED_TRACE(strsignal(signal));
     pty::TempDir directory;
     directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
