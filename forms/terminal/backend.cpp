@@ -34,6 +34,7 @@ namespace {
 // handler can use them.
 volatile std::sig_atomic_t g_quit_requested = 0;
 volatile std::sig_atomic_t g_resize_pending = 0;
+volatile std::sig_atomic_t g_stop_requested = 0;
 volatile std::sig_atomic_t g_active = 0;
 volatile std::sig_atomic_t g_wake_fd = -1;  // write end of the self-pipe
 volatile std::sig_atomic_t g_tty_fd = -1;   // the terminal the screen is drawn on
@@ -52,6 +53,15 @@ void Wake() noexcept {
 void OnWindowChange(int) {
   const int saved_errno = errno;
   g_resize_pending = 1;
+  Wake();
+  errno = saved_errno;
+}
+
+// A stop from outside (kill -TSTP) is taken as Ctrl+Z is, between two events, so that the
+// terminal is handed back whole (bracketed paste too, which curses' own handler leaves on).
+void OnStopRequest(int) {
+  const int saved_errno = errno;
+  g_stop_requested = 1;
   Wake();
   errno = saved_errno;
 }
@@ -158,10 +168,17 @@ TerminalBackend::Impl::Impl() {
   sigemptyset(&winch.sa_mask);
   winch.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &winch, &old_winch_);
+  g_stop_requested = 0;
+  struct sigaction stop {};
+  stop.sa_handler = OnStopRequest;
+  sigemptyset(&stop.sa_mask);
+  stop.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &stop, &old_tstp_);
 
   screen_ = newterm(term, tty_file_, tty_file_);
   if (screen_ == nullptr) {
     sigaction(SIGWINCH, &old_winch_, nullptr);
+    sigaction(SIGTSTP, &old_tstp_, nullptr);
     g_wake_fd = -1;
     close(wake_read_);
     close(wake_write_);
@@ -191,6 +208,7 @@ TerminalBackend::Impl::~Impl() {
   g_tty_fd = -1;
   std::fclose(tty_file_);
   sigaction(SIGWINCH, &old_winch_, nullptr);
+  sigaction(SIGTSTP, &old_tstp_, nullptr);
   g_wake_fd = -1;
   close(wake_read_);
   close(wake_write_);
@@ -210,6 +228,10 @@ InputEvent TerminalBackend::Impl::WaitEvent() {
       TakeResize();
       return OfType(InputEvent::Type::kResize);
     }
+    if (g_stop_requested != 0) {
+      Suspend();
+      return OfType(InputEvent::Type::kResize);
+    }
     if (std::optional<InputEvent> event = NextInput()) return *event;
     if (input_->Ended()) return OfType(InputEvent::Type::kInputEnded);
     if (input_->ReadAvailable() || input_->Ended()) continue;
@@ -217,7 +239,7 @@ InputEvent TerminalBackend::Impl::WaitEvent() {
     // The pipe is emptied before the flags are looked at again, so that a signal arriving
     // after the look leaves a byte behind and poll returns at once.
     DrainWake();
-    if (g_quit_requested != 0 || g_resize_pending != 0) continue;
+    if (g_quit_requested != 0 || g_resize_pending != 0 || g_stop_requested != 0) continue;
     std::array<pollfd, 2> fds = {{{tty_, POLLIN, 0}, {wake_read_, POLLIN, 0}}};
     if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR && errno != EAGAIN) {
       // Cannot wait on the terminal at all: read it, which tells whether it is gone.
@@ -269,8 +291,10 @@ void TerminalBackend::Impl::TakeResize() {
   Draw();
 }
 
-// Ctrl+Z: hand the terminal back, stop as the shell expects, and take it again on continue.
+// Ctrl+Z or a stop from outside: hand the terminal back, stop as the shell expects, and take it
+// again on continue.
 void TerminalBackend::Impl::Suspend() {
+  g_stop_requested = 0;
   BlankTerminal();
   SetInputModes(false);
   endwin();

@@ -43,9 +43,9 @@ class TerminalBackend final : public Backend {
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
-  // Blocks until a key, a mouse event, a resize, the end of input or a quit request. Ctrl+Z
-  // suspends the program here (the terminal is handed back while it is stopped) and reports a
-  // resize once it continues, so that the toolkit draws everything again.
+  // Blocks until a key, a mouse event, a resize, the end of input or a quit request. Ctrl+Z, or
+  // SIGTSTP from outside, suspends the program here (the terminal is handed back while it is
+  // stopped) and reports a resize once it continues, so that the toolkit draws everything again.
   InputEvent WaitEvent() override;
   // True when decoded events are waiting or the terminal has sent more.
   bool InputPending() override;

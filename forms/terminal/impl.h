@@ -72,6 +72,7 @@ class TerminalBackend::Impl {
   int wake_read_ = -1;
   int wake_write_ = -1;
   struct sigaction old_winch_ {};
+  struct sigaction old_tstp_ {};
   std::unique_ptr<terminal::Input> input_;
   Screen last_;
   bool have_screen_ = false;

@@ -326,23 +326,41 @@ TEST(TerminalBackendWithoutAlternateScreen, CrashHandlerClearsTheScreen) {
   EXPECT_TRUE(s.CursorVisible());
 }
 
-TEST_F(TerminalBackendTest, CtrlZHandsTheTerminalBackAndTakesItAgain) {
-  s.Send("\x1a");
-  // Leaving and entering again may arrive in one read, so the exits are counted.
-  ASSERT_TRUE(s.WaitUntil([&] { return s.AltScreenExits() == 1; })) << s.Text();
-  ASSERT_TRUE(s.WaitUntil([&] { return Count(s.Output(), "\033[?2004l") == 1; }));
-  EXPECT_TRUE(s.AltScreenErasedAtExit()) << s.AltScreenTextAtExit();
-  // Stopped, unless its process group has no shell to continue it; either way continue it.
-  kill(s.Pid(), SIGCONT);
-  EXPECT_EQ(log.After([](auto&) {}), Events{"resize"});
-  ASSERT_TRUE(s.WaitUntil([&] { return WholeScreen(s); })) << s.Text();
-  EXPECT_TRUE(s.AltScreen());
-  EXPECT_EQ(s.AltScreenEntries(), 2);
-  EXPECT_EQ(Count(s.Output(), "\033[?2004h"), 2);  // asked for again
-  EXPECT_TRUE(s.MouseReporting());
-  EXPECT_TRUE(s.CursorVisible());
-  EXPECT_TRUE(s.Shows("backend probe ready"));
-  EXPECT_EQ(log.After([](auto& t) { t.Alt('z'); }), Events{"key z alt"});
+// Ctrl+Z, and a stop sent from outside (which curses' own handler would take, leaving bracketed
+// paste on), hand the whole terminal back while stopped and take it again on continue.
+TEST(TerminalBackendStop, CtrlZOrAStopSignalHandsTheTerminalBackAndTakesItAgain) {
+  for (const bool from_outside : {false, true}) {
+    SCOPED_TRACE(from_outside ? "SIGTSTP" : "Ctrl+Z");
+    pty::Session s(Probe());
+    ASSERT_TRUE(s.WaitUntil([&] { return WholeScreen(s); })) << s.Text();
+    EventLog log(s);
+    if (from_outside) {
+      kill(s.Pid(), SIGTSTP);
+    } else {
+      s.Send("\x1a");
+    }
+    // Leaving and entering again may arrive in one read, so the exits are counted.
+    ASSERT_TRUE(s.WaitUntil([&] { return s.AltScreenExits() == 1; })) << s.Text();
+    ASSERT_TRUE(s.WaitUntil([&] { return Count(s.Output(), "\033[?2004l") == 1; }));
+    EXPECT_TRUE(s.AltScreenErasedAtExit()) << s.AltScreenTextAtExit();
+    // Until the alternate screen is entered again, the mouse is left off.
+    const std::string& out = s.Output();
+    const std::string stopped = out.substr(0, out.find("\033[?1049h", out.find("\033[?1049h") + 1));
+    const auto off = stopped.rfind("1000l");
+    EXPECT_TRUE(off != std::string::npos &&
+                (stopped.rfind("1000h") == std::string::npos || stopped.rfind("1000h") < off));
+    // Stopped, unless its process group has no shell to continue it; either way continue it.
+    kill(s.Pid(), SIGCONT);
+    EXPECT_EQ(log.After([](auto&) {}), Events{"resize"});
+    ASSERT_TRUE(s.WaitUntil([&] { return WholeScreen(s); })) << s.Text();
+    EXPECT_TRUE(s.AltScreen());
+    EXPECT_EQ(s.AltScreenEntries(), 2);
+    EXPECT_EQ(Count(s.Output(), "\033[?2004h"), 2);  // asked for again
+    EXPECT_TRUE(s.MouseReporting());
+    EXPECT_TRUE(s.CursorVisible());
+    EXPECT_TRUE(s.Shows("backend probe ready"));
+    EXPECT_EQ(log.After([](auto& t) { t.Alt('z'); }), Events{"key z alt"});
+  }
 }
 
 // Keys that the descriptions of these terminals lack or name otherwise, as a multiplexer or an
