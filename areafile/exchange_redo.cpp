@@ -26,13 +26,6 @@ constexpr std::size_t kSumAt = kSecondRecordAt + kRecordSize;
 constexpr std::size_t kRedoSize = kSumAt + 8;
 using RedoBytes = std::array<std::uint8_t, kRedoSize>;
 
-std::uint64_t CheckSum(const std::uint8_t* bytes, std::size_t size) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (std::size_t k = 0; k < size; ++k)
-    hash = (hash ^ bytes[k]) * 1099511628211ULL;
-  return hash;
-}
-
 void PutNumber(std::uint8_t* at, std::uint64_t value, std::size_t size) {
   for (std::size_t k = 0; k < size; ++k)
     at[k] = static_cast<std::uint8_t>(value >> (8 * k));
@@ -43,6 +36,16 @@ std::uint64_t GetNumber(const std::uint8_t* at, std::size_t size) {
   for (std::size_t k = 0; k < size; ++k)
     value |= std::uint64_t{at[k]} << (8 * k);
   return value;
+}
+
+// FNV-1a over 64-bit words rather than bytes: every exchange of a sort computes it, and a
+// word at a time takes an eighth of the steps.
+std::uint64_t CheckSum(const std::uint8_t* bytes, std::size_t size) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (std::size_t k = 0; k < size; k += 8) {
+    hash = (hash ^ GetNumber(bytes + k, std::min<std::size_t>(8, size - k))) * 1099511628211ULL;
+  }
+  return hash;
 }
 
 off_t RecordOffset(std::int16_t n) {
