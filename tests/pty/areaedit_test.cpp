@@ -172,7 +172,9 @@ TEST(AreaEditSession, AnEndAfterARemoveLeavesNoAreaTwice) {
     s.Alt('r');
     ASSERT_TRUE(s.WaitFor("Are you Sure?")) << s.Text();
     s.Key(Named::kEnter);
-    ASSERT_TRUE(s.WaitGone(" 12. ")) << s.Text();
+    // The question gone and the list refreshed without its twelfth line.
+    ASSERT_TRUE(s.WaitUntil([&] { return !s.Shows("Are you Sure?") && !s.Shows(" 12. "); }))
+        << s.Text();
     if (signal == kHangUp) {
       s.HangUp();
     } else {
