@@ -47,8 +47,9 @@ class ControlContext {
 };
 
 // How a control came to have the focus. kProgram: the program put it there, or its window
-// became the one that takes the input (shown, or uncovered by a closing window). A text box
-// that gets the focus any way but by a click selects its whole text.
+// became the one that takes the input (shown, or uncovered by a closing program window; a
+// toolkit box closing over it changes nothing). A text box that gets the focus any way but by
+// a click selects its whole text.
 enum class FocusReason { kProgram, kTab, kMouse, kAccessLetter };
 
 // A mouse press or wheel turn at a cell of the control, counted from its top-left corner. The

@@ -63,7 +63,8 @@ class Desktop::Impl {
   // Brings the window to the top of the z-order.
   void Raise(Window& window);
   // When the window that takes the input has changed, gives its focused control the focus
-  // again, so that a text box shows its whole text selected.
+  // again, so that a text box shows its whole text selected. The end of a toolkit box over a
+  // window is no such change (see ShowModal).
   void NoteActiveWindow();
 
  private:
