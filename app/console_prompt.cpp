@@ -2,12 +2,17 @@
 #include "app/console_prompt.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "signals/signals.h"
 
 namespace app::console {
 namespace {
@@ -35,6 +40,61 @@ bool ReadByte(char& byte) {
     return false;
   }
 }
+
+volatile std::sig_atomic_t g_end_signal = 0;
+
+extern "C" void app_console_note_end_signal(int) {
+  g_end_signal = 1;
+}
+
+// For as long as it lives, an end signal (a hang-up, a termination request, an interrupt, a
+// quit) is noted instead of acted on, and ends a wait for a key as the key would: the program
+// then ends with the failure's status, as it was about to.
+class EndSignalsEndTheWait {
+ public:
+  EndSignalsEndTheWait() : ends_(signals::SignalsOf(signals::Disposition::kEnd)) {
+    g_end_signal = 0;
+    sigset_t held;
+    sigemptyset(&held);
+    struct sigaction note {};
+    note.sa_handler = app_console_note_end_signal;
+    sigemptyset(&note.sa_mask);
+    previous_.resize(ends_.size());
+    for (std::size_t k = 0; k < ends_.size(); ++k) {
+      sigaddset(&held, ends_[k]);
+      sigaction(ends_[k], &note, &previous_[k]);
+    }
+    // Held outside the wait itself, so that one arriving just before it is not missed.
+    sigprocmask(SIG_BLOCK, &held, &mask_);
+    waiting_mask_ = mask_;
+    for (const int s : ends_)
+      sigdelset(&waiting_mask_, s);
+  }
+  ~EndSignalsEndTheWait() {
+    sigprocmask(SIG_SETMASK, &mask_, nullptr);
+    for (std::size_t k = 0; k < ends_.size(); ++k)
+      sigaction(ends_[k], &previous_[k], nullptr);
+  }
+  EndSignalsEndTheWait(const EndSignalsEndTheWait&) = delete;
+  EndSignalsEndTheWait& operator=(const EndSignalsEndTheWait&) = delete;
+
+  // Waits until input arrives (true) or an end signal does (false).
+  bool InputArrives() const {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    for (;;) {
+      if (g_end_signal != 0) return false;
+      const int ready = ppoll(&p, 1, nullptr, &waiting_mask_);
+      if (ready < 0 && errno == EINTR) continue;
+      return ready > 0;
+    }
+  }
+
+ private:
+  std::vector<int> ends_;
+  std::vector<struct sigaction> previous_;
+  sigset_t mask_{};
+  sigset_t waiting_mask_{};
+};
 
 }  // namespace
 
@@ -75,6 +135,10 @@ bool CursorInFirstColumn(std::ostream& out) {
 }
 
 void WaitForWholeKey() {
+  {
+    const EndSignalsEndTheWait watch;
+    if (!watch.InputArrives()) return;
+  }
   char byte = 0;
   if (!ReadByte(byte)) return;
   const auto lead = static_cast<unsigned char>(byte);

@@ -30,7 +30,9 @@ class RawInput {
 bool CursorInFirstColumn(std::ostream& out);
 
 // Waits for one key and reads all of it: the rest of an escape sequence (an arrow key) or of a
-// character is read and dropped, so that nothing of it is left for the shell. Needs RawInput.
+// character is read and dropped, so that nothing of it is left for the shell. An end signal
+// (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1 and the rest of the table) ends the wait as a key
+// would. Needs RawInput.
 void WaitForWholeKey();
 
 }  // namespace app::console

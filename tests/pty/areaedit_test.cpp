@@ -268,6 +268,29 @@ TEST(AreaEditSession, AFailureIsReportedAfterTheScreenAndWaitsForAFreshKey) {
   EXPECT_EQ(directory.Read("VIVUDUZ.DAT"), original);
 }
 
+// A termination request at the prompt ends the wait as a key would, with the failure's status.
+TEST(AreaEditSession, ATerminationRequestEndsTheWaitAfterAFailure) {
+  const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 4, .count = 8});
+  pty::TempDir directory;
+  directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
+  pty::Options options;
+  options.program = "/bin/sh";
+  options.args = {"-c", "ulimit -f 4 && exec " + pty::BinaryPath("areaedit")};
+  options.directory = directory.Path();
+  pty::Session s(options);
+  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+  s.Key(Named::kEnter);
+  ASSERT_TRUE(s.WaitFor(" 8. ")) << s.Text();
+  s.Alt('d');
+  ASSERT_TRUE(s.WaitFor("WARNING!")) << s.Text();
+  s.Key(Named::kEnter);
+  ASSERT_TRUE(s.WaitFor("Press any key to return to system")) << s.Text();
+  kill(s.Pid(), SIGTERM);
+  const auto status = s.WaitExit();
+  ASSERT_TRUE(status.has_value()) << s.Text();
+  EXPECT_EQ(*status, (pty::ExitStatus{false, 255}));
+}
+
 // The key that ends the wait is read whole and is any key: the rest of an arrow key's sequence
 // is not left for the shell, and Ctrl+C, Ctrl+Z and Ctrl+\ end the wait like any other key,
 // with the failure's status, not an interrupt, a stop or a quit.
