@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "forms/input.h"
 #include "forms/layout.h"
+#include "forms/list_lines.h"
 
 namespace forms {
 
@@ -218,7 +218,9 @@ class ListBox : public Control {
   std::string Text() const;
   // Throws std::out_of_range outside the list.
   std::string Item(int index) const;
-  void AddItem(std::string item);
+  void AddItem(std::string_view item);
+  // Room for `lines` more lines of `characters` in all, for a list about to be filled.
+  void ReserveItems(std::size_t lines, std::size_t characters);
   // Throws std::out_of_range on an empty list. A selection below the first line moves up with
   // its line; a selected first line leaves nothing selected.
   void RemoveFirst();
@@ -270,7 +272,7 @@ class ListBox : public Control {
   void FindTyped(int from);
   void DrawScrollBar(Screen& screen, const Geometry& g, int top, int left) const;
 
-  std::deque<std::string> items_;
+  ListLines items_;
   int selected_ = -1;
   int top_ = 0;
   MatchRule match_;

@@ -92,7 +92,7 @@ void ListBox::SetListIndex(int index) {
 }
 
 std::string ListBox::Text() const {
-  return selected_ < 0 ? std::string() : items_[static_cast<std::size_t>(selected_)];
+  return selected_ < 0 ? std::string() : std::string(items_[static_cast<std::size_t>(selected_)]);
 }
 
 std::string ListBox::Item(int index) const {
@@ -100,11 +100,15 @@ std::string ListBox::Item(int index) const {
     throw std::out_of_range("list item " + std::to_string(index) + " outside a list of " +
                             std::to_string(ListCount()));
   }
-  return items_[static_cast<std::size_t>(index)];
+  return std::string(items_[static_cast<std::size_t>(index)]);
 }
 
-void ListBox::AddItem(std::string item) {
-  items_.push_back(std::move(item));
+void ListBox::AddItem(std::string_view item) {
+  items_.push_back(item);
+}
+
+void ListBox::ReserveItems(std::size_t lines, std::size_t characters) {
+  items_.reserve_more(lines, characters);
 }
 
 void ListBox::RemoveFirst() {
@@ -185,7 +189,7 @@ void ListBox::FindTyped(int from) {
   const int count = ListCount();
   for (int k = 0; k < count; ++k) {
     const int i = (from + k) % count;
-    const std::string& line = items_[static_cast<std::size_t>(i)];
+    const std::string_view line = items_[static_cast<std::size_t>(i)];
     if (match_ ? match_(line, typed_) : StartsWithTyped(line, typed_)) {
       Select(i);
       return;
@@ -248,9 +252,8 @@ void ListBox::Draw(Screen& screen, int top, int left, bool focused) const {
   for (int r = 0; r < g.lines.height; ++r) {
     const int i = top_ + r;
     if (i >= ListCount()) break;
-    const std::string& item = items_[static_cast<std::size_t>(i)];
     const std::string_view shown =
-        std::string_view(item).substr(0, static_cast<std::size_t>(width));
+        items_[static_cast<std::size_t>(i)].substr(0, static_cast<std::size_t>(width));
     const int row = top + g.lines.top + r;
     const int col = left + g.lines.left;
     if (i == selected_) {
