@@ -11,6 +11,7 @@
 #include "areafile/failure.h"
 #include "areafile/file_calls.h"
 #include "areafile/file_location.h"
+#include "areafile/record_mapping.h"
 #include "areafile/replace_area_file.h"
 #include "areafile/sort_key.h"
 #include "signals/signals.h"
@@ -21,48 +22,6 @@ namespace {
 off_t RecordOffset(std::int16_t n) {
   return static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize);
 }
-
-// A shared read-only mapping of the whole records 1 ... count that the file holds, through
-// which the sort reads its records without a system call each. The writes of the sort go
-// through the file and show in the mapping at once. Without a mapping (the services refused
-// one) every record is read from the file.
-class RecordMapping {
- public:
-  RecordMapping(FileServices& services, int fd, std::int16_t count) : services_(services) {
-    FileInfo info;
-    if (Continuing([&] { return services.Stat(fd, info); }) != 0 || info.size <= 0) return;
-    const auto whole = static_cast<std::size_t>(info.size) / kRecordSize;
-    length_ = std::min(whole, static_cast<std::size_t>(count)) * kRecordSize;
-    if (length_ == 0 || services.Map(fd, length_, address_) != 0) {
-      address_ = nullptr;
-      length_ = 0;
-    }
-  }
-  ~RecordMapping() {
-    if (address_ != nullptr) services_.Unmap(address_, length_);
-  }
-  RecordMapping(const RecordMapping&) = delete;
-  RecordMapping& operator=(const RecordMapping&) = delete;
-
-  // Records 1 ... count when the mapping holds all of them, else null.
-  const std::uint8_t* AllRecords(std::int16_t count) const {
-    if (static_cast<std::size_t>(count) * kRecordSize > length_) return nullptr;
-    return static_cast<const std::uint8_t*>(address_);
-  }
-  // Copies record n into `record` when the mapping holds it.
-  bool Read(std::int16_t n, FileAreaRecord& record) const {
-    const auto end = static_cast<std::size_t>(n) * kRecordSize;
-    if (end > length_) return false;
-    std::memcpy(record.bytes.data(), static_cast<const std::uint8_t*>(address_) + end - kRecordSize,
-                kRecordSize);
-    return true;
-  }
-
- private:
-  FileServices& services_;
-  const void* address_ = nullptr;
-  std::size_t length_ = 0;
-};
 
 }  // namespace
 
@@ -149,6 +108,15 @@ void AreaFile::Flush() {
 
 void AreaFile::ReadArea(std::int16_t n, FileAreaRecord& record) {
   ReadRecord(n, record);
+}
+
+AreaFile::Reader::Reader(AreaFile& file)
+    : file_(file), mapping_(file.services_, file.fd_, file.area_count_) {}
+
+void AreaFile::Reader::ReadArea(std::int16_t n, FileAreaRecord& record) {
+  // Past the records mapped (an area whose record lies past the end of the file), or without a
+  // mapping, the record is read from the file.
+  if (!mapping_.Read(n, record)) file_.ReadArea(n, record);
 }
 
 void AreaFile::WriteArea(std::int16_t n, const FileAreaRecord& record) {

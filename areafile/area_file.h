@@ -14,6 +14,7 @@
 
 #include "areafile/file_services.h"
 #include "areafile/record.h"
+#include "areafile/record_mapping.h"
 
 namespace areafile {
 
@@ -52,6 +53,18 @@ class AreaFile {
 
   // Record n (n >= 1); any part past the end of the file reads as zero bytes.
   void ReadArea(std::int16_t n, FileAreaRecord& record);
+
+  // Reads areas as ReadArea does, for a pass over many of them (the list's lines): through one
+  // read-only mapping of the file taken when the reader is made, without a system call per area.
+  class Reader {
+   public:
+    explicit Reader(AreaFile& file);
+    void ReadArea(std::int16_t n, FileAreaRecord& record);
+
+   private:
+    AreaFile& file_;
+    RecordMapping mapping_;
+  };
   // Overwrites record n (n >= 1); one past the end extends the file.
   void WriteArea(std::int16_t n, const FileAreaRecord& record);
 

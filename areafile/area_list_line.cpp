@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "areafile/area_list_line.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
-
-#include "areafile/convert.h"
+#include <charconv>
+#include <string_view>
 
 namespace areafile {
 namespace {
@@ -16,20 +18,36 @@ char FlagLetter(std::uint8_t byte) {
 
 }  // namespace
 
+void AppendAreaListLine(std::string& line, std::int16_t area, const FileAreaRecord& record) {
+  // Built in place and appended at once.
+  std::array<char, kLongestAreaListLine> text;
+  char* at = text.data();
+  const auto put = [&at](std::string_view part) { at = std::copy(part.begin(), part.end(), at); };
+  *at++ = ' ';
+  at = std::to_chars(at, at + 6, area).ptr;
+  put(". ");
+  const std::size_t length =
+      std::min<std::size_t>(record.bytes[layout::kDescription], layout::kDescriptionCapacity);
+  const auto* description = record.bytes.data() + layout::kDescription + 1;
+  at = std::copy(description, description + length, at);
+  char* const first_part_end = text.data() + kFirstPartWidth;
+  if (at < first_part_end) at = std::fill_n(at, first_part_end - at, ' ');
+  *at++ = FlagLetter(record.FlagByte(Flag::kPreview));
+  put("  ");
+  put(record.FlagByte(Flag::kSecurityEqual) != 0 ? "=    " : ">=   ");
+  *at++ = FlagLetter(record.FlagByte(Flag::kCdRom));
+  put("   ");
+  *at++ = FlagLetter(record.FlagByte(Flag::kSearchable));
+  put("   ");
+  *at++ = FlagLetter(record.FlagByte(Flag::kFreeDownload));
+  put("    ");
+  at = std::to_chars(at, at + 6, record.AccessLevel()).ptr;
+  line.append(text.data(), at);
+}
+
 std::string AreaListLine(std::int16_t area, const FileAreaRecord& record) {
-  std::string line(1, ' ');
-  line.append(std::to_string(area)).append(". ").append(record.DescriptionValue());
-  if (line.size() < kFirstPartWidth) line.resize(kFirstPartWidth, ' ');
-  line += FlagLetter(record.FlagByte(Flag::kPreview));
-  line += "  ";
-  line += record.FlagByte(Flag::kSecurityEqual) != 0 ? "=    " : ">=   ";
-  line += FlagLetter(record.FlagByte(Flag::kCdRom));
-  line += "   ";
-  line += FlagLetter(record.FlagByte(Flag::kSearchable));
-  line += "   ";
-  line += FlagLetter(record.FlagByte(Flag::kFreeDownload));
-  line += "    ";
-  line += std::to_string(record.AccessLevel());
+  std::string line;
+  AppendAreaListLine(line, area, record);
   return line;
 }
 

@@ -17,7 +17,6 @@
 namespace windows {
 namespace {
 
-using areafile::AreaListLine;
 using areafile::AreaNumberOfLine;
 using enum forms::Color;
 using enum forms::ControlKind;
@@ -135,12 +134,7 @@ void ListareaLoad(ProgramState& state) {
       [&state](std::int16_t a, std::int16_t b) { SetListTitle(state, SwappingTitle(a, b)); });
   forms::ListBox& lines = Lines(state);
   lines.SetMatchRule(LineMatchesTyped);
-  const std::int16_t count = state.AreaCount();
-  for (int n = 1; n <= count; ++n) {
-    const auto area = static_cast<std::int16_t>(n);
-    state.Areas().ReadArea(area, state.ListLoadRecord);
-    lines.AddItem(AreaListLine(area, state.ListLoadRecord));
-  }
+  AppendEveryArea(state, lines, state.ListLoadRecord);
 }
 
 // Edit: the selected area goes into the editor, which is shown modally. Its Exit button

@@ -15,7 +15,6 @@
 namespace windows {
 namespace {
 
-using areafile::AreaListLine;
 using areafile::Flag;
 
 // The five option pairs of the editor with the flag each one stands for, in the order in which
@@ -147,12 +146,7 @@ void RebuildTheList(ProgramState& state) {
     list.RemoveFirst();
     SetListTitle(state, "Removing Area =" + areafile::NumberToText(static_cast<std::int16_t>(k)));
   }
-  const std::int16_t count = state.AreaCount();
-  for (int n = 1; n <= count; ++n) {
-    const auto area = static_cast<std::int16_t>(n);
-    state.Areas().ReadArea(area, state.EditorRecord);
-    list.AddItem(AreaListLine(area, state.EditorRecord));
-  }
+  AppendEveryArea(state, list, state.EditorRecord);
   list.SetTopIndex(top);
   SetListTitle(state, "Pimlo's FileArea Editor.");
 }
@@ -173,6 +167,23 @@ void PresetEditor(ProgramState& state) {
 
 void RefreshAreaList(ProgramState& state) {
   InModule(Module::kAll, [&] { RebuildTheList(state); });
+}
+
+void AppendEveryArea(ProgramState& state, forms::ListBox& list, areafile::FileAreaRecord& buffer) {
+  // Every record through one mapping of the file, every line built in one buffer that the list
+  // copies: no system call and no allocation per area.
+  TaggedFile::Reader reader = state.Areas().Reading();
+  std::string line;
+  const std::int16_t count = state.AreaCount();
+  list.ReserveItems(static_cast<std::size_t>(count),
+                    static_cast<std::size_t>(count) * areafile::kLongestAreaListLine);
+  for (int n = 1; n <= count; ++n) {
+    const auto area = static_cast<std::int16_t>(n);
+    reader.ReadArea(area, buffer);
+    line.clear();
+    areafile::AppendAreaListLine(line, area, buffer);
+    list.AddItem(line);
+  }
 }
 
 std::string SwappingTitle(std::int16_t a, std::int16_t b) {

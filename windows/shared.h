@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "forms/controls.h"
 #include "windows/program.h"
 
 namespace windows {
@@ -29,6 +30,11 @@ void PresetEditor(ProgramState& state);
 // No line is selected afterwards; the first line in view stays where it was, as far as the
 // new number of lines allows.
 void RefreshAreaList(ProgramState& state);
+
+// Reads records 1 ... AreaCount one after the other into `buffer` and appends each one's line to
+// `list`: the pass over the file of the list's load and of its refresh. `buffer` holds the last
+// area afterwards.
+void AppendEveryArea(ProgramState& state, forms::ListBox& list, areafile::FileAreaRecord& buffer);
 
 // The list window's title while areas a and b change places: "Swapping 3 to  7".
 std::string SwappingTitle(std::int16_t a, std::int16_t b);

@@ -24,6 +24,17 @@ class TaggedFile {
 
   void ReadArea(std::int16_t n, areafile::FileAreaRecord& record,
                 CodePosition where = CodePosition::Here());
+  // Areas read one after the other for a pass over the whole list, each read tagged as ReadArea.
+  class Reader {
+   public:
+    explicit Reader(areafile::AreaFile& file) : reader_(file) {}
+    void ReadArea(std::int16_t n, areafile::FileAreaRecord& record,
+                  CodePosition where = CodePosition::Here());
+
+   private:
+    areafile::AreaFile::Reader reader_;
+  };
+  Reader Reading() { return Reader(file_); }
   void WriteArea(std::int16_t n, const areafile::FileAreaRecord& record,
                  CodePosition where = CodePosition::Here());
   // The caller has seen that the file is not full, so the slot always opens.

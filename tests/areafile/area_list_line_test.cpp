@@ -75,9 +75,23 @@ TEST(AreaListLine, ColumnsFollowTheNumberTheDescriptionAndEachFlag) {
        " 5. " + k40 + " F  >=   F   F   F    10"},
       // An empty description.
       {9, {.description = ""}, " 9. " + Blanks(41) + "F  >=   F   F   F    10"},
+      // The widest lines: the highest area number, or a negative one, with 40 characters and
+      // the lowest level.
+      {32767,
+       {.description = k40, .access_level = -32768},
+       " 32767. " + k40 + "F  >=   F   F   F    -32768"},
+      {-32768,
+       {.description = k40, .access_level = -32768},
+       " -32768. " + k40 + "F  >=   F   F   F    -32768"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(AreaListLine(c.area, RecordOf(c.record)), c.line) << "area " << c.area;
+    const FileAreaRecord record = RecordOf(c.record);
+    EXPECT_EQ(AreaListLine(c.area, record), c.line) << "area " << c.area;
+    EXPECT_LE(c.line.size(), kLongestAreaListLine);
+    // Appended after what the buffer holds, which stays.
+    std::string appended = "before";
+    AppendAreaListLine(appended, c.area, record);
+    EXPECT_EQ(appended, "before" + c.line) << "area " << c.area;
   }
 }
 

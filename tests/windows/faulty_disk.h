@@ -62,7 +62,10 @@ class FaultyDisk : public areafile::FileServices {
   int Remove(const char* name) override { return system_.Remove(name); }
   int Rename(const char* from, const char* to) override { return system_.Rename(from, to); }
   int SyncDirectory(const char* directory) override { return system_.SyncDirectory(directory); }
+  // A disk that fails reads is not mapped either, so that the passes that read through a
+  // mapping (the sort, the list's lines) read from the file and meet the failure.
   int Map(int fd, std::size_t length, const void*& address) override {
+    if (const int error = read_error.load()) return error;
     return system_.Map(fd, length, address);
   }
   void Unmap(const void* address, std::size_t length) override { system_.Unmap(address, length); }
