@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -54,8 +55,9 @@ void CopyThroughScratch(int fd, int count) {
 void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-      seconds[run.run_name.function_name] =
-          run.real_accumulated_time / static_cast<double>(run.iterations);
+      const double mean = run.real_accumulated_time / static_cast<double>(run.iterations);
+      seconds[run.run_name.function_name] = mean;
+      repetitions[run.run_name.function_name].push_back(mean);
     }
   }
   ConsoleReporter::ReportRuns(runs);
@@ -73,6 +75,42 @@ bool PrintFigures(const CollectingReporter& reporter, std::span<const Figure> fi
     all_met = all_met && ratio <= figure.goal;
     std::printf("%-40s %9.2f ms %9.2f ms %7.2f <=%-4.1f%s\n", figure.title, measured->second * 1e3,
                 floor->second * 1e3, ratio, figure.goal, ratio <= figure.goal ? "" : "  MISSED");
+  }
+  return all_met;
+}
+
+namespace {
+
+struct MinMedian {
+  double min;
+  double median;
+};
+
+MinMedian Summary(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  const std::size_t middle = times.size() / 2;
+  const double median =
+      times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+  return {times.front(), median};
+}
+
+}  // namespace
+
+bool PrintRepeatedFigures(const CollectingReporter& reporter, std::span<const Figure> figures) {
+  std::printf("\n%-40s %19s %19s %11s %6s\n", "figure (min/median ms)", "measured", "floor",
+              "ratio", "goal");
+  bool all_met = true;
+  for (const Figure& figure : figures) {
+    const auto measured = reporter.repetitions.find(figure.name);
+    const auto floor = reporter.repetitions.find(figure.floor);
+    if (measured == reporter.repetitions.end() || floor == reporter.repetitions.end()) continue;
+    const MinMedian m = Summary(measured->second);
+    const MinMedian f = Summary(floor->second);
+    const double ratio = m.median / f.median;
+    all_met = all_met && ratio <= figure.goal;
+    std::printf("%-40s %9.2f/%9.2f %9.2f/%9.2f %5.2f/%5.2f <=%-4.1f%s\n", figure.title, m.min * 1e3,
+                m.median * 1e3, f.min * 1e3, f.median * 1e3, m.min / f.min, ratio, figure.goal,
+                ratio <= figure.goal ? "" : "  MISSED");
   }
   return all_met;
 }

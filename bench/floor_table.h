@@ -35,11 +35,13 @@ class ScratchDirectory {
 // flushed — the least the editor's Exit must do.
 void CopyThroughScratch(int fd, int count);
 
-// Keeps the mean real time of every benchmark, in seconds, besides printing as usual.
+// Keeps the mean real time of every benchmark, in seconds, and the time of each of its
+// repetitions, besides printing as usual.
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override;
   std::map<std::string, double> seconds;
+  std::map<std::string, std::vector<double>> repetitions;
 };
 
 struct Figure {
@@ -54,5 +56,9 @@ struct Figure {
 // column is headed `floor_heading` (another program's time may stand in for a floor).
 bool PrintFigures(const CollectingReporter& reporter, std::span<const Figure> figures,
                   const char* floor_heading = "floor");
+
+// The same from the repetitions of each benchmark: the minimum and the median of the figure and
+// of its floor, and the ratio of the minima and of the medians; the goal holds the median.
+bool PrintRepeatedFigures(const CollectingReporter& reporter, std::span<const Figure> figures);
 
 }  // namespace bench
