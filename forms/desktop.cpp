@@ -199,7 +199,11 @@ void Desktop::Impl::DispatchPaste(std::u32string_view text) {
 // F1 closes an open window menu; in the help box itself it does nothing more.
 void Desktop::Impl::ShowHelp(Window::Impl& window) {
   if (showing_help_) return;
-  if (menu_ != nullptr) menu_->Dismiss();
+  if (menu_ != nullptr) {
+    // Its loop ends once the help is closed; until then it is neither drawn nor given keys.
+    menu_->Dismiss();
+    menu_ = nullptr;
+  }
   showing_help_ = true;
   try {
     ShowKeyHelp(desktop_, window);

@@ -102,7 +102,7 @@ TEST_F(WindowTest, WindowMenuFromTheKeyboard) {
   Keys({"A-Space"});
   EXPECT_EQ(Cells(4, 5, 10), "\u2502 Restore ");
   EXPECT_EQ(Cells(7, 5, 21), "\u2502 Close        Alt+F4");
-  Keys({"Esc"});
+  Keys({"A-Space", "Esc"});  // each script opens the menu: the end of a script closes it
   EXPECT_EQ(Cells(4, 5, 2), "\u2551 ") << "closed again";
   Keys({"A--", "x"});
   EXPECT_EQ(window->State(), WindowState::kMaximized);
@@ -138,6 +138,28 @@ TEST_F(WindowTest, CloseUnloadsTheWindow) {
     EXPECT_FALSE(desktop.IsLoaded("Demo")) << path;
     EXPECT_EQ(desktop.LoadedCount(), 0) << path;
   }
+}
+
+// The open menu takes every key and press: a paste or a typed letter reaches no control under
+// it, and F1 closes it before the help comes up.
+TEST_F(WindowTest, TheOpenMenuTakesTheInputUntilItCloses) {
+  window->SetFocus(window->GetTextBox("NAME"));
+  backend.PushKey("A-Space");
+  forms::InputEvent paste;
+  paste.type = forms::InputEvent::Type::kPaste;
+  paste.text = U"pasted";
+  backend.Push(paste);
+  Keys({"q", "Esc", "t"});
+  EXPECT_EQ(window->GetTextBox("NAME").Text(), "t");
+  EXPECT_EQ(window->State(), WindowState::kNormal);
+  Keys({"A-Space", "F1", "Esc", "u"});
+  EXPECT_EQ(window->GetTextBox("NAME").Text(), "tu") << "neither box is up any more";
+  Keys({"A-Space", "F1"});
+  EXPECT_EQ(Cells(4, 0, 80).find("Restore"), std::string::npos) << "the menu is gone";
+  bool help = false;
+  for (int row = 0; row < forms::Screen::kRows; ++row)
+    help = help || Cells(row, 0, 80).find("Alt+Space") != std::string::npos;
+  EXPECT_TRUE(help);
 }
 
 TEST_F(WindowTest, ClickOutsideTheMenuClosesIt) {
