@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/pty/pty_session.h"
@@ -83,6 +86,29 @@ class EventLog {
 };
 
 using Events = std::vector<std::string>;
+
+// The newest `count` lines of the probe's event log, each without its number, once the newest
+// is `last` (the marker typed after a burst of input); "(timed out)" when it never is.
+Events LastLogLines(pty::Session& s, std::string_view last, std::size_t count) {
+  const auto lines = [&] {
+    Events rows;
+    for (int row = kLogTop; row < kLogTop + kLogRows; ++row) {
+      std::string text = s.Row(row);
+      text.erase(text.find_last_not_of(' ') + 1);
+      const auto space = text.find(' ');
+      if (space != std::string::npos) rows.push_back(text.substr(space + 1));
+    }
+    return rows;
+  };
+  if (!s.WaitUntil([&] {
+        const Events rows = lines();
+        return !rows.empty() && rows.back() == last;
+      })) {
+    return {"(timed out)"};
+  }
+  const Events rows = lines();
+  return Events(rows.end() - static_cast<std::ptrdiff_t>(std::min(count, rows.size())), rows.end());
+}
 
 std::size_t Count(std::string_view text, std::string_view part) {
   std::size_t count = 0;
@@ -175,23 +201,7 @@ TEST_F(TerminalBackendTest, InputFarAheadArrivesInOrder) {
   std::string burst(3000, 'x');
   burst += "\033[1;5A\xC3\xA9\033[<0;3;4M\033[200~p\tq\033[201~.";
   s.Send(burst);
-  const auto last_rows = [&] {
-    std::vector<std::string> rows;
-    for (int row = kLogTop; row < kLogTop + kLogRows; ++row) {
-      std::string text = s.Row(row);
-      text.erase(text.find_last_not_of(' ') + 1);
-      const auto space = text.find(' ');
-      if (space != std::string::npos) rows.push_back(text.substr(space + 1));
-    }
-    return rows;
-  };
-  ASSERT_TRUE(s.WaitUntil([&] {
-    const auto rows = last_rows();
-    return !rows.empty() && rows.back() == "key .;";
-  })) << s.Text();
-  const auto rows = last_rows();
-  ASSERT_GE(rows.size(), 6U);
-  EXPECT_EQ(std::vector<std::string>(rows.end() - 6, rows.end()),
+  EXPECT_EQ(LastLogLines(s, "key .;", 6),
             (Events{"key x;", "key Up ctrl;", "key U+00E9;", "mouse press 1 at 3,2;", "paste p^Iq;",
                     "key .;"}));
 }
@@ -391,23 +401,7 @@ TEST(TerminalBackendStart, TheTerminalsOwnKeyStringsArriveInABurst) {
   EventLog log(s);
   EXPECT_EQ(log.After([](auto& t) { t.Send("\033[[A"); }), Events{"key F1"});
   s.Send(std::string(3000, 'x') + "\033[[A\033[[E\033[25~\033\033[[B!");
-  const auto last_rows = [&] {
-    std::vector<std::string> rows;
-    for (int row = kLogTop; row < kLogTop + kLogRows; ++row) {
-      std::string text = s.Row(row);
-      text.erase(text.find_last_not_of(' ') + 1);
-      const auto space = text.find(' ');
-      if (space != std::string::npos) rows.push_back(text.substr(space + 1));
-    }
-    return rows;
-  };
-  ASSERT_TRUE(s.WaitUntil([&] {
-    const auto rows = last_rows();
-    return !rows.empty() && rows.back() == "key !;";
-  })) << s.Text();
-  const auto rows = last_rows();
-  ASSERT_GE(rows.size(), 6U);
-  EXPECT_EQ(std::vector<std::string>(rows.end() - 6, rows.end()),
+  EXPECT_EQ(LastLogLines(s, "key !;", 6),
             (Events{"key x;", "key F1;", "key F5;", "key F1 shift;", "key F2 alt;", "key !;"}));
 }
 
