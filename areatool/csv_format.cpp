@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
+
+#include "areatool/message_text.h"
+#include "areatool/text_position.h"
+#include "codepage/ascii.h"
 
 namespace areatool {
 namespace {
@@ -20,72 +25,154 @@ void AppendQuoted(std::string_view text, std::string& out) {
   out.resize(at + written);
 }
 
-// The fields of one CSV line as libcsv hands them over, and the line numbers around them.
+// What the first line of a text that is not comma-separated CSV shows it to be, and what to use
+// instead; empty when it may be CSV.
+std::string NotCommaSeparated(std::string_view first_line) {
+  if (codepage::AsciiLowered(first_line.substr(0, 4)) == "sep=") {
+    return "the first line '" + Escaped(first_line) +
+           "' names a separator, as one spreadsheet program writes it; import reads CSV "
+           "separated by commas, without that line";
+  }
+  if (first_line.find(',') != std::string_view::npos) return {};
+  if (first_line.find('\t') != std::string_view::npos) {
+    return "the header is separated by tabs (TSV); import reads CSV separated by commas";
+  }
+  if (first_line.find(';') != std::string_view::npos) {
+    return "the header is separated by semicolons, as spreadsheets in some languages save CSV; "
+           "import reads CSV separated by commas";
+  }
+  return {};
+}
+
+// A comma, a line end or a quote, which end a field that does not start with a quote. A loop
+// over the bytes with this is much faster than find_first_of, which searches the set anew for
+// every byte.
+bool EndsBareField(char c) {
+  return c == ',' || c == '\n' || c == '\r' || c == '"';
+}
+
+// Reads RFC 4180 CSV in one pass: a field is bare text up to the next comma or line end, or
+// text in double quotes in which a doubled quote stands for one and commas and line breaks are
+// text. A line ends in LF, CR LF or a CR alone; an empty line is no row. The first fault of the
+// text ends the reading, told at its line and column.
 class CsvReader {
  public:
-  CsvReader(const RowSink& sink, std::vector<Problem>& problems)
-      : sink_(sink), problems_(problems) {}
+  CsvReader(std::string_view text, const RowSink& sink, std::vector<Problem>& problems)
+      : text_(text), sink_(sink), problems_(problems) {}
 
-  void Read(std::string_view text) {
+  void Read() {
     // A byte-order mark some spreadsheet programs put first is not part of the header.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    csv_parser parser{};
-    csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI);
-    // Blanks at the ends of a field are part of its value.
-    csv_set_space_func(&parser, [](unsigned char) { return 0; });
-    bool failed = false;
-    std::size_t pos = 0;
-    while (pos < text.size() && !failed) {
-      const std::size_t end = text.find('\n', pos);
-      const std::size_t length = (end == std::string_view::npos ? text.size() : end + 1) - pos;
-      ++line_;
-      if (csv_parse(&parser, text.data() + pos, length, &CsvReader::OnField, &CsvReader::OnRowEnd,
-                    this) != length) {
-        failed = true;
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+    const std::string other =
+        NotCommaSeparated(text_.substr(pos_, text_.find_first_of("\r\n", pos_) - pos_));
+    if (!other.empty()) {
+      problems_.push_back({1, "", other});
+      return;
+    }
+    while (pos_ < text_.size()) {
+      if (AtLineEnd()) {
+        SkipLineEnd();  // an empty line
+        continue;
       }
-      pos += length;
+      const int row_line = line_;
+      fields_ = 0;
+      while (Field()) {
+      }
+      if (failed_) return;
+      RowEnd(row_line);
     }
-    if (!failed &&
-        csv_fini(&parser, &CsvReader::OnField, &CsvReader::OnRowEnd, this) != CSV_SUCCESS) {
-      failed = true;
-    }
-    if (failed) {
-      const bool parse_error = csv_error(&parser) == CSV_EPARSE;
-      problems_.push_back(
-          {line_, "",
-           parse_error ? "not valid CSV: a quote inside an unquoted field, text "
-                         "after a closing quote or a quoted field never closed"
-                       : "not valid CSV: " + std::string(csv_strerror(csv_error(&parser)))});
-    }
-    csv_free(&parser);
-    if (!failed && !header_read_) problems_.push_back({1, "", "no header line"});
+    if (!header_read_) problems_.push_back({1, "", "no header line"});
   }
 
  private:
-  static void OnField(void* field, std::size_t length, void* self) {
-    static_cast<CsvReader*>(self)->Field(std::string_view(static_cast<const char*>(field), length));
-  }
-  static void OnRowEnd(int, void* self) { static_cast<CsvReader*>(self)->RowEnd(); }
+  bool AtLineEnd() const { return text_[pos_] == '\n' || text_[pos_] == '\r'; }
 
-  void Field(std::string_view text) {
-    newlines_in_row_ += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    if (!header_read_) {
-      header_.push_back(FieldNamed(text));
-      header_names_.emplace_back(text);
+  void SkipLineEnd() {
+    if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+    ++pos_;
+    ++line_;
+  }
+
+  void Fail(std::size_t offset, std::string text) {
+    const TextPlace place = PlaceIn(text_, offset);
+    problems_.push_back({place.line, "", "not valid CSV: " + std::move(text), place.column});
+    failed_ = true;
+  }
+
+  // Reads one field and what ends it; true when another field of the row follows.
+  bool Field() {
+    const std::size_t start = pos_;
+    std::string_view value;
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+      if (!Quoted(start)) return false;
+      value = quoted_;
     } else {
-      if (fields_ < header_.size() && header_[fields_]) {
-        Cell& cell = row_.cells[*header_[fields_]];
-        cell.present = true;
-        cell.type = Cell::Type::kText;
-        cell.text.assign(text);
+      while (pos_ < text_.size() && !EndsBareField(text_[pos_]))
+        ++pos_;
+      if (pos_ < text_.size() && text_[pos_] == '"') {
+        Fail(pos_, "a quote inside a field that does not start with one");
+        return false;
       }
-      ++fields_;
+      value = text_.substr(start, pos_ - start);
+    }
+    Take(value);
+    if (pos_ >= text_.size()) return false;
+    if (text_[pos_] == ',') {
+      ++pos_;
+      return true;
+    }
+    if (AtLineEnd()) {
+      SkipLineEnd();
+      return false;
+    }
+    Fail(pos_, "text after the closing quote of a field");
+    return false;
+  }
+
+  // A field in quotes, from its opening quote at `start`, into quoted_.
+  bool Quoted(std::size_t start) {
+    quoted_.clear();
+    ++pos_;
+    while (true) {
+      const std::size_t quote = text_.find('"', pos_);
+      if (quote == std::string_view::npos) {
+        Fail(start, "a quoted field that is never closed");
+        return false;
+      }
+      const std::string_view piece = text_.substr(pos_, quote - pos_);
+      CountLineBreaks(piece);
+      quoted_ += piece;
+      pos_ = quote + 1;
+      if (pos_ < text_.size() && text_[pos_] == '"') {
+        quoted_ += '"';
+        ++pos_;
+        continue;
+      }
+      return true;
     }
   }
 
-  void RowEnd() {
-    const int row_line = line_ - newlines_in_row_;
-    newlines_in_row_ = 0;
+  void CountLineBreaks(std::string_view piece) {
+    for (std::size_t k = 0; k < piece.size(); ++k) {
+      if (piece[k] == '\n' || (piece[k] == '\r' && (k + 1 >= piece.size() || piece[k + 1] != '\n')))
+        ++line_;
+    }
+  }
+
+  void Take(std::string_view value) {
+    if (!header_read_) {
+      header_.push_back(FieldNamed(value));
+      header_names_.emplace_back(value);
+    } else if (fields_ < header_.size() && header_[fields_]) {
+      Cell& cell = row_.cells[*header_[fields_]];
+      cell.present = true;
+      cell.type = Cell::Type::kText;
+      cell.text.assign(value);
+    }
+    ++fields_;
+  }
+
+  void RowEnd(int row_line) {
     if (!header_read_) {
       header_read_ = true;
       CheckHeader(row_line);
@@ -103,13 +190,12 @@ class CsvReader {
       cell.line = row_line;
     row_.missing_reported = true;
     if (fields_ != header_.size()) {
-      problems_.push_back({row_line, "",
-                           std::to_string(fields_) + (fields_ == 1 ? " column" : " columns") +
-                               ", the header has " + std::to_string(header_.size())});
+      problems_.push_back(
+          {row_line, "",
+           Counted(fields_, "column") + ", the header has " + std::to_string(header_.size())});
     }
     sink_(row_);
     row_.Clear();
-    fields_ = 0;
   }
 
   void CheckHeader(int line) {
@@ -133,16 +219,19 @@ class CsvReader {
     }
   }
 
+  std::string_view text_;
   const RowSink& sink_;
   std::vector<Problem>& problems_;
-  int line_ = 0;             // the line being read
-  int newlines_in_row_ = 0;  // the line breaks inside the quoted fields of the row so far
+  std::size_t pos_ = 0;
+  int line_ = 1;  // the line at pos_
+  bool failed_ = false;
   bool header_read_ = false;
   bool tail_in_header_ = true;
   std::vector<std::optional<FieldNumber>> header_;
   std::vector<std::string> header_names_;
   ImportRow row_;
   std::size_t fields_ = 0;  // of the row being read
+  std::string quoted_;      // the value of the quoted field being read
 };
 
 }  // namespace
@@ -175,7 +264,7 @@ void AppendCsvArea(const AreaValues& area, std::string& out) {
 }
 
 void ReadCsv(std::string_view text, const RowSink& sink, std::vector<Problem>& problems) {
-  CsvReader(sink, problems).Read(text);
+  CsvReader(text, sink, problems).Read();
 }
 
 }  // namespace areatool

@@ -119,6 +119,18 @@ int Export(const Options& options, const ToolStreams& streams, areafile::FileSer
   return kDone;
 }
 
+// The format of the text to import: the one given or the name's (.json); without --format a
+// text whose first character other than blanks is [ or { is JSON too, which no CSV header of
+// the record's fields starts with.
+Format ImportFormatOf(const Options& options, std::string_view text) {
+  const Format named = ImportFormat(options);
+  if (options.format || named == Format::kJson) return named;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  const bool json = first != std::string_view::npos && (text[first] == '[' || text[first] == '{');
+  return json ? Format::kJson : Format::kCsv;
+}
+
 // The text of the file to import, or none after reporting why it cannot be read.
 std::optional<std::string> ImportText(const Options& options, const ToolStreams& streams) {
   try {
@@ -137,7 +149,7 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
   AreaBuilder builder;
   std::vector<Problem> problems;
   const RowSink sink = [&builder](const ImportRow& row) { builder.Add(row); };
-  if (ImportFormat(options) == Format::kCsv) {
+  if (ImportFormatOf(options, *text) == Format::kCsv) {
     ReadCsv(*text, sink, problems);
   } else {
     ReadJson(*text, sink, problems);

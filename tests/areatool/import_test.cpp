@@ -220,8 +220,48 @@ std::vector<RefusedCase> RefusedCases() {
       {"a quote that is never closed",
        "in.csv",
        h + ok + "10,\"Games\n",
-       {"in.csv:3: not valid CSV: a quote inside an unquoted field, text after a closing quote "
-        "or a quoted field never closed"}},
+       {"in.csv:3:4: not valid CSV: a quoted field that is never closed"}},
+      {"a quote inside a bare field",
+       "in.csv",
+       h + ok + "10,Ga\"mes\",x\n",
+       {"in.csv:3:6: not valid CSV: a quote inside a field that does not start with one"}},
+      {"text after a closing quote",
+       "in.csv",
+       h + "10,\"Ga\"mes,x\n",
+       {"in.csv:2:8: not valid CSV: text after the closing quote of a field"}},
+      {"lines that end in CR alone, a quoted line break among them",
+       "in.csv",
+       [&] {
+         std::string text =
+             h + CsvRow({{"Description", "\"Two\rlines\""}}) + ok + CsvRow({{"AccessLevel", "-"}});
+         std::replace(text.begin(), text.end(), '\n', '\r');
+         return text;
+       }(),
+       {"in.csv:2: column Description: the character U+000D is not in the code page",
+        "in.csv:5: column AccessLevel: \"-\" is not a whole number"}},
+      // A text that is CSV of another kind: one line that says so, not a problem per column.
+      {"tab-separated text",
+       "in.csv",
+       [&] {
+         std::string text = h + ok;
+         std::replace(text.begin(), text.end(), ',', '\t');
+         return text;
+       }(),
+       {"in.csv:1: the header is separated by tabs (TSV); import reads CSV separated by commas"}},
+      {"semicolons",
+       "in.csv",
+       [&] {
+         std::string text = h + ok;
+         std::replace(text.begin(), text.end(), ',', ';');
+         return text;
+       }(),
+       {"in.csv:1: the header is separated by semicolons, as spreadsheets in some languages save "
+        "CSV; import reads CSV separated by commas"}},
+      {"a separator line first",
+       "in.csv",
+       "sep=,\r\n" + h + ok,
+       {"in.csv:1: the first line 'sep=,' names a separator, as one spreadsheet program writes "
+        "it; import reads CSV separated by commas, without that line"}},
       {"a file without a header", "in.csv", "", {"in.csv:1: no header line"}},
       // A tail not given would lose the area's bytes that no field names without a word.
       {"no RecordTail column",
@@ -645,6 +685,9 @@ TEST_F(Import, ReadsStandardInputAndTheFormatFollowsTheNameOrTheOption) {
       {{"import", "-", "--format", "json"}, "", json},
       {{"import", "AREAS.JSON"}, json, ""},
       {{"import", "--format=json", "areas.txt"}, json, ""},
+      // Without --format, JSON is known by its first character as well as by its name.
+      {{"import", "areas.txt"}, json, ""},
+      {{"import", "-"}, "", "\xEF\xBB\xBF  " + json},
       {{"import", "-"}, "", CsvHeader() + CsvRow({{"AccessLevel", "77"}})},
       // The last line without its line break.
       {{"import", "end.csv"},
