@@ -2,6 +2,7 @@
 #include "areatool/area_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <iterator>
 #include <limits>
@@ -115,18 +116,35 @@ std::optional<std::uint8_t> FlagOf(const Cell& cell, std::size_t field, RowCheck
   return std::nullopt;
 }
 
+// The value of each byte as a hex digit, -1 for a byte that is none: a table, since the tails
+// of a large import are millions of digits.
+constexpr std::array<std::int8_t, 256> kHexValues = [] {
+  std::array<std::int8_t, 256> values{};
+  values.fill(-1);
+  for (int k = 0; k < 10; ++k)
+    values[static_cast<std::size_t>('0' + k)] = static_cast<std::int8_t>(k);
+  for (int k = 0; k < 6; ++k) {
+    values[static_cast<std::size_t>('A' + k)] = static_cast<std::int8_t>(10 + k);
+    values[static_cast<std::size_t>('a' + k)] = static_cast<std::int8_t>(10 + k);
+  }
+  return values;
+}();
+
 int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+  return kHexValues[static_cast<unsigned char>(c)];
 }
 
 bool TailOf(const Cell& cell, std::size_t field, FileAreaRecord& record, RowCheck& check) {
   constexpr std::size_t kDigits = 2 * areafile::layout::kRecordTailSize;
-  const bool hex =
-      cell.type == Type::kText && cell.text.size() == kDigits &&
-      std::all_of(cell.text.begin(), cell.text.end(), [](char c) { return HexValue(c) >= 0; });
+  // Decoded in one pass, into the record only once every digit is known to be one.
+  std::array<std::uint8_t, areafile::layout::kRecordTailSize> tail{};
+  bool hex = cell.type == Type::kText && cell.text.size() == kDigits;
+  for (std::size_t k = 0; hex && k < tail.size(); ++k) {
+    const int high = HexValue(cell.text[2 * k]);
+    const int low = HexValue(cell.text[2 * k + 1]);
+    hex = high >= 0 && low >= 0;
+    tail[k] = static_cast<std::uint8_t>(high * 16 + low);
+  }
   if (!hex) {
     std::string what = Shown(cell) + " is";
     if (cell.type == Type::kText && CharacterCount(cell.text) != kDigits) {
@@ -137,10 +155,7 @@ bool TailOf(const Cell& cell, std::size_t field, FileAreaRecord& record, RowChec
     check.Report(field, what + " not " + std::to_string(kDigits) + " hex digits");
     return false;
   }
-  for (std::size_t k = 0; k < areafile::layout::kRecordTailSize; ++k) {
-    record.bytes[areafile::layout::kRecordTail + k] =
-        static_cast<std::uint8_t>(HexValue(cell.text[2 * k]) * 16 + HexValue(cell.text[2 * k + 1]));
-  }
+  std::copy(tail.begin(), tail.end(), record.bytes.begin() + areafile::layout::kRecordTail);
   return true;
 }
 

@@ -16,6 +16,10 @@ std::string CodePointName(char32_t ch) {
   return name;
 }
 
+bool IsPrintableAscii(char c) {
+  return c >= 0x20 && c < 0x7F;
+}
+
 }  // namespace
 
 std::string FieldToUtf8(std::string_view bytes) {
@@ -37,10 +41,13 @@ FieldBytes Utf8ToField(std::string_view utf8) {
   result.bytes.reserve(utf8.size());
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[pos]);
-    if (lead >= 0x20 && lead < 0x7F) {
-      result.bytes.push_back(static_cast<char>(lead));
-      ++pos;
+    // A run of printable ASCII, each character its own byte, is taken whole.
+    std::size_t end = pos;
+    while (end < utf8.size() && IsPrintableAscii(utf8[end]))
+      ++end;
+    if (end > pos) {
+      result.bytes.append(utf8.substr(pos, end - pos));
+      pos = end;
       continue;
     }
     char32_t ch = 0;

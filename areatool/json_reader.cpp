@@ -75,6 +75,7 @@ class AreaWalk {
     if (area.get_object().get(members) != simdjson::SUCCESS) return false;
     row_.Clear();
     row_.line = LineOf(at);
+    next_field_ = 0;
     for (auto member : members) {
       ondemand::field field;
       if (std::move(member).get(field) != simdjson::SUCCESS || !Member(field)) return false;
@@ -89,7 +90,13 @@ class AreaWalk {
     std::string_view name;
     if (field.unescaped_key().get(name) != simdjson::SUCCESS) return false;
     ondemand::value value = field.value();
-    const std::optional<FieldNumber> number = FieldNamed(name);
+    // The members come in record order as the export writes them: the one after the last is
+    // tried first.
+    const std::optional<FieldNumber> number =
+        next_field_ < kFieldCount && kFields[next_field_].name == name
+            ? std::optional<FieldNumber>(static_cast<FieldNumber>(next_field_))
+            : FieldNamed(name);
+    if (number) next_field_ = *number + 1;
     if (!number) {
       problems_.push_back({line, std::string(name), "not a field of the area record"});
       return Skip(value);
@@ -162,6 +169,7 @@ class AreaWalk {
   const RowSink& sink_;
   std::vector<Problem>& problems_;
   int areas_ = 0;
+  std::size_t next_field_ = 0;  // the field after the member read last
   ImportRow row_;
 };
 

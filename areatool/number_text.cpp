@@ -26,6 +26,16 @@ NumberText ReadNumberText(std::string_view text) {
     negative = text[pos] == '-';
     ++pos;
   }
+  // Plain digits, as nearly every number is written, are read straight away.
+  if (pos < text.size() && text.size() - pos <= 9 &&
+      std::all_of(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), IsDigit)) {
+    std::int64_t value = 0;
+    for (; pos < text.size(); ++pos)
+      value = value * 10 + (text[pos] - '0');
+    result.kind = NumberText::Kind::kWhole;
+    result.value = negative ? -value : value;
+    return result;
+  }
   // Every digit of the mantissa, the fraction's too, and where the fraction starts.
   std::string digits;
   int fraction_digits = 0;
