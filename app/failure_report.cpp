@@ -35,8 +35,8 @@ std::string Padded(std::string_view name, std::size_t width) {
 }  // namespace
 
 std::string FailureReport::Line() const {
-  return text + " in line 0 of module " + Padded(windows::ModuleName(module), 8) + " at address " +
-         position;
+  return (file.empty() ? "" : file + ": ") + text + " in line 0 of module " +
+         Padded(windows::ModuleName(module), 8) + " at address " + position;
 }
 
 std::string FailurePosition(std::string_view file_name, std::uint_least32_t line) {
@@ -64,6 +64,7 @@ FailureReport ReportCurrentException() {
     std::rethrow_exception(raised);
   } catch (const areafile::Failure& failure) {
     report.text = failure.Text();
+    report.file = failure.File();
     report.position = FailurePosition(failure.Where().file, failure.Where().line);
   } catch (const std::bad_alloc&) {
     report.text = areafile::FailureText(areafile::FailureCode::kOutOfMemory);

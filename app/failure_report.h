@@ -26,8 +26,11 @@ struct FailureReport {
   std::string text;  // "Disk full"
   windows::Module module = windows::Module::kNone;
   std::string position;  // "F16F:0028"
+  // The file the failure concerns when it is not the area file ("TEMPTXT.DAT"); empty otherwise.
+  std::string file;
 
-  // The whole line, without a line break.
+  // The whole line, without a line break; a file the failure concerns is named first:
+  // "TEMPTXT.DAT: File already exists in line 0 of module LISTAREA at address 8C4E:0050".
   std::string Line() const;
 };
 

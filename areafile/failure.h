@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/code_position.h"
 
@@ -52,12 +53,20 @@ class Failure : public std::exception {
   const std::string& Text() const { return text_; }
   const char* what() const noexcept override { return text_.c_str(); }
   const CodePosition& Where() const { return where_; }
+  // The file the failure concerns when it is not the area file itself (the scratch file of the
+  // rewrite), so that the report can name it; empty otherwise.
+  const std::string& File() const { return file_; }
+  Failure& ConcerningFile(std::string file) {
+    file_ = std::move(file);
+    return *this;
+  }
 
  private:
   Failure(FailureCode code, std::string text, CodePosition where);
   FailureCode code_;
   std::string text_;
   CodePosition where_;
+  std::string file_;
 };
 
 }  // namespace areafile

@@ -18,6 +18,7 @@ namespace {
 void Describe(const struct stat& st, FileInfo& info) {
   info.regular = S_ISREG(st.st_mode);
   info.link = S_ISLNK(st.st_mode);
+  info.directory = S_ISDIR(st.st_mode);
   info.size = st.st_size;
   info.mode = st.st_mode & 07777;
   info.owner = st.st_uid;

@@ -18,6 +18,7 @@ namespace areafile {
 struct FileInfo {
   bool regular = false;  // a regular file (not a directory, link or device)
   bool link = false;     // a symbolic link (only a look-up, which does not follow it, sees one)
+  bool directory = false;
   off_t size = 0;
   mode_t mode = 0;  // permission bits
   uid_t owner = 0;

@@ -16,14 +16,15 @@
 namespace areafile {
 namespace {
 
-// Removes a scratch file left by an earlier run; anything else of that name (a link, a
-// directory) is not touched, and the exclusive create after this reports it.
+// Removes a scratch file left by an earlier run, or anything else of that name but a
+// directory: a link itself (never the file it names), a pipe. A directory stays, and the
+// exclusive create after this reports it.
 void RemoveStaleScratch(FileServices& services, const std::string& scratch) {
   FileInfo info;
   int rc = Continuing([&] { return services.LookUp(scratch.c_str(), info); });
   if (rc == ENOENT) return;
   Check(rc);
-  if (!info.regular) return;
+  if (info.directory) return;
   rc = Continuing([&] { return services.Remove(scratch.c_str()); });
   if (rc != ENOENT) Check(rc);
 }
@@ -69,7 +70,9 @@ int CreateScratch(FileServices& services, const std::string& target, ScratchName
   if (name == ScratchName::kFixed) {
     scratch_path = BesidePath(target, kScratchFileName);
     RemoveStaleScratch(services, scratch_path);
-    Check(OpenContinuing(services, scratch_path.c_str(), kFlags, mode, fd));
+    const int rc = OpenContinuing(services, scratch_path.c_str(), kFlags, mode, fd);
+    // The report names the scratch file: the trouble is not the area file's.
+    if (rc != 0) throw Failure::FromErrno(rc).ConcerningFile(scratch_path);
     return fd;
   }
   // Built by appending: GCC 12 warns falsely (-Wrestrict) of a literal put before a string.

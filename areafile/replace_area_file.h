@@ -19,8 +19,9 @@ using RecordSource = std::function<void(std::int16_t n, FileAreaRecord& record)>
 
 // The scratch file that a replacement writes beside its target.
 enum class ScratchName {
-  // TEMPTXT.DAT, the editor's: a regular file of that name left by an earlier run is replaced;
-  // anything else of that name is left alone and reported.
+  // TEMPTXT.DAT, the editor's: a file of that name left by an earlier run is replaced, a link
+  // without following it; a directory of that name is left alone and reported, the failure
+  // naming the scratch file (Failure::File).
   kFixed,
   // A name of the process's own, made exclusively, so that two replacements in one directory
   // (of two area files, by two processes) never write into one scratch file.

@@ -29,9 +29,13 @@ TEST(FailureReport, LineHasTheFixedShapeWithTheModulePaddedToEight) {
       {Module::kAll, "Disk full in line 0 of module ALL      at address 1234:00AB"},
   };
   for (const auto& c : cases) {
-    const FailureReport report{"Disk full", c.module, "1234:00AB"};
+    const FailureReport report{"Disk full", c.module, "1234:00AB", ""};
     EXPECT_EQ(report.Line(), c.line);
   }
+  // A failure that concerns another file than the area file names it first.
+  const FailureReport scratch{"File already exists", Module::kListarea, "1234:00AB", "TEMPTXT.DAT"};
+  EXPECT_EQ(scratch.Line(),
+            "TEMPTXT.DAT: File already exists in line 0 of module LISTAREA at address 1234:00AB");
 }
 
 TEST(FailureReport, PositionIsTwoGroupsOfFourUpperCaseHexDigits) {
@@ -61,6 +65,9 @@ TEST(FailureReport, TextComesFromTheFailureOrTheExceptionOrStandsInAsUnprintable
   EXPECT_EQ(ReportOf([] { throw std::runtime_error("Widget lost"); }).text, "Widget lost");
   EXPECT_EQ(ReportOf([] { throw std::runtime_error(""); }).text, "Unprintable error");
   EXPECT_EQ(ReportOf([] { throw 42; }).text, "Unprintable error");
+  // The file a failure concerns comes with it.
+  EXPECT_EQ(ReportOf([] { throw Failure::FromErrno(EEXIST).ConcerningFile("TEMPTXT.DAT"); }).file,
+            "TEMPTXT.DAT");
 }
 
 TEST(FailureReport, ModuleIsTheInnermostTagAndPositionWhereTheFailureWasRaised) {
@@ -99,7 +106,7 @@ TEST(FailureReport, WithoutAConsoleOnlyTheLineIsWritten) {
   };
   for (const auto& c : cases) {
     std::ostringstream out;
-    ShowFailureReport({"Disk full", Module::kListarea, "0001:0002"}, out, c.to);
+    ShowFailureReport({"Disk full", Module::kListarea, "0001:0002", ""}, out, c.to);
     EXPECT_EQ(out.str(), c.written);
   }
 }

@@ -596,23 +596,48 @@ TEST_F(AreaFileTest, RewriteKeepsExactlyTheAreasInUse) {
   EXPECT_FALSE(Exists(kScratchFileName));
 }
 
-TEST_F(AreaFileTest, RewriteNeverFollowsOrRemovesAScratchNameThatIsNoFile) {
+// Whatever an earlier run left under the scratch file's name is replaced, a link without
+// following it; only a directory stays, and the failure names the scratch file.
+TEST_F(AreaFileTest, RewriteReplacesAStaleScratchNameUnlessItIsADirectory) {
   const std::vector<FileAreaRecord> areas = NumberedAreas(2);
-  WriteBoard(areas, "x");
-  WriteBoard(NumberedAreas(1), {}, "TARGET.DAT");
-  fs::create_symlink("TARGET.DAT", kScratchFileName);
-  std::vector<std::uint8_t> expected = Bytes(areas);
-  expected.push_back('x');
-  EXPECT_EQ(FailureOf([] { Open()->RewriteAreaFile(); }), "File already exists");
-  EXPECT_EQ(FileBytes("TARGET.DAT"), Bytes(NumberedAreas(1)));
-  EXPECT_TRUE(fs::is_symlink(kScratchFileName));
-  EXPECT_EQ(FileBytes(), expected);
-  fs::remove(kScratchFileName);
-
-  fs::create_directory(kScratchFileName);
-  EXPECT_EQ(FailureOf([] { Open()->RewriteAreaFile(); }), "File already exists");
-  EXPECT_TRUE(fs::is_directory(kScratchFileName));
-  EXPECT_EQ(FileBytes(), expected);
+  std::vector<std::uint8_t> board = Bytes(areas);
+  board.push_back('x');
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    bool replaced;
+  } cases[] = {
+      {"a link to a file", [] { fs::create_symlink("TARGET.DAT", kScratchFileName); }, true},
+      {"a link to nothing", [] { fs::create_symlink("NOWHERE.DAT", kScratchFileName); }, true},
+      {"a pipe", [] { ASSERT_EQ(mkfifo(kScratchFileName, 0600), 0); }, true},
+      {"a directory", [] { fs::create_directory(kScratchFileName); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(board);
+    WriteBoard(NumberedAreas(1), {}, "TARGET.DAT");
+    c.make();
+    std::string failure_file;
+    std::string text;
+    try {
+      Open()->RewriteAreaFile();
+    } catch (const Failure& failure) {
+      text = failure.Text();
+      failure_file = failure.File();
+    }
+    EXPECT_EQ(FileBytes("TARGET.DAT"), Bytes(NumberedAreas(1)));
+    if (c.replaced) {
+      EXPECT_EQ(text, "");
+      EXPECT_EQ(FileBytes(), Bytes(areas));
+      EXPECT_FALSE(Exists(kScratchFileName));
+    } else {
+      EXPECT_EQ(text, "File already exists");
+      EXPECT_EQ(failure_file, kScratchFileName);
+      EXPECT_TRUE(fs::is_directory(kScratchFileName));
+      EXPECT_EQ(FileBytes(), board);
+      fs::remove(kScratchFileName);
+    }
+  }
 }
 
 TEST_F(AreaFileTest, EveryChangeIsOnDiskBeforeTheOperationReturns) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -78,6 +79,23 @@ TEST_F(FileFailure, IsReportedInTheModuleThatOwnsTheFileOperation) {
     EXPECT_THAT(FailureLine(), ::testing::StartsWith(std::string(c.line) + " at address "));
     EXPECT_EQ(Board(), before);
   }
+}
+
+// A directory where the rewrite makes its scratch file stays, and the report names it as the
+// cause of the failure rather than leaving the operator to look at the area file.
+TEST_F(FileFailure, ADirectoryInTheScratchFilesPlaceIsNamedInTheReport) {
+  WriteBoard({{.description = "Zeta"}, {.description = "Alpha"}});
+  const Bytes before = Board();
+  std::filesystem::create_directory("TEMPTXT.DAT");
+  auto& p = StartWith(disk_);
+  p.Key("Enter").Key("A-x");
+  ASSERT_TRUE(p.Finished());
+  EXPECT_EQ(p.ExitStatus(), 255);
+  EXPECT_THAT(FailureLine(),
+              ::testing::StartsWith(
+                  "TEMPTXT.DAT: File already exists in line 0 of module LISTAREA at address "));
+  EXPECT_TRUE(std::filesystem::is_directory("TEMPTXT.DAT"));
+  EXPECT_EQ(Board(), before);
 }
 
 }  // namespace
