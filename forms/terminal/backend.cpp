@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -100,7 +101,7 @@ std::chrono::milliseconds EscapeDelay() {
   if (text == nullptr || *text == '\0') return kDefault;
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
-  if (*end != '\0' || value < 0 || value > 10000) return kDefault;
+  if (*end != '\0' || value < 0 || value > std::numeric_limits<int>::max()) return kDefault;
   return std::chrono::milliseconds{value};
 }
 
