@@ -34,7 +34,7 @@ inline std::vector<Operation> ChangingOperations() {
       {"InsertAreaSlot", [four] { WriteBoard(four); },
        [](AreaFile& f) { ASSERT_TRUE(f.InsertAreaSlot(1)); }},
       {"RemoveArea", [four] { WriteBoard(four); }, [](AreaFile& f) { f.RemoveArea(1); }},
-      // Its exchanges keep a copy over the partial record and give it back at the end.
+      // Its exchanges leave the partial record after the areas as it is.
       {"SortAreas", [unsorted] { WriteBoard(unsorted, "tail"); },
        [](AreaFile& f) { f.SortAreas(); }},
       {"RewriteAreaFile",
