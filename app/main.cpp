@@ -11,10 +11,6 @@
 #include "areaedit/version.h"
 #include "forms/terminal/backend.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 constexpr std::string_view kUsage = "usage: areaedit [-h | --help | --version]";
@@ -49,17 +45,6 @@ constexpr std::string_view kHelp =
     "\n"
     "See areaedit(1).\n";
 
-// On the Linux console curses loads the console mouse library at run time and unloads it at
-// the end, leaving one small allocation that the leak checker of a sanitizer build can no
-// longer attribute to any module; it would turn every normal end there into a leak report and
-// status 1. Leaks are checked on every other terminal, and by every test program.
-void IgnoreLeaksOfTheConsoleMouse() {
-#if defined(__SANITIZE_ADDRESS__)
-  const char* term = std::getenv("TERM");
-  if (term != nullptr && std::strncmp(term, "linux", 5) == 0) __lsan_disable();
-#endif
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,7 +66,6 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  IgnoreLeaksOfTheConsoleMouse();
   app::Outcome outcome;
   {
     std::unique_ptr<forms::TerminalBackend> terminal;
