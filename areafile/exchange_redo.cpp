@@ -176,8 +176,10 @@ void ExchangeRedo::Close() {
 void ExchangeRedo::Create() {
   // Exclusive: a side file already there belongs to another program's exchange under way, or
   // is something else of that name; neither is written over.
-  Check(OpenContinuing(services_, path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode_,
-                       fd_));
+  const int rc = OpenContinuing(services_, path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+                                mode_, fd_);
+  // The report names the side file: the trouble is not the area file's.
+  if (rc != 0) throw Failure::FromErrno(rc).ConcerningFile(path_);
 }
 
 void ExchangeRedo::Record(std::int16_t a, std::int16_t b, const FileAreaRecord& a_record,
@@ -191,7 +193,7 @@ void ExchangeRedo::Record(std::int16_t a, std::int16_t b, const FileAreaRecord& 
   } catch (...) {
     // Every exchange before this one is complete: the area file needs no redo.
     Close();
-    services_.Remove(path_.c_str());
+    Continuing([&] { return services_.Remove(path_.c_str()); });
     throw;
   }
 }

@@ -157,6 +157,7 @@ TEST_F(ExchangeRedoTest, AnExchangeWithoutItsRedoRecordIsRefusedBeforeItWrites) 
       ADD_FAILURE() << "swapped";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.Text(), c.text);
+      EXPECT_EQ(failure.File(), kRedo);  // the report names the side file as the cause
     }
     EXPECT_EQ(FileRecords(), areas);
     EXPECT_EQ(Exists(kRedo.c_str()), !c.refuse);
