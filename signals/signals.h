@@ -11,7 +11,6 @@
 
 #include <signal.h>
 
-#include <array>
 #include <vector>
 
 namespace signals {
@@ -39,16 +38,22 @@ struct Rule {
 // pipe then fails with EPIPE instead of killing the program on the spot. The real-time signals
 // SIGRTMIN ... SIGRTMAX, whose numbers the C library fixes only at run time, are ends as well:
 // Rules() adds them.
-inline constexpr std::array<Rule, 22> kNamedRules = {{
-    {SIGHUP, Disposition::kEnd},     {SIGINT, Disposition::kEnd},    {SIGQUIT, Disposition::kEnd},
-    {SIGUSR1, Disposition::kEnd},    {SIGUSR2, Disposition::kEnd},   {SIGPIPE, Disposition::kEnd},
-    {SIGALRM, Disposition::kEnd},    {SIGTERM, Disposition::kEnd},   {SIGSTKFLT, Disposition::kEnd},
-    {SIGXCPU, Disposition::kEnd},    {SIGVTALRM, Disposition::kEnd}, {SIGPROF, Disposition::kEnd},
-    {SIGIO, Disposition::kEnd},      {SIGPWR, Disposition::kEnd},    {SIGILL, Disposition::kCrash},
-    {SIGTRAP, Disposition::kCrash},  {SIGABRT, Disposition::kCrash}, {SIGBUS, Disposition::kCrash},
-    {SIGFPE, Disposition::kCrash},   {SIGSEGV, Disposition::kCrash}, {SIGSYS, Disposition::kCrash},
-    {SIGXFSZ, Disposition::kIgnore},
-}};
+inline constexpr Rule kNamedRules[] = {
+    {SIGHUP, Disposition::kEnd},    {SIGINT, Disposition::kEnd},     {SIGQUIT, Disposition::kEnd},
+    {SIGUSR1, Disposition::kEnd},   {SIGUSR2, Disposition::kEnd},    {SIGPIPE, Disposition::kEnd},
+    {SIGALRM, Disposition::kEnd},   {SIGTERM, Disposition::kEnd},
+#ifdef SIGSTKFLT  // not on every architecture; Linux never raises it itself
+    {SIGSTKFLT, Disposition::kEnd},
+#endif
+    {SIGXCPU, Disposition::kEnd},   {SIGVTALRM, Disposition::kEnd},  {SIGPROF, Disposition::kEnd},
+    {SIGIO, Disposition::kEnd},     {SIGPWR, Disposition::kEnd},     {SIGILL, Disposition::kCrash},
+    {SIGTRAP, Disposition::kCrash}, {SIGABRT, Disposition::kCrash},
+#ifdef SIGEMT  // the emulator trap of the architectures that have one
+    {SIGEMT, Disposition::kCrash},
+#endif
+    {SIGBUS, Disposition::kCrash},  {SIGFPE, Disposition::kCrash},   {SIGSEGV, Disposition::kCrash},
+    {SIGSYS, Disposition::kCrash},  {SIGXFSZ, Disposition::kIgnore},
+};
 
 // The whole table: kNamedRules, then SIGRTMIN ... SIGRTMAX as ends.
 std::vector<Rule> Rules();

@@ -116,9 +116,13 @@ TEST(AreaEditSession, EndRequestsEndWithoutTheRewrite) {
   constexpr int kHangUp = 0;
   // One of each family beyond the usual ones: power, asynchronous I/O, the stack fault that
   // Linux never raises itself, and the real-time signals.
-  for (const int signal :
-       {kHangUp, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-        SIGXCPU, SIGPIPE, SIGPWR, SIGIO, SIGSTKFLT, SIGRTMIN + 3}) {
+  std::vector<int> ends = {kHangUp, SIGTERM, SIGHUP,  SIGINT,    SIGQUIT,
+                           SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                           SIGXCPU, SIGPIPE, SIGPWR,  SIGIO,     SIGRTMIN + 3};
+#ifdef SIGSTKFLT
+  ends.push_back(SIGSTKFLT);
+#endif
+  for (const int signal : ends) {
     SCOPED_TRACE(signal == kHangUp ? "hang-up" : strsignal(signal));
     pty::TempDir directory;
     directory.Write("VIVUDUZ.DAT", original);
