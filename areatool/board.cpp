@@ -23,12 +23,26 @@ std::string WhyNotAnAreaFile(const std::string& path, FileServices& services) {
   return "not a regular file";
 }
 
+// The file was refused for holding more records than the area count can number.
+[[noreturn]] void TooMany(const std::string& path, FileServices& services) {
+  std::string resolved;
+  areafile::FileInfo info;
+  std::string count = "more";
+  if (services.ResolvePath(path.c_str(), resolved) == 0 &&
+      services.LookUp(resolved.c_str(), info) == 0) {
+    count = std::to_string(static_cast<std::size_t>(info.size) / areafile::kRecordSize);
+  }
+  throw TooManyRecords(path + ": " + count + " records, more than the " +
+                       std::to_string(areafile::kMaxAreas) + " areas a board holds");
+}
+
 // The area file at `path`, opened as the editor opens its own; a failure names the file.
 std::unique_ptr<AreaFile> OpenBoard(const std::string& path, FileServices& services) {
   std::unique_ptr<AreaFile> file;
   try {
     file = AreaFile::OpenAreaFileAt(path, services);
   } catch (const areafile::Failure& failure) {
+    if (failure.Code() == areafile::FailureCode::kOverflow) TooMany(path, services);
     throw BoardError(path + ": " + failure.Text());
   }
   if (!file) throw BoardError(path + ": " + WhyNotAnAreaFile(path, services));

@@ -19,13 +19,21 @@ class BoardError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The file holds more whole records than a board has areas: no program reads it as one. The
+// text names the file, the count and the limit.
+class TooManyRecords : public BoardError {
+ public:
+  using BoardError::BoardError;
+};
+
 struct Board {
   std::vector<areafile::FileAreaRecord> areas;
   std::size_t trailing_bytes = 0;  // of a partial record at the end, which is no area
 };
 
 // Reads every area of the file at `path`, found and opened as the editor opens VIVUDUZ.DAT (a
-// link followed).
+// link followed). Throws TooManyRecords for a file of more than 32767 records, BoardError for
+// any other trouble.
 Board ReadBoard(const std::string& path, areafile::FileServices& services);
 
 // Throws unless the file at `path` is there to be replaced and may be written.

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // areatool: the area file from the command line.
 #include <langinfo.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <csignal>
 #include <iostream>
 
+#include "areatool/descriptor_output.h"
 #include "areatool/tool.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +16,8 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   const areatool::OutputText text(nl_langinfo(CODESET));
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return areatool::RunTool(args, {std::cin, std::cout, std::cerr, text});
+  // Standard output through a buffer of our own, which keeps the reason of a failed write.
+  areatool::DescriptorOutput out_buffer(STDOUT_FILENO);
+  std::ostream out(&out_buffer);
+  return areatool::RunTool(args, {std::cin, out, std::cerr, text});
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "areatool/tool.h"
 
+#include <cstring>
 #include <fstream>
 #include <istream>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "areatool/check.h"
 #include "areatool/command_line.h"
 #include "areatool/csv_format.h"
+#include "areatool/descriptor_output.h"
 #include "areatool/import_text.h"
 #include "areatool/json_format.h"
 #include "areatool/json_reader.h"
@@ -55,7 +57,14 @@ int List(const Options& options, const ToolStreams& streams, areafile::FileServi
 }
 
 int Check(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {
-  const Board board = ReadBoard(options.area_file, services);
+  Board board;
+  try {
+    board = ReadBoard(options.area_file, services);
+  } catch (const TooManyRecords& error) {
+    // What check finds wrong with the file as a whole; list and export refuse with the same.
+    Report(streams, error.what());
+    return kProblemsFound;
+  }
   const std::vector<Finding> findings = CheckBoard(board);
   if (options.format == Format::kJson) {
     streams.out << CheckJson(options.area_file, board.areas.size(), findings);
@@ -228,6 +237,13 @@ int RunCommand(Options& options, const ToolStreams& streams, areafile::FileServi
   return Import(options, streams, services);
 }
 
+// ": " and the system's reason why the output failed, when the stream kept it.
+std::string OutputFailure(const std::ostream& out) {
+  const auto* descriptor = dynamic_cast<const DescriptorOutput*>(out.rdbuf());
+  if (descriptor == nullptr || descriptor->Error() == 0) return {};
+  return std::string(": ") + std::strerror(descriptor->Error());
+}
+
 }  // namespace
 
 int RunTool(const std::vector<std::string>& args, const ToolStreams& streams,
@@ -245,7 +261,7 @@ int RunTool(const std::vector<std::string>& args, const ToolStreams& streams,
     // found" either.
     streams.out.flush();
     if (!streams.out) {
-      Report(streams, "standard output: cannot write");
+      Report(streams, "standard output: cannot write" + OutputFailure(streams.out));
       return kFileTrouble;
     }
     return status;

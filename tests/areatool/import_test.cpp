@@ -734,6 +734,25 @@ TEST_F(Import, AFileThatCannotBeReadIsFileTroubleWithTheSystemsReason) {
   EXPECT_EQ(folder.err, "areatool: folder: not a regular file\n");
 }
 
+TEST_F(Import, ADirectoryOrLinkNamedLikeTheEditorsScratchFileIsLeftAlone) {
+  // The import writes through a scratch file of its own, so that the editor's TEMPTXT.DAT, of
+  // whatever kind, is no concern of it.
+  for (const bool link : {false, true}) {
+    if (link) {
+      std::filesystem::remove("TEMPTXT.DAT");
+      std::filesystem::create_symlink("elsewhere", "TEMPTXT.DAT");
+    } else {
+      std::filesystem::create_directory("TEMPTXT.DAT");
+    }
+    WriteText("in.csv", CsvHeader() + CsvRow({{"AccessLevel", "5"}}));
+    const ToolRun run = RunAreatool({"import", "in.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(FileRecords().at(0).AccessLevel(), 5);
+    EXPECT_EQ(std::filesystem::is_symlink("TEMPTXT.DAT"), link);
+    areafile::testing::WriteBoard(areafile::testing::Areas({"Old one", "Old two"}));
+  }
+}
+
 TEST_F(Import, ReadsAPipeThatCannotSeek) {
   // A FIFO, as a process substitution <(jq ...) or /dev/stdin from a pipe hands it over.
   ASSERT_EQ(::mkfifo("areas.fifo", 0600), 0);
