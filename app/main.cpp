@@ -36,6 +36,7 @@ constexpr std::string_view kHelp =
     "  0    normal end, or after --help or --version\n"
     "  1    the terminal cannot be used\n"
     "  2    an unknown argument\n"
+    "  4    another program has VIVUDUZ.DAT open to change it\n"
     "  255  a failure such as a full disk; one line after the screen names it\n"
     "\n"
     "Environment:\n"

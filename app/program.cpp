@@ -36,7 +36,8 @@ Outcome RunProgram(forms::Backend& backend, areafile::FileServices& services,
     // An end without the rewrite (the list closed, an end signal, the terminal gone): the
     // records that a Remove left past the areas would be counted again at the next start.
     if (state.file) state.Areas().DropRecordsPastTheAreas();
-  } catch (const windows::ProgramEnd&) {
+  } catch (const windows::ProgramEnd& end) {
+    return {end.status, {}};
   } catch (...) {
     return {kFailureStatus, ReportCurrentException()};
   }

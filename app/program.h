@@ -14,7 +14,7 @@
 namespace app {
 
 struct Outcome {
-  int status = 0;                        // 0 on a normal end, 255 after a failure
+  int status = 0;  // 0 on a normal end, 4 when the file is open elsewhere, 255 after a failure
   std::optional<FailureReport> failure;  // what to show once the screen is handed back
 };
 

@@ -30,6 +30,7 @@ AreaFile::AreaFile(FileServices& services, std::string path, int fd, const FileI
     : services_(services),
       path_(std::move(path)),
       fd_(fd),
+      identity_(info),
       info_(info),
       area_count_(static_cast<std::int16_t>(info.size / static_cast<off_t>(kRecordSize))),
       trailing_bytes_(static_cast<std::size_t>(info.size % static_cast<off_t>(kRecordSize))),
@@ -40,55 +41,124 @@ AreaFile::~AreaFile() {
   if (fd_ >= 0) services_.Close(fd_);
 }
 
-std::unique_ptr<AreaFile> AreaFile::OpenAreaFile(FileServices& services) {
+std::unique_ptr<AreaFile> AreaFile::OpenAreaFile(FileServices& services, BoardAccess access) {
   const std::string path = LocateAreaFile(services);
   if (path.empty()) return nullptr;
-  return OpenPath(services, path);
+  return OpenPath(services, path, access, {});
 }
 
-std::unique_ptr<AreaFile> AreaFile::OpenAreaFileAt(const std::string& path,
-                                                   FileServices& services) {
+std::unique_ptr<AreaFile> AreaFile::OpenAreaFileAt(const std::string& path, FileServices& services,
+                                                   BoardAccess access, const WaitNotice& notice) {
   FileInfo info;
   const std::string target = ResolveAreaFile(services, path, info);
   if (target.empty()) return nullptr;
-  return OpenPath(services, target);
+  return OpenPath(services, target, access, notice);
 }
 
-std::unique_ptr<AreaFile> AreaFile::OpenPath(FileServices& services, const std::string& path) {
-  bool read_only = false;
+namespace {
+
+bool SameFile(const FileInfo& a, const FileInfo& b) {
+  return a.device == b.device && a.inode == b.inode;
+}
+
+std::string BaseName(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
+
+// Opens the regular file at `path` for reading and writing, or for reading only when writing
+// is refused; -1 when it is gone or no regular file (a link put in its place since the
+// look-up is not followed).
+int OpenRegular(FileServices& services, const std::string& path, bool& read_only) {
+  read_only = false;
   int fd = -1;
-  // The path names a regular file; a link put in its place since the look-up is not followed.
   int rc = OpenContinuing(services, path.c_str(), O_RDWR | O_NOFOLLOW, 0, fd);
   if (rc == EACCES || rc == EPERM || rc == EROFS) {
     // Writing is refused: the areas still load, and the first write reports it.
     read_only = true;
     rc = OpenContinuing(services, path.c_str(), O_RDONLY | O_NOFOLLOW, 0, fd);
   }
-  // Gone, or replaced by a link, since the look-up.
-  if (rc == ENOENT || rc == ELOOP) return nullptr;
+  if (rc == ENOENT || rc == ELOOP) return -1;
   Check(rc);
-
   FileInfo info;
   rc = Continuing([&] { return services.Stat(fd, info); });
   if (rc != 0 || !info.regular) {
     services.Close(fd);
     Check(rc);
-    return nullptr;
+    return -1;
   }
-  // A trailing partial record is not an area.
-  if (info.size / static_cast<off_t>(kRecordSize) > kMaxAreas) {
-    // The area count would not fit; counting fewer would drop areas at the rewrite.
-    services.Close(fd);
-    throw Failure(FailureCode::kOverflow);
+  return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<AreaFile> AreaFile::OpenPath(FileServices& services, const std::string& path,
+                                             BoardAccess access, const WaitNotice& notice) {
+  // A writer that renames a new file into place lets go of the old one only then, so a lock
+  // taken meanwhile may be on a file that the name no longer names: open the name again.
+  constexpr int kAttempts = 100;
+  // A reader that opens the name again is told of a wait only once.
+  bool told = false;
+  const WaitNotice notice_once = [&](const BoardHolder& writer) {
+    if (!told && notice) notice(writer);
+    told = true;
+  };
+  for (int attempt = 1;; ++attempt) {
+    bool read_only = false;
+    const int fd = OpenRegular(services, path, read_only);
+    if (fd < 0) return nullptr;
+    if (access == BoardAccess::kWriter) {
+      BoardHolder holder;
+      if (!board_lock::TakeWriterSession(fd, holder)) {
+        services.Close(fd);
+        throw BoardInUse(BaseName(path), holder);
+      }
+    } else {
+      board_lock::BeginRead(fd, notice_once);
+    }
+    FileInfo info;
+    FileInfo named;
+    int rc = Continuing([&] { return services.Stat(fd, info); });
+    if (rc == 0) rc = Continuing([&] { return services.LookUp(path.c_str(), named); });
+    if (rc == 0 && !SameFile(info, named) && attempt < kAttempts) {
+      services.Close(fd);
+      continue;
+    }
+    if (rc != 0) {
+      services.Close(fd);
+      if (rc == ENOENT) return nullptr;
+      Check(rc);
+    }
+    // A trailing partial record is not an area.
+    if (info.size / static_cast<off_t>(kRecordSize) > kMaxAreas) {
+      // The area count would not fit; counting fewer would drop areas at the rewrite.
+      services.Close(fd);
+      throw Failure(FailureCode::kOverflow);
+    }
+    try {
+      // An exchange that a killed process or a failed write left half done is made whole
+      // first. Under the lock: the writer of a live exchange holds its records until it is done.
+      CompletePendingExchange(services, path, fd, !read_only, info.size);
+    } catch (...) {
+      services.Close(fd);
+      throw;
+    }
+    return std::unique_ptr<AreaFile>(new AreaFile(services, path, fd, info, read_only));
   }
-  try {
-    // An exchange that a killed process or a failed write left half done is made whole first.
-    CompletePendingExchange(services, path, fd, !read_only, info.size);
-  } catch (...) {
-    services.Close(fd);
-    throw;
-  }
-  return std::unique_ptr<AreaFile>(new AreaFile(services, path, fd, info, read_only));
+}
+
+bool AreaFile::ChangedOutside() {
+  if (fd_ < 0) return false;
+  FileInfo named;
+  const int rc = Continuing([&] { return services_.LookUp(path_.c_str(), named); });
+  if (rc == ENOENT) return true;
+  Check(rc);
+  return !SameFile(named, identity_) || named.size != identity_.size ||
+         named.changed.tv_sec != identity_.changed.tv_sec ||
+         named.changed.tv_nsec != identity_.changed.tv_nsec;
+}
+
+void AreaFile::KeepIdentity() {
+  Check(Continuing([&] { return services_.Stat(fd_, identity_); }));
 }
 
 void AreaFile::ReadRecord(std::int16_t n, FileAreaRecord& record) {
@@ -121,8 +191,10 @@ void AreaFile::Reader::ReadArea(std::int16_t n, FileAreaRecord& record) {
 
 void AreaFile::WriteArea(std::int16_t n, const FileAreaRecord& record) {
   const signals::Hold hold;
+  const board_lock::MovingRecords moving(fd_);
   WriteRecord(n, record);
   Flush();
+  KeepIdentity();
 }
 
 void AreaFile::Exchange(ExchangeRedo& redo, const FileAreaRecord& a_record,
@@ -137,10 +209,12 @@ void AreaFile::Exchange(ExchangeRedo& redo, const FileAreaRecord& a_record,
 void AreaFile::ExchangeAreas(const FileAreaRecord& a_record, const FileAreaRecord& b_record,
                              std::int16_t a, std::int16_t b) {
   const signals::Hold hold;
+  const board_lock::MovingRecords moving(fd_);
   ExchangeRedo redo(services_, path_, info_.mode);
   Exchange(redo, a_record, b_record, a, b);
   Flush();
   redo.Finish();
+  KeepIdentity();
 }
 
 void AreaFile::SwapAreas(std::int16_t a, std::int16_t b) {
@@ -149,12 +223,14 @@ void AreaFile::SwapAreas(std::int16_t a, std::int16_t b) {
     throw Failure(FailureCode::kBadRecordNumber);
   }
   const signals::Hold hold;
+  const board_lock::MovingRecords moving(fd_);
   ReadRecord(a, source_record_);
   ReadRecord(b, destination_record_);
   ExchangeRedo redo(services_, path_, info_.mode);
   Exchange(redo, source_record_, destination_record_, a, b);
   Flush();
   redo.Finish();
+  KeepIdentity();
 }
 
 bool AreaFile::InsertAreaSlot(std::int16_t current_area) {
@@ -163,12 +239,14 @@ bool AreaFile::InsertAreaSlot(std::int16_t current_area) {
     throw Failure(FailureCode::kBadRecordNumber);
   }
   const signals::Hold hold;
+  const board_lock::MovingRecords moving(fd_);
   // From the top down, so that every area exists somewhere at every moment.
   for (int n = area_count_; n >= current_area; --n) {
     ReadRecord(static_cast<std::int16_t>(n), copy_record_);
     WriteRecord(static_cast<std::int16_t>(n + 1), copy_record_);
   }
   Flush();
+  KeepIdentity();
   ++area_count_;
   return true;
 }
@@ -179,11 +257,13 @@ void AreaFile::RemoveArea(std::int16_t current_area) {
     throw Failure(FailureCode::kBadRecordNumber);
   }
   const signals::Hold hold;
+  const board_lock::MovingRecords moving(fd_);
   for (int n = current_area; n < area_count_; ++n) {
     ReadRecord(static_cast<std::int16_t>(n + 1), source_record_);
     WriteRecord(static_cast<std::int16_t>(n), source_record_);
   }
   Flush();
+  KeepIdentity();
   --area_count_;
 }
 
@@ -191,6 +271,7 @@ void AreaFile::SortAreas() {
   const int count = area_count_;
   if (count < 2) return;
   const signals::Hold hold;
+  const board_lock::MovingRecords moving(fd_);
   ExchangeRedo redo(services_, path_, info_.mode);
   bool written = false;
   // The selection sort itself. `read(n, buffer)` reads record n and gives its 256 bytes: in
@@ -244,6 +325,7 @@ void AreaFile::SortAreas() {
   if (written) {
     Flush();
     redo.Finish();
+    KeepIdentity();
   }
 }
 
@@ -251,6 +333,7 @@ void AreaFile::DropRecordsPastTheAreas() {
   // Closed by the rewrite, or never written: a Remove on a file we may not write moved nothing.
   if (fd_ < 0 || read_only_) return;
   const signals::Hold hold;
+  const board_lock::MovingRecords moving(fd_);
   FileInfo info;
   Check(Continuing([&] { return services_.Stat(fd_, info); }));
   const off_t record = static_cast<off_t>(kRecordSize);
@@ -270,9 +353,13 @@ void AreaFile::RewriteAreaFile() {
   if (fd_ < 0) throw Failure(FailureCode::kIllegalFunctionCall);
   // A file we may not write is not replaced behind its owner's back.
   if (read_only_) throw Failure(FailureCode::kPermissionDenied);
-  ReplaceFileAt(
-      services_, path_, &info_, area_count_,
-      [this](std::int16_t n, FileAreaRecord& record) { ReadRecord(n, record); }, copy_record_);
+  {
+    // Readers that wait meanwhile read the new file once it has the name.
+    const board_lock::MovingRecords moving(fd_);
+    ReplaceFileAt(
+        services_, path_, &info_, area_count_,
+        [this](std::int16_t n, FileAreaRecord& record) { ReadRecord(n, record); }, copy_record_);
+  }
   const int old_fd = fd_;
   fd_ = -1;
   Check(CloseFile(services_, old_fd));

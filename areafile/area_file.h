@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "areafile/board_lock.h"
 #include "areafile/file_services.h"
 #include "areafile/record.h"
 #include "areafile/record_mapping.h"
@@ -23,6 +24,16 @@ class ExchangeRedo;
 // The area count is a signed 16-bit integer.
 inline constexpr std::int16_t kMaxAreas = 32767;
 
+// What a program does with the file, and so which lock it takes (board_lock.h).
+enum class BoardAccess {
+  // Reads and writes: the one writer of the file for as long as it is open; every operation
+  // that writes holds off the readers until its records are in place.
+  kWriter,
+  // Only reads, all at once: waits while the writer moves records and holds it off until
+  // the file is closed.
+  kReader,
+};
+
 class AreaFile {
  public:
   // Told the two areas of every exchange as it starts, for a window to show the progress.
@@ -32,11 +43,18 @@ class AreaFile {
   // the name; through a link to the file it names) and opens it for reading and writing (or for
   // reading only when writing is refused, so that the first write fails). An exchange left half
   // done beside it is completed first (CompletePendingExchange). Returns null when there is no
-  // such regular file; any other trouble throws Failure.
-  static std::unique_ptr<AreaFile> OpenAreaFile(FileServices& services = SystemFileServices());
-  // The same for the file at `path` (a link followed), without a search in other cases.
+  // such regular file; another writer of the file throws BoardInUse before anything is read;
+  // any other trouble throws Failure. The lock is taken on the file that the name still names
+  // once it is held (a rename may have put a new file in place meanwhile), and the areas are
+  // counted after that.
+  static std::unique_ptr<AreaFile> OpenAreaFile(FileServices& services = SystemFileServices(),
+                                                BoardAccess access = BoardAccess::kWriter);
+  // The same for the file at `path` (a link followed), without a search in other cases. A
+  // reader that has to wait for the writer is told so through `notice`.
   static std::unique_ptr<AreaFile> OpenAreaFileAt(const std::string& path,
-                                                  FileServices& services = SystemFileServices());
+                                                  FileServices& services = SystemFileServices(),
+                                                  BoardAccess access = BoardAccess::kWriter,
+                                                  const WaitNotice& notice = {});
   ~AreaFile();
   AreaFile(const AreaFile&) = delete;
   AreaFile& operator=(const AreaFile&) = delete;
@@ -50,6 +68,10 @@ class AreaFile {
   // Writing was refused when the file was opened: every write and the rewrite fail.
   bool ReadOnly() const { return read_only_; }
   void SetExchangeObserver(ExchangeObserver observer) { exchange_observer_ = std::move(observer); }
+  // Whether another program (one that takes no lock) changed or replaced the file since it was
+  // opened or last written here: the name no longer names the same file, or its size or change
+  // time is no longer what the last own write left.
+  bool ChangedOutside();
 
   // Record n (n >= 1); any part past the end of the file reads as zero bytes.
   void ReadArea(std::int16_t n, FileAreaRecord& record);
@@ -96,7 +118,10 @@ class AreaFile {
 
  private:
   AreaFile(FileServices& services, std::string path, int fd, const FileInfo& info, bool read_only);
-  static std::unique_ptr<AreaFile> OpenPath(FileServices& services, const std::string& path);
+  static std::unique_ptr<AreaFile> OpenPath(FileServices& services, const std::string& path,
+                                            BoardAccess access, const WaitNotice& notice);
+  // Keeps what the file is after an own write, for ChangedOutside.
+  void KeepIdentity();
 
   // The moves of records inside the operations above, without their flush.
   void ReadRecord(std::int16_t n, FileAreaRecord& record);
@@ -109,7 +134,8 @@ class AreaFile {
   FileServices& services_;
   std::string path_;
   int fd_;
-  FileInfo info_;  // what the file was when it was opened: its mode, owner and group
+  FileInfo identity_;  // what the file was after it was opened or last written here
+  FileInfo info_;      // what the file was when it was opened: its mode, owner and group
   std::int16_t area_count_;
   std::size_t trailing_bytes_;
   bool read_only_;

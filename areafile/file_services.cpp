@@ -23,6 +23,9 @@ void Describe(const struct stat& st, FileInfo& info) {
   info.mode = st.st_mode & 07777;
   info.owner = st.st_uid;
   info.group = st.st_gid;
+  info.device = st.st_dev;
+  info.inode = st.st_ino;
+  info.changed = st.st_ctim;
 }
 
 int Result(long rc) {

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct FileInfo {
   mode_t mode = 0;  // permission bits
   uid_t owner = 0;
   gid_t group = 0;
+  // Which file it is, and when its contents or attributes last changed: another program's
+  // change shows in one of these or in the size.
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec changed{};
 };
 
 class FileServices {

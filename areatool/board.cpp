@@ -37,10 +37,12 @@ std::string WhyNotAnAreaFile(const std::string& path, FileServices& services) {
 }
 
 // The area file at `path`, opened as the editor opens its own; a failure names the file.
-std::unique_ptr<AreaFile> OpenBoard(const std::string& path, FileServices& services) {
+std::unique_ptr<AreaFile> OpenBoard(const std::string& path, FileServices& services,
+                                    areafile::BoardAccess access,
+                                    const areafile::WaitNotice& notice = {}) {
   std::unique_ptr<AreaFile> file;
   try {
-    file = AreaFile::OpenAreaFileAt(path, services);
+    file = AreaFile::OpenAreaFileAt(path, services, access, notice);
   } catch (const areafile::Failure& failure) {
     if (failure.Code() == areafile::FailureCode::kOverflow) TooMany(path, services);
     throw BoardError(path + ": " + failure.Text());
@@ -49,39 +51,51 @@ std::unique_ptr<AreaFile> OpenBoard(const std::string& path, FileServices& servi
   return file;
 }
 
-}  // namespace
-
-Board ReadBoard(const std::string& path, FileServices& services) {
-  const std::unique_ptr<AreaFile> file = OpenBoard(path, services);
+// Every area of the open file; a failure names the file.
+Board ReadAreas(AreaFile& file, const std::string& path) {
   Board board;
-  board.areas.resize(static_cast<std::size_t>(file->AreaCount()));
-  board.trailing_bytes = file->TrailingBytes();
+  board.areas.resize(static_cast<std::size_t>(file.AreaCount()));
+  board.trailing_bytes = file.TrailingBytes();
   try {
     // An int counter: the last area number, 32767, is the largest int16.
-    for (int n = 1; n <= file->AreaCount(); ++n)
-      file->ReadArea(static_cast<std::int16_t>(n), board.areas[static_cast<std::size_t>(n - 1)]);
+    for (int n = 1; n <= file.AreaCount(); ++n)
+      file.ReadArea(static_cast<std::int16_t>(n), board.areas[static_cast<std::size_t>(n - 1)]);
   } catch (const areafile::Failure& failure) {
     throw BoardError(path + ": " + failure.Text());
   }
   return board;
 }
 
-void EnsureReplaceable(const std::string& path, FileServices& services) {
-  // Only an area file that is there is replaced: a mistyped name makes no new board. A file we
-  // may not write is not replaced behind its owner's back, as the editor's Exit does not.
-  if (OpenBoard(path, services)->ReadOnly()) {
-    throw BoardError(path + ": " +
+}  // namespace
+
+Board ReadBoard(const std::string& path, FileServices& services,
+                const areafile::WaitNotice& notice) {
+  const std::unique_ptr<AreaFile> file =
+      OpenBoard(path, services, areafile::BoardAccess::kReader, notice);
+  return ReadAreas(*file, path);
+}
+
+BoardImport::BoardImport(const std::string& path, FileServices& services)
+    : path_(path),
+      services_(services),
+      file_(OpenBoard(path, services, areafile::BoardAccess::kWriter)),
+      current_(ReadAreas(*file_, path)) {}
+
+BoardImport::~BoardImport() = default;
+
+void BoardImport::EnsureReplaceable() const {
+  if (file_->ReadOnly()) {
+    throw BoardError(path_ + ": " +
                      areafile::Failure(areafile::FailureCode::kPermissionDenied).Text());
   }
 }
 
-void ReplaceBoard(const std::string& path, const std::vector<FileAreaRecord>& areas,
-                  FileServices& services) {
-  EnsureReplaceable(path, services);
+void BoardImport::Replace(const std::vector<FileAreaRecord>& areas) {
+  EnsureReplaceable();
   try {
-    areafile::ReplaceAreaFile(services, path, areas);
+    areafile::ReplaceAreaFile(services_, path_, areas);
   } catch (const areafile::Failure& failure) {
-    throw BoardError(path + ": " + failure.Text());
+    throw BoardError(path_ + ": " + failure.Text());
   }
 }
 

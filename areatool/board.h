@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "areafile/area_file.h"
+#include "areafile/board_lock.h"
 #include "areafile/file_services.h"
 #include "areafile/record.h"
 
@@ -32,17 +34,38 @@ struct Board {
 };
 
 // Reads every area of the file at `path`, found and opened as the editor opens VIVUDUZ.DAT (a
-// link followed). Throws TooManyRecords for a file of more than 32767 records, BoardError for
-// any other trouble.
-Board ReadBoard(const std::string& path, areafile::FileServices& services);
+// link followed), as a reader: while a writer moves records it waits (telling `notice` after a
+// while) and then reads them all in place. Throws TooManyRecords for a file of more than 32767
+// records, BoardError for any other trouble.
+Board ReadBoard(const std::string& path, areafile::FileServices& services,
+                const areafile::WaitNotice& notice = {});
 
-// Throws unless the file at `path` is there to be replaced and may be written.
-void EnsureReplaceable(const std::string& path, areafile::FileServices& services);
+// The area file held as an import's own, from the reading of its areas to their replacement:
+// no other writer (an editor, another import) changes it meanwhile. While another one holds
+// it, the constructor throws areafile::BoardInUse before anything is read. The file must
+// exist: a mistyped name makes no new board.
+class BoardImport {
+ public:
+  BoardImport(const std::string& path, areafile::FileServices& services);
+  ~BoardImport();
+  BoardImport(const BoardImport&) = delete;
+  BoardImport& operator=(const BoardImport&) = delete;
 
-// Replaces the file at `path`, which must exist, with exactly these areas through the editor's
-// safe rewrite: a scratch file beside it, flushed, given the old file's mode and owner, then
-// renamed over it. The old file stays whole on any failure.
-void ReplaceBoard(const std::string& path, const std::vector<areafile::FileAreaRecord>& areas,
-                  areafile::FileServices& services);
+  // The areas the file holds now.
+  const Board& Current() const { return current_; }
+  // Throws unless the file may be written: one that may not is not replaced behind its owner's
+  // back, as the editor's Exit does not.
+  void EnsureReplaceable() const;
+  // Replaces the file with exactly these areas through the editor's safe rewrite: a scratch file
+  // of the import's own beside it, flushed, given the old file's mode and owner, then renamed
+  // over it. The old file stays whole on any failure.
+  void Replace(const std::vector<areafile::FileAreaRecord>& areas);
+
+ private:
+  std::string path_;
+  areafile::FileServices& services_;
+  std::unique_ptr<areafile::AreaFile> file_;
+  Board current_;
+};
 
 }  // namespace areatool

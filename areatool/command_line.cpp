@@ -281,7 +281,7 @@ const char kUsage[] =
     "  --                    ends the options: what follows is the command or AREAS\n"
     "\n"
     "Exit status: 0 done, 1 problems found (check) or the import refused, 2 bad usage,\n"
-    "3 a file could not be read or written.\n";
+    "3 a file could not be read or written, 4 import: an editor has the area file open.\n";
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return Parser(args).Parse();

@@ -36,8 +36,20 @@ void Report(const ToolStreams& streams, const std::string& text) {
   streams.err << "areatool: " << text << '\n';
 }
 
+// What a reader says when it waits while the editor moves records.
+areafile::WaitNotice WaitingNotice(const Options& options, const ToolStreams& streams) {
+  return [&options, &streams](const areafile::BoardHolder& writer) {
+    std::string who = "another program";
+    if (writer.pid != 0) {
+      who = (writer.program.empty() ? std::string("a program") : writer.program) + ", process " +
+            std::to_string(writer.pid) + ",";
+    }
+    Report(streams, "waiting while " + who + " moves the areas of " + options.area_file);
+  };
+}
+
 int List(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {
-  const Board board = ReadBoard(options.area_file, services);
+  const Board board = ReadBoard(options.area_file, services, WaitingNotice(options, streams));
   if (options.count) {
     streams.out << board.areas.size() << '\n';
     return kDone;
@@ -59,7 +71,7 @@ int List(const Options& options, const ToolStreams& streams, areafile::FileServi
 int Check(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {
   Board board;
   try {
-    board = ReadBoard(options.area_file, services);
+    board = ReadBoard(options.area_file, services, WaitingNotice(options, streams));
   } catch (const TooManyRecords& error) {
     // What check finds wrong with the file as a whole; list and export refuse with the same.
     Report(streams, error.what());
@@ -88,7 +100,7 @@ std::string AreaNumbers(const std::vector<std::size_t>& numbers) {
 }
 
 int Export(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {
-  const Board board = ReadBoard(options.area_file, services);
+  const Board board = ReadBoard(options.area_file, services, WaitingNotice(options, streams));
   if (board.trailing_bytes > 0) {
     // No area, and the editor's rewrite drops it too; still, the operator hears of it.
     Report(streams, options.area_file + ": the partial record of " +
@@ -154,7 +166,10 @@ std::optional<std::string> ImportText(const Options& options, const ToolStreams&
 int Import(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {
   const std::optional<std::string> text = ImportText(options, streams);
   if (!text) return kFileTrouble;
-  const Board current = ReadBoard(options.area_file, services);
+  // The import's own from here on: no editor changes the file between this read and the
+  // replacement.
+  BoardImport board(options.area_file, services);
+  const Board& current = board.Current();
   AreaBuilder builder;
   std::vector<Problem> problems;
   const RowSink sink = [&builder](const ImportRow& row) { builder.Add(row); };
@@ -193,10 +208,10 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
     if (current.trailing_bytes > 0) summary += ", the partial record at its end dropped";
   }
   if (options.dry_run) {
-    if (!unchanged) EnsureReplaceable(options.area_file, services);
+    if (!unchanged) board.EnsureReplaceable();
     summary += " (dry run: nothing written)";
   } else if (!unchanged) {
-    ReplaceBoard(options.area_file, records, services);
+    board.Replace(records);
   }
   streams.err << summary << '\n';
   return kDone;
@@ -268,6 +283,10 @@ int RunTool(const std::vector<std::string>& args, const ToolStreams& streams,
   } catch (const BoardError& error) {
     Report(streams, error.what());
     return kFileTrouble;
+  } catch (const areafile::BoardInUse& in_use) {
+    Report(streams, areafile::OpenElsewhereText(options.area_file, in_use.Holder()) + "; " +
+                        options.area_file + " is unchanged");
+    return kBoardInUse;
   }
 }
 

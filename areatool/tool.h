@@ -16,6 +16,7 @@ enum ExitStatus : int {
   kProblemsFound = 1,  // check found problems, or import refused the file
   kBadUsage = 2,
   kFileTrouble = 3,  // a file could not be read or written
+  kBoardInUse = 4,   // import: another program (an editor) has the area file open to change it
 };
 
 struct ToolStreams {

@@ -121,10 +121,15 @@ void FocusTheList(ProgramState& state) {
   List(state).SetFocus(Lines(state));
 }
 
-// Load: opens the area file, or tells the operator it is missing and ends the program, then
-// lists every area. The title keeps the text of the layout until the first refresh.
-void ListareaLoad(ProgramState& state) {
-  state.file = TaggedFile::Open(state.services);
+// Opens the area file as the program's one writer of it. A missing file, or one that another
+// program has open to change it, is told to the operator and ends the program.
+void OpenTheFile(ProgramState& state) {
+  try {
+    state.file = TaggedFile::Open(state.services);
+  } catch (const areafile::BoardInUse& in_use) {
+    Tell(state, std::string(in_use.what()) + ".\r" + std::string(kInUseText), kInUseTitle);
+    EndProgram(kBoardInUseStatus);
+  }
   if (!state.file) {
     Tell(state, kMissingFileText, kMissingFileTitle);
     EndProgram();
@@ -132,6 +137,12 @@ void ListareaLoad(ProgramState& state) {
   // The file's long work (the exchanges of Swap and Alpha) shows its progress in the title.
   state.file->SetExchangeObserver(
       [&state](std::int16_t a, std::int16_t b) { SetListTitle(state, SwappingTitle(a, b)); });
+}
+
+// Load: opens the area file, then lists every area. The title keeps the text of the layout
+// until the first refresh.
+void ListareaLoad(ProgramState& state) {
+  OpenTheFile(state);
   forms::ListBox& lines = Lines(state);
   lines.SetMatchRule(LineMatchesTyped);
   AppendEveryArea(state, lines, state.ListLoadRecord);
@@ -239,7 +250,36 @@ constexpr std::array<Command, list::kCommandCount> kListCommands{{
 }};
 static_assert(InIndexOrder(kListCommands));
 
+// The file as another program left it: opened and counted again, and listed anew; a Swap's
+// half-made choice named lines of the old list.
+void ReadTheFileAgain(ProgramState& state) {
+  state.file.reset();  // its lock first, which the new one would meet
+  OpenTheFile(state);
+  forms::Window& list = List(state);
+  list.GetLabel(list::kSource.name).SetCaption(std::string(kNoSource));
+  list.GetLabel(list::kDestination.name).SetCaption(std::string(kNoDestination));
+  RefreshAreaList(state);
+  FocusTheList(state);
+}
+
+// A program that takes no lock may have changed the file since this one last wrote it; the
+// command would act on area numbers of the old file. The command does not run: the areas are
+// read again, and Exit asks whether to rewrite the file as it is now.
+bool ChangedOutside(ProgramState& state, int index) {
+  if (!state.Areas().ChangedOutside()) return false;
+  if (index == list::kExit.index) {
+    const bool rewrite = Confirmed(state, std::string(kChangedExitText), kChangedTitle);
+    ReadTheFileAgain(state);
+    if (rewrite) Exit(state);
+    return true;
+  }
+  Tell(state, kChangedText, kChangedTitle);
+  ReadTheFileAgain(state);
+  return true;
+}
+
 void ListCommandClick(ProgramState& state, int index) {
+  if (ChangedOutside(state, index)) return;
   kListCommands.at(static_cast<std::size_t>(index)).action(state);
 }
 

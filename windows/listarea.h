@@ -58,6 +58,18 @@ inline constexpr std::string_view kStaleSourceText =
 inline constexpr std::string_view kFileFullText =
     "The File is full: it holds 32767 areas.\rNo area can be added.";
 
+// Our own, for a second program on the board: one that has it open to change it (the first
+// line names it), and one that changed it without a lock.
+inline constexpr std::string_view kInUseTitle = "File in use.";
+inline constexpr std::string_view kInUseText =
+    "Only one program at a time may change it.\rEnd that one and run the program again.";
+inline constexpr std::string_view kChangedTitle = "File changed.";
+inline constexpr std::string_view kChangedText =
+    "VIVUDUZ.DAT was changed by another program.\rIts areas are read again from the file.";
+inline constexpr std::string_view kChangedExitText =
+    "VIVUDUZ.DAT was changed by another program.\rRewrite it as it is now and end?\r(No reads "
+    "its areas again.)";
+
 // The window's layout tables, without the event table.
 forms::FormDefinition ListareaLayout();
 // The window's layout and event table.

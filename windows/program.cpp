@@ -13,8 +13,8 @@ void DefineWindows(ProgramState& state) {
   state.desktop.Define(MainForm(state));
 }
 
-void EndProgram() {
-  throw ProgramEnd{};
+void EndProgram(int status) {
+  throw ProgramEnd{status};
 }
 
 }  // namespace windows

@@ -46,11 +46,17 @@ inline constexpr char kMainForm[] = "Main";
 // Defines the three windows, with their layouts and event tables, on state.desktop.
 void DefineWindows(ProgramState& state);
 
+// The status of an end because another program has the area file open to change it.
+inline constexpr int kBoardInUseStatus = 4;
+
 // Thrown by EndProgram; only the top level catches it.
-struct ProgramEnd {};
+struct ProgramEnd {
+  int status = 0;
+};
 
 // Ends the program normally from any depth of modal windows: every loop unwinds, the owners
-// close the file and hand the screen back, and the process ends with status 0.
-[[noreturn]] void EndProgram();
+// close the file and hand the screen back, and the process ends with `status` (0, or
+// kBoardInUseStatus).
+[[noreturn]] void EndProgram(int status = 0);
 
 }  // namespace windows

@@ -1,12 +1,27 @@
 // SPDX-License-Identifier: MIT
 #include "windows/tagged_file.h"
 
+#include <optional>
+
 namespace windows {
 
 std::unique_ptr<areafile::AreaFile> TaggedFile::Open(areafile::FileServices& services,
                                                      CodePosition where) {
-  return InModule(
-      Module::kListarea, [&] { return areafile::AreaFile::OpenAreaFile(services); }, where);
+  // Another program that has the file is no failure: it reaches the caller as it is.
+  std::optional<areafile::BoardInUse> in_use;
+  auto file = InModule(
+      Module::kListarea,
+      [&]() -> std::unique_ptr<areafile::AreaFile> {
+        try {
+          return areafile::AreaFile::OpenAreaFile(services);
+        } catch (const areafile::BoardInUse& refused) {
+          in_use = refused;
+          return nullptr;
+        }
+      },
+      where);
+  if (in_use) throw *in_use;
+  return file;
 }
 
 void TaggedFile::ReadArea(std::int16_t n, areafile::FileAreaRecord& record, CodePosition where) {
@@ -54,6 +69,11 @@ void TaggedFile::SortAreas(CodePosition where) {
 void TaggedFile::SwapAreas(std::int16_t a, std::int16_t b, CodePosition where) {
   InModule(
       Module::kAll, [&] { file_.SwapAreas(a, b); }, where);
+}
+
+bool TaggedFile::ChangedOutside(CodePosition where) {
+  return InModule(
+      Module::kListarea, [&] { return file_.ChangedOutside(); }, where);
 }
 
 }  // namespace windows

@@ -19,6 +19,7 @@ class TaggedFile {
  public:
   explicit TaggedFile(areafile::AreaFile& file) : file_(file) {}
 
+  // Another program that has the file open to change it throws areafile::BoardInUse, untagged.
   static std::unique_ptr<areafile::AreaFile> Open(areafile::FileServices& services,
                                                   CodePosition where = CodePosition::Here());
 
@@ -44,6 +45,7 @@ class TaggedFile {
   void DropRecordsPastTheAreas(CodePosition where = CodePosition::Here());
   void SortAreas(CodePosition where = CodePosition::Here());
   void SwapAreas(std::int16_t a, std::int16_t b, CodePosition where = CodePosition::Here());
+  bool ChangedOutside(CodePosition where = CodePosition::Here());
 
  private:
   areafile::AreaFile& file_;

@@ -319,6 +319,7 @@ TEST_F(AreaFileTest, RemoveWithNoAreasChangesNothing) {
   file->RemoveArea(1);
   EXPECT_EQ(file->AreaCount(), 0);
   EXPECT_TRUE(services.Writes().empty());
+  file.reset();  // one writer at a time
   WriteBoard(NumberedAreas(2));
   auto two = Open();
   EXPECT_EQ(FailureOf([&] { two->RemoveArea(3); }), "Bad record number");
@@ -658,13 +659,15 @@ TEST_F(AreaFileTest, EveryChangeIsOnDiskBeforeTheOperationReturns) {
       EXPECT_TRUE(last_write <= sync && sync < rename) << op.name;
       EXPECT_TRUE(std::find(rename, calls.end(), Call::kSyncDirectory) != calls.end());
     } else {
-      // One flush after the last write; only the removal of an exchange's redo record follows.
+      // One flush after the last write; only the removal of an exchange's redo record and a
+      // look at what the write left the file (for a change from outside) follow.
       const auto sync = std::find(calls.begin(), calls.end(), Call::kSyncData);
       const auto last_write = std::find(calls.rbegin(), calls.rend(), Call::kWriteAt).base();
       EXPECT_TRUE(last_write <= sync) << op.name;
       EXPECT_EQ(std::count(calls.begin(), calls.end(), Call::kSyncData), 1) << op.name;
       for (auto after = sync + 1; after != calls.end(); ++after) {
-        EXPECT_TRUE(*after == Call::kClose || *after == Call::kRemove) << op.name;
+        EXPECT_TRUE(*after == Call::kClose || *after == Call::kRemove || *after == Call::kStat)
+            << op.name;
       }
     }
   }

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: MIT
+// The lock on the area file between processes: the writer named to a second writer, readers
+// that wait while records move and say so, a lock that follows a rename, and a dead holder
+// that leaves no lock behind.
+#include "areafile/board_lock.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "areafile/area_file.h"
+#include "support.h"
+
+namespace areafile::testing {
+namespace {
+
+using BoardLockTest = InTempDir;
+
+// A child process that runs `hold` and then waits until the parent lets it go (or kills it).
+class Holder {
+ public:
+  explicit Holder(const std::function<void()>& hold) {
+    int ready[2];
+    EXPECT_EQ(::pipe(ready), 0);
+    EXPECT_EQ(::pipe(release_), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(release_[1]);
+      try {
+        hold();
+      } catch (...) {
+        _exit(3);
+      }
+      char byte = 1;
+      if (::write(ready[1], &byte, 1) != 1) _exit(4);
+      ::read(release_[0], &byte, 1);
+      _exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release_[0]);
+    char byte = 0;
+    EXPECT_EQ(::read(ready[0], &byte, 1), 1) << "the holder did not get its lock";
+    ::close(ready[0]);
+  }
+  ~Holder() { Release(); }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  // Lets the child end; its file closes with it.
+  void Release() {
+    if (release_[1] < 0) return;
+    ::close(release_[1]);
+    release_[1] = -1;
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  void Kill() {
+    ::kill(pid_, SIGKILL);
+    Release();
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_[2] = {-1, -1};
+};
+
+std::string OwnProgramName() {
+  std::ifstream comm("/proc/self/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
+
+TEST_F(BoardLockTest, ASecondWriterIsRefusedWithTheNameOfTheFirstAndReadersAreNot) {
+  WriteBoard(NumberedAreas(4));
+  std::unique_ptr<AreaFile> held;
+  Holder holder([&] { held = AreaFile::OpenAreaFile(); });
+  try {
+    AreaFile::OpenAreaFile();
+    FAIL() << "a second writer opened the file";
+  } catch (const BoardInUse& in_use) {
+    EXPECT_EQ(in_use.Holder().pid, holder.Pid());
+    EXPECT_EQ(std::string(in_use.what()), "VIVUDUZ.DAT is open in " + OwnProgramName() +
+                                              ", process " + std::to_string(holder.Pid()));
+  }
+  // A reader does not wait for a writer that only has the file open.
+  const auto start = std::chrono::steady_clock::now();
+  auto reader = AreaFile::OpenAreaFileAt(kAreaFileName, SystemFileServices(), BoardAccess::kReader);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->AreaCount(), 4);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, board_lock::kQuietWait);
+  reader.reset();
+
+  // Once the writer is gone, killed or not, the next one opens the file.
+  holder.Kill();
+  EXPECT_NE(AreaFile::OpenAreaFile(), nullptr);
+}
+
+TEST_F(BoardLockTest, AReaderWaitsWhileRecordsMoveAndSaysSoAfterASecond) {
+  WriteBoard(NumberedAreas(4));
+  Holder holder([] {
+    const int fd = ::open(kAreaFileName, O_RDWR);
+    BoardHolder other;
+    if (!board_lock::TakeWriterSession(fd, other)) throw BoardInUse(kAreaFileName, other);
+    board_lock::BeginMove(fd);
+  });
+  std::vector<BoardHolder> notices;
+  std::unique_ptr<AreaFile> reader;
+  const auto start = std::chrono::steady_clock::now();
+  std::thread release([&] {
+    std::this_thread::sleep_for(board_lock::kQuietWait + std::chrono::milliseconds(500));
+    holder.Release();
+  });
+  reader = AreaFile::OpenAreaFileAt(kAreaFileName, SystemFileServices(), BoardAccess::kReader,
+                                    [&](const BoardHolder& writer) { notices.push_back(writer); });
+  release.join();
+  ASSERT_NE(reader, nullptr);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, board_lock::kQuietWait);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].pid, holder.Pid());
+}
+
+// A writer that replaces the file lets go of the old one only after the new one has the name:
+// a reader that waited on the old file reads the new one.
+TEST_F(BoardLockTest, AReaderThatWaitedOnAReplacedFileReadsTheNewOne) {
+  WriteBoard(NumberedAreas(4));
+  WriteBoard(NumberedAreas(7), {}, "NEW.DAT");
+  Holder holder([] { board_lock::BeginMove(::open(kAreaFileName, O_RDWR)); });
+  std::thread replace([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::rename("NEW.DAT", kAreaFileName);
+    holder.Release();
+  });
+  auto reader = AreaFile::OpenAreaFileAt(kAreaFileName, SystemFileServices(), BoardAccess::kReader);
+  replace.join();
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->AreaCount(), 7);
+}
+
+}  // namespace
+}  // namespace areafile::testing
