@@ -32,7 +32,7 @@ void RemoveStaleScratch(FileServices& services, const std::string& scratch) {
 // Errors of a call that the process may not make or the file system does not support, as
 // opposed to a fault of the disk.
 bool Unsupported(int rc) {
-  return rc == EPERM || rc == EINVAL || rc == ENOTSUP || rc == EOPNOTSUPP;
+  return rc == EPERM || rc == EINVAL || rc == ENOTSUP;  // EOPNOTSUPP is the same number
 }
 
 // Gives the new file the owner and group of the old one. Only a privileged process may give a
@@ -113,7 +113,7 @@ void ReplaceThroughScratch(FileServices& services, const std::string& target, co
   // do for it, but a disk that fails to is reported.
   const std::string directory = DirectoryOf(target);
   const int rc = Continuing([&] { return services.SyncDirectory(directory.c_str()); });
-  if (rc != EINVAL && rc != ENOTSUP && rc != EOPNOTSUPP) Check(rc);
+  if (rc != EINVAL && rc != ENOTSUP) Check(rc);
 }
 
 }  // namespace

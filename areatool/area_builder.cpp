@@ -121,11 +121,11 @@ std::optional<std::uint8_t> FlagOf(const Cell& cell, std::size_t field, RowCheck
 constexpr std::array<std::int8_t, 256> kHexValues = [] {
   std::array<std::int8_t, 256> values{};
   values.fill(-1);
-  for (int k = 0; k < 10; ++k)
-    values[static_cast<std::size_t>('0' + k)] = static_cast<std::int8_t>(k);
-  for (int k = 0; k < 6; ++k) {
-    values[static_cast<std::size_t>('A' + k)] = static_cast<std::int8_t>(10 + k);
-    values[static_cast<std::size_t>('a' + k)] = static_cast<std::int8_t>(10 + k);
+  for (std::size_t k = 0; k < 10; ++k)
+    values['0' + k] = static_cast<std::int8_t>(k);
+  for (std::size_t k = 0; k < 6; ++k) {
+    values['A' + k] = static_cast<std::int8_t>(10 + k);
+    values['a' + k] = static_cast<std::int8_t>(10 + k);
   }
   return values;
 }();

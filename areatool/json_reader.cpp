@@ -14,7 +14,6 @@ namespace areatool {
 namespace {
 
 namespace ondemand = simdjson::ondemand;
-using simdjson::error_code;
 using JsonType = ondemand::json_type;
 
 std::string_view TrimJsonBlanks(std::string_view text) {
@@ -46,6 +45,7 @@ class AreaWalk {
     if (document.get_array().get(areas) != simdjson::SUCCESS) return false;
     for (auto element : areas) {
       ondemand::value area;
+      // NOLINTNEXTLINE(performance-move-const-arg): get() is for an rvalue only, cheap or not
       if (std::move(element).get(area) != simdjson::SUCCESS || !Area(area)) return false;
     }
     // Anything after the array's end is no JSON of one value.

@@ -67,7 +67,10 @@ class Screen {
   Caret caret;
 
  private:
-  static std::size_t Index(int row, int col) { return static_cast<std::size_t>(row * kCols + col); }
+  static std::size_t Index(int row, int col) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(kCols) +
+           static_cast<std::size_t>(col);
+  }
   bool Inside(int row, int col) const {
     return row >= clip_top_ && row < clip_bottom_ && col >= clip_left_ && col < clip_right_;
   }

@@ -5,14 +5,14 @@
 #
 #   areaedit_install_packages build   what building the editor needs
 #   areaedit_install_packages test    that, and the test stack, the second compiler and its
-#                                     fuzzing runtime (libFuzzer), the formatter, the
+#                                     fuzzing runtime (libFuzzer), the formatter, clang-tidy, the
 #                                     manual-page and the packaging tools
 #   areaedit_install_packages bench   that, and Google Benchmark
 AREAEDIT_BUILD_PACKAGES=(cmake ninja-build g++ libncurses-dev libcsv-dev nlohmann-json3-dev
                          libsimdjson-dev)
 AREAEDIT_TEST_PACKAGES=("${AREAEDIT_BUILD_PACKAGES[@]}" pkg-config libgtest-dev libgmock-dev
-                        libvterm-dev locales clang libclang-rt-dev clang-format scdoc groff-base
-                        dpkg-dev file)
+                        libvterm-dev locales clang libclang-rt-dev clang-format clang-tidy scdoc
+                        groff-base dpkg-dev file)
 AREAEDIT_BENCH_PACKAGES=("${AREAEDIT_BUILD_PACKAGES[@]}" libbenchmark-dev)
 
 areaedit_missing_packages() {

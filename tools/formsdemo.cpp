@@ -18,16 +18,14 @@
 
 namespace {
 
-using forms::Color;
-using forms::ControlKind;
 using forms::Event;
 
 constexpr const char* kFruit[] = {"Apple", "Banana", "Cherry", "Damson",    "Elderberry",
                                   "Fig",   "Grape",  "Hazel",  "Ice apple", "Jujube"};
 
 forms::FormDefinition DemoWindow(forms::Desktop& desktop) {
-  using enum Color;
-  using enum ControlKind;
+  using enum forms::Color;
+  using enum forms::ControlKind;
   using forms::kNoColor;
   forms::FormDefinition d{.window = {.name = "Demo",
                                      .title = "Forms demo",

@@ -64,6 +64,7 @@ const std::vector<std::string> kOneOfEachReport = {
     "area 6: note: the same Description as area 1",
     "area 7: Description has blanks at its start, which a Save removes",
     "area 8: UploadPath does not end in a backslash",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one message, split to fit the line
     "area 9: note: FilePath fills its 60 characters without a closing backslash, which a Save "
     "cannot add",
     "area 10: Description has blanks at its end, which a Save removes",

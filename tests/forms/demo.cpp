@@ -8,7 +8,6 @@ namespace demo {
 
 using forms::Color;
 using forms::ControlKind;
-using forms::ControlLayout;
 using forms::Event;
 
 forms::ControlLayout Button(std::string_view name, int index, int top, int left, int tab,
@@ -18,7 +17,7 @@ forms::ControlLayout Button(std::string_view name, int index, int top, int left,
 }
 
 forms::FormDefinition DemoForm(std::string_view name, Log& log,
-                               std::function<void(int)> on_button) {
+                               const std::function<void(int)>& on_button) {
   using enum Color;
   using enum ControlKind;
   using forms::kNoColor;

@@ -35,7 +35,7 @@ forms::ControlLayout Button(std::string_view name, int index, int top, int left,
 
 // The demo window; `on_button` runs after the log line of a button press, with its index.
 forms::FormDefinition DemoForm(std::string_view name, Log& log,
-                               std::function<void(int)> on_button = {});
+                               const std::function<void(int)>& on_button = {});
 
 // A one-button window ("&OK" at client row 1, column 1, 3 x 12) whose press runs `on_ok`.
 forms::FormDefinition ButtonForm(std::string_view name, forms::Rect rect,

@@ -22,7 +22,8 @@ struct EndProgram {};
 class DesktopTest : public ::testing::Test {
  protected:
   // A window named `name` with one OK button (access letter O) running `on_ok`.
-  Window& Define(std::string_view name, std::function<void()> on_ok, Rect rect = {4, 10, 8, 30}) {
+  Window& Define(std::string_view name, const std::function<void()>& on_ok,
+                 Rect rect = {4, 10, 8, 30}) {
     desktop.Define(demo::ButtonForm(name, rect, [on_ok](int) { on_ok(); }));
     return desktop.Form(name);
   }

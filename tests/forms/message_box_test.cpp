@@ -18,8 +18,8 @@ using forms::testing::Driver;
 
 // A program that shows one message box on an empty desktop and returns the answer: 1 OK,
 // 2 Yes, 3 No; 9 when the input ended first.
-std::function<int(forms::Backend&)> BoxProgram(std::string text, MessageButtons buttons,
-                                               std::string title) {
+std::function<int(forms::Backend&)> BoxProgram(const std::string& text, MessageButtons buttons,
+                                               const std::string& title) {
   return [=](forms::Backend& backend) {
     forms::Desktop desktop(backend);
     try {

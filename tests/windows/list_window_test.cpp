@@ -17,7 +17,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
 
 // The line of an area whose five flags are 0.
 std::string PlainLine(int area, const std::string& description, int level = 10) {

@@ -161,7 +161,7 @@ std::vector<std::string> ProgramTest::Titles() const {
 std::string ProgramTest::ShownLine(int area) const {
   const std::string start = LineStart(area);
   for (int row = ListFirstLineRow(); row <= ListLastLineRow(); ++row) {
-    const std::string text = Cells(row, LineColumn(), ListEndColumn() - LineColumn());
+    std::string text = Cells(row, LineColumn(), ListEndColumn() - LineColumn());
     if (text.starts_with(start)) return text;
   }
   return {};
