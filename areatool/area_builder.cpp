@@ -181,6 +181,10 @@ bool TailNotGiven(const ImportRow& row, const Cell& cell) {
 
 }  // namespace
 
+AreaBuilder::AreaBuilder() {
+  records_.reserve(static_cast<std::size_t>(areafile::kMaxAreas));
+}
+
 void AreaBuilder::Add(const ImportRow& row) {
   ++rows_;
   if (rows_ == areafile::kMaxAreas + 1) {

@@ -86,9 +86,10 @@ class AreaWalk {
 
   bool Member(ondemand::field& field) {
     // The name's place first: unescaping the name takes it from the field.
-    const int line = LineOf(field.key().raw());
+    const char* raw = field.key().raw();
+    const int line = LineOf(raw);
     std::string_view name;
-    if (field.unescaped_key().get(name) != simdjson::SUCCESS) return false;
+    if (!Unescaped(raw, name) && field.unescaped_key().get(name) != simdjson::SUCCESS) return false;
     ondemand::value value = field.value();
     // The members come in record order as the export writes them: the one after the last is
     // tried first.
@@ -118,7 +119,11 @@ class AreaWalk {
     switch (type) {
       case JsonType::string: {
         std::string_view text;
-        if (value.get_string().get(text) != simdjson::SUCCESS) return false;
+        const char* raw = nullptr;
+        if (value.current_location().get(raw) != simdjson::SUCCESS) return false;
+        if (!Unescaped(raw + 1, text) && value.get_string().get(text) != simdjson::SUCCESS) {
+          return false;
+        }
         cell.type = Cell::Type::kText;
         cell.text.assign(text);
         return true;
@@ -149,6 +154,18 @@ class AreaWalk {
         return Skip(value);
     }
     return false;
+  }
+
+  // The string that starts at `raw` (just after its opening quote) when it holds no escape and
+  // so is its own value, as nearly every string is: the parser then writes no unescaped copy
+  // of it. The parser has found the string closed, its bytes UTF-8 and no control character.
+  static bool Unescaped(const char* raw, std::string_view& text) {
+    const char* end = raw;
+    while (*end != '"' && *end != '\\')
+      ++end;
+    if (*end != '"') return false;
+    text = std::string_view(raw, static_cast<std::size_t>(end - raw));
+    return true;
   }
 
   // A value of no interest: the parser passes over it when it reads on. Its inside is checked
