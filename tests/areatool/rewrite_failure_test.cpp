@@ -45,8 +45,10 @@ TEST_F(ImportRewrite, AFailureAtAnyCallLeavesTheOldFileOrTheWholeNewOne) {
     const char* call = areafile::testing::CallName(services.FailedCall());
     if (run.status == 0) {
       // A failure that costs nothing: the close of the file opened only to see that it is
-      // there.
-      EXPECT_EQ(services.FailedCall(), Call::kClose) << call;
+      // there, or the look at its size and the mapping that the read of its areas goes
+      // without, reading them from the file instead.
+      const Call failed = services.FailedCall();
+      EXPECT_TRUE(failed == Call::kClose || failed == Call::kStat || failed == Call::kMap) << call;
       EXPECT_EQ(FileBytes(), new_bytes) << call;
     } else {
       EXPECT_EQ(run.status, 3) << call;
