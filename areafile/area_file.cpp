@@ -206,17 +206,6 @@ void AreaFile::Exchange(ExchangeRedo& redo, const FileAreaRecord& a_record,
   WriteRecord(b, a_record);
 }
 
-void AreaFile::ExchangeAreas(const FileAreaRecord& a_record, const FileAreaRecord& b_record,
-                             std::int16_t a, std::int16_t b) {
-  const signals::Hold hold;
-  const board_lock::MovingRecords moving(fd_);
-  ExchangeRedo redo(services_, path_, info_.mode);
-  Exchange(redo, a_record, b_record, a, b);
-  Flush();
-  redo.Finish();
-  KeepIdentity();
-}
-
 void AreaFile::SwapAreas(std::int16_t a, std::int16_t b) {
   // Moving a record past the areas in use would lose it at the rewrite.
   if (a < 1 || b < 1 || a > area_count_ || b > area_count_) {

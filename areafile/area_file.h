@@ -90,14 +90,8 @@ class AreaFile {
   // Overwrites record n (n >= 1); one past the end extends the file.
   void WriteArea(std::int16_t n, const FileAreaRecord& record);
 
-  // Records a and b change places.
+  // Records a and b change places, through one exchange (below).
   void SwapAreas(std::int16_t a, std::int16_t b);
-  // Tells the exchange observer (a, b), then writes b_record at a and a_record at b. Before the
-  // two writes, both records and their numbers go to the redo record beside the file, which
-  // the operation removes at its end and the next opening completes if the process died
-  // between them: every area is in the file exactly once, and the file never grows for it.
-  void ExchangeAreas(const FileAreaRecord& a_record, const FileAreaRecord& b_record, std::int16_t a,
-                     std::int16_t b);
   // Opens a slot at area `current_area` by moving it and every later area up by one. Returns
   // false and writes nothing when the file already holds kMaxAreas areas.
   bool InsertAreaSlot(std::int16_t current_area);
@@ -126,6 +120,10 @@ class AreaFile {
   // The moves of records inside the operations above, without their flush.
   void ReadRecord(std::int16_t n, FileAreaRecord& record);
   void WriteRecord(std::int16_t n, const FileAreaRecord& record);
+  // Tells the exchange observer (a, b), then writes b_record at a and a_record at b. Before the
+  // two writes, both records and their numbers go to the redo record beside the file, which
+  // the operation removes at its end and the next opening completes if the process died
+  // between them: every area is in the file exactly once, and the file never grows for it.
   void Exchange(ExchangeRedo& redo, const FileAreaRecord& a_record, const FileAreaRecord& b_record,
                 std::int16_t a, std::int16_t b);
   // Puts every write so far on the disk.

@@ -210,19 +210,6 @@ TEST_F(AreaFileTest, SwapOfFarAreasTouchesOnlyThose) {
   EXPECT_EQ(FileBytes(), Bytes(areas));
 }
 
-TEST_F(AreaFileTest, ExchangeWritesTheGivenRecordsCrosswise) {
-  const std::vector<FileAreaRecord> areas = NumberedAreas(3);
-  WriteBoard(areas);
-  auto file = Open();
-  const FileAreaRecord a = Area("A", 40);
-  const FileAreaRecord b = Area("B", 41);
-  file->ExchangeAreas(a, b, 1, 3);
-  EXPECT_EQ(FileBytes(), Bytes({b, areas[1], a}));
-  // Past the end of the file, the gap reads as zero bytes and nothing else is left there.
-  file->ExchangeAreas(a, b, 2, 5);
-  EXPECT_EQ(FileBytes(), Bytes({b, b, a, FileAreaRecord{}, a}));
-}
-
 TEST_F(AreaFileTest, InsertOpensASlotByMovingLaterAreasUp) {
   const struct {
     int count;

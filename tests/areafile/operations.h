@@ -29,8 +29,6 @@ inline std::vector<Operation> ChangingOperations() {
       {"WriteAreaExtends", [four] { WriteBoard(four); },
        [](AreaFile& f) { f.WriteArea(5, Area("Added", 50)); }},
       {"SwapAreas", [four] { WriteBoard(four); }, [](AreaFile& f) { f.SwapAreas(1, 4); }},
-      {"ExchangeAreas", [four] { WriteBoard(four); },
-       [four](AreaFile& f) { f.ExchangeAreas(four[1], four[2], 2, 3); }},
       {"InsertAreaSlot", [four] { WriteBoard(four); },
        [](AreaFile& f) { ASSERT_TRUE(f.InsertAreaSlot(1)); }},
       {"RemoveArea", [four] { WriteBoard(four); }, [](AreaFile& f) { f.RemoveArea(1); }},
