@@ -3,6 +3,7 @@
 
 #include <simdjson.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -113,7 +114,7 @@ class AreaWalk {
   }
 
   // A member's value into its cell.
-  static bool Scalar(ondemand::value& value, Cell& cell) {
+  bool Scalar(ondemand::value& value, Cell& cell) const {
     JsonType type{};
     if (value.type().get(type) != simdjson::SUCCESS) return false;
     switch (type) {
@@ -159,12 +160,14 @@ class AreaWalk {
   // The string that starts at `raw` (just after its opening quote) when it holds no escape and
   // so is its own value, as nearly every string is: the parser then writes no unescaped copy
   // of it. The parser has found the string closed, its bytes UTF-8 and no control character.
-  static bool Unescaped(const char* raw, std::string_view& text) {
-    const char* end = raw;
-    while (*end != '"' && *end != '\\')
-      ++end;
-    if (*end != '"') return false;
-    text = std::string_view(raw, static_cast<std::size_t>(end - raw));
+  bool Unescaped(const char* raw, std::string_view& text) const {
+    // The closing quote is the first quote when no backslash comes before it.
+    const auto rest = static_cast<std::size_t>(text_.data() + text_.size() - raw);
+    const void* quote = std::memchr(raw, '"', rest);
+    if (quote == nullptr) return false;
+    const auto length = static_cast<std::size_t>(static_cast<const char*>(quote) - raw);
+    if (std::memchr(raw, '\\', length) != nullptr) return false;
+    text = std::string_view(raw, length);
     return true;
   }
 
