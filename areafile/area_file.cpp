@@ -23,6 +23,36 @@ off_t RecordOffset(std::int16_t n) {
   return static_cast<off_t>(n - 1) * static_cast<off_t>(kRecordSize);
 }
 
+const std::uint8_t* RecordAt(const std::uint8_t* records, int n) {
+  return records + static_cast<std::size_t>(n - 1) * kRecordSize;
+}
+
+// Tells the compiler that `record` may point elsewhere now, so that the record's bytes are read
+// again for the next comparison instead of kept in registers from the one before.
+void ReadAgain(const std::uint8_t*& record) {
+  asm volatile("" : "+r"(record));
+}
+
+// The first record from j on whose key sorts before record m's, or count + 1, with records
+// 1 ... count read in place. Both records of every comparison are read from the mapping; two
+// comparisons a step, whose reads do not wait for each other, and one branch on both results.
+int NextSmallerInPlace(const std::uint8_t* records, int count, int m, int j) {
+  const std::uint8_t* smallest = RecordAt(records, m);
+  const std::uint8_t* record = RecordAt(records, j);
+  for (; j < count; j += 2, record += 2 * kRecordSize) {
+    ReadAgain(smallest);
+    const bool first = DescriptionLess(record, smallest);
+    ReadAgain(smallest);
+    const bool second = DescriptionLess(record + kRecordSize, smallest);
+    if (first | second) return first ? j : j + 1;
+  }
+  if (j == count) {
+    ReadAgain(smallest);
+    if (DescriptionLess(record, smallest)) return j;
+  }
+  return count + 1;
+}
+
 }  // namespace
 
 AreaFile::AreaFile(FileServices& services, std::string path, int fd, const FileInfo& info,
@@ -263,23 +293,11 @@ void AreaFile::SortAreas() {
   const board_lock::MovingRecords moving(fd_);
   ExchangeRedo redo(services_, path_, info_.mode);
   bool written = false;
-  // The selection sort itself. `read(n, buffer)` reads record n and gives its 256 bytes: in
-  // place in the mapping of the file, or in `buffer` when it had to be read from the file.
-  auto sort = [&](auto&& read) {
-    auto load = [&](int n, FileAreaRecord& buffer) {
-      const std::uint8_t* bytes = read(n, buffer);
-      if (bytes != buffer.bytes.data()) std::memcpy(buffer.bytes.data(), bytes, kRecordSize);
-    };
-    // The first record from `j` on whose key sorts before record m's, or count + 1. Both records
-    // are read again from the file for every comparison; nothing of them is kept from one
-    // comparison to the next. Finding one leaves the loop, so that m changes on a branch rather
-    // than on a conditional move: the next comparison's reads need not wait for this one's result.
-    auto next_smaller = [&](int m, int j) {
-      for (; j <= count; ++j) {
-        if (DescriptionLess(read(j, sort_a_), read(m, sort_b_))) return j;
-      }
-      return j;
-    };
+  // The selection sort itself. `next_smaller(m, j)` gives the first record from j on whose key
+  // sorts before record m's, or count + 1; `load(n, buffer)` reads record n into `buffer`.
+  // Finding a smaller key leaves the search, so that m changes on a branch rather than on a
+  // conditional move: a comparison's reads need not wait for the one before.
+  auto sort = [&](auto&& next_smaller, auto&& load) {
     for (int i = 1; i <= count; ++i) {
       int m = i;
       for (int j = next_smaller(m, i + 1); j <= count; j = next_smaller(m, j + 1))
@@ -297,19 +315,26 @@ void AreaFile::SortAreas() {
   };
   const RecordMapping mapping(services_, fd_, area_count_);
   if (const std::uint8_t* records = mapping.AllRecords(area_count_)) {
-    sort([records](int n, FileAreaRecord&) {
-      const std::uint8_t* record = records + static_cast<std::size_t>(n - 1) * kRecordSize;
-      // Hides where the pointer came from, so that the compiler reads the record's bytes again
-      // at every comparison instead of keeping those of record m in registers.
-      asm volatile("" : "+r"(record));
-      return record;
-    });
+    sort([&](int m, int j) { return NextSmallerInPlace(records, count, m, j); },
+         [&](int n, FileAreaRecord& buffer) {
+           std::memcpy(buffer.bytes.data(), RecordAt(records, n), kRecordSize);
+         });
   } else {
-    sort([&](int n, FileAreaRecord& buffer) {
+    // Both records of every comparison read from the file into the two sort buffers.
+    auto read = [&](int n, FileAreaRecord& buffer) {
       const auto number = static_cast<std::int16_t>(n);
       if (!mapping.Read(number, buffer)) ReadRecord(number, buffer);
-      return static_cast<const std::uint8_t*>(buffer.bytes.data());
-    });
+    };
+    sort(
+        [&](int m, int j) {
+          for (; j <= count; ++j) {
+            read(j, sort_a_);
+            read(m, sort_b_);
+            if (DescriptionLess(sort_a_.bytes.data(), sort_b_.bytes.data())) return j;
+          }
+          return j;
+        },
+        read);
   }
   if (written) {
     Flush();

@@ -38,6 +38,10 @@ inline bool DescriptionLess(const std::uint8_t* a, const std::uint8_t* b) {
   }
   const unsigned length_a = a[kLength];
   const unsigned length_b = b[kLength];
+  // Most values are eight characters or longer: the first difference then lies inside both.
+  if (length_a >= 8 && length_b >= 8) [[likely]] {
+    return first_a < first_b;
+  }
   const auto differs_at = static_cast<unsigned>(__builtin_clzll(first_a ^ first_b)) / 8;
   // A place below eight lies inside a value of length L exactly when it lies inside one of
   // L limited to the capacity; and when it lies past the shorter length, that length is below
