@@ -119,6 +119,30 @@ int OpenRegular(FileServices& services, const std::string& path, bool& read_only
   return fd;
 }
 
+// An exchange that a killed process or a failed write left half done is made whole before the
+// areas are read. A live writer's exchange is never met here (its redo record goes before it
+// lets go of the moving records); one left by a dead writer is completed by one process at a
+// time, holding the records from readers, as an operation would.
+void CompleteLeftExchange(FileServices& services, const std::string& path, int fd, bool read_only,
+                          off_t size, BoardAccess access) {
+  FileInfo redo;
+  const std::string redo_path = RedoPathFor(path);
+  const int rc = Continuing([&] { return services.LookUp(redo_path.c_str(), redo); });
+  if (rc == ENOENT) return;
+  Check(rc);
+  // A reader lets go of its shared hold first: two readers each waiting to make theirs
+  // exclusive would wait for ever.
+  if (access == BoardAccess::kReader) board_lock::EndMove(fd);
+  board_lock::BeginMove(fd);
+  CompletePendingExchange(services, path, fd, !read_only, size);
+  // Back to what the access holds; a reader's exclusive hold becomes shared at once.
+  if (access == BoardAccess::kReader) {
+    board_lock::BeginRead(fd, {});
+  } else {
+    board_lock::EndMove(fd);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<AreaFile> AreaFile::OpenPath(FileServices& services, const std::string& path,
@@ -165,9 +189,7 @@ std::unique_ptr<AreaFile> AreaFile::OpenPath(FileServices& services, const std::
       throw Failure(FailureCode::kOverflow);
     }
     try {
-      // An exchange that a killed process or a failed write left half done is made whole
-      // first. Under the lock: the writer of a live exchange holds its records until it is done.
-      CompletePendingExchange(services, path, fd, !read_only, info.size);
+      CompleteLeftExchange(services, path, fd, read_only, info.size, access);
     } catch (...) {
       services.Close(fd);
       throw;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -146,6 +147,41 @@ TEST_F(BoardLockTest, AReaderThatWaitedOnAReplacedFileReadsTheNewOne) {
   replace.join();
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->AreaCount(), 7);
+}
+
+// An editor killed in the middle of an exchange leaves its redo record; a reader that comes
+// first makes the exchange whole (holding the records from other readers) and reads every
+// area exactly once.
+TEST_F(BoardLockTest, AReaderCompletesTheExchangeOfAKilledWriterAndReadsEveryAreaOnce) {
+  const std::vector<FileAreaRecord> areas = Areas({"f", "e", "d", "c", "b", "a"});
+  WriteBoard(areas);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // The redo record is the first write of the exchange, its two records the next two: the
+    // kill comes between those.
+    TriggerServices services(
+        3, [] { ::raise(SIGKILL); }, true);
+    AreaFile::OpenAreaFile(services)->SortAreas();
+    _exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(Exists((std::string(kAreaFileName) + ".REDO").c_str()));
+
+  auto reader = AreaFile::OpenAreaFileAt(kAreaFileName, SystemFileServices(), BoardAccess::kReader);
+  ASSERT_NE(reader, nullptr);
+  std::vector<FileAreaRecord> read(static_cast<std::size_t>(reader->AreaCount()));
+  for (std::size_t n = 1; n <= read.size(); ++n)
+    reader->ReadArea(static_cast<std::int16_t>(n), read[n - 1]);
+  EXPECT_FALSE(Exists((std::string(kAreaFileName) + ".REDO").c_str()));
+  std::vector<FileAreaRecord> expected = areas;
+  const auto by_bytes = [](const FileAreaRecord& x, const FileAreaRecord& y) {
+    return x.bytes < y.bytes;
+  };
+  std::sort(expected.begin(), expected.end(), by_bytes);
+  std::sort(read.begin(), read.end(), by_bytes);
+  EXPECT_EQ(read, expected);
 }
 
 }  // namespace
