@@ -120,18 +120,23 @@ void SortFloor(benchmark::State& state, int count) {
 
 // --- Load ---------------------------------------------------------------------------------
 
+// As the list window loads: every area read through the file's mapping, its line built in one
+// reused buffer and kept in one text of all lines.
 void Load(benchmark::State& state) {
   WriteBoard(kManyAreas, 12);
-  std::vector<std::string> lines;
-  lines.reserve(kManyAreas);
+  std::string lines;
+  std::string line;
   FileAreaRecord record;
   for (auto _ : state) {
     lines.clear();
     auto file = Open();
+    AreaFile::Reader reader(*file);
     for (int n = 1; n <= file->AreaCount(); ++n) {
       const auto number = static_cast<std::int16_t>(n);
-      file->ReadArea(number, record);
-      lines.push_back(areafile::AreaListLine(number, record));
+      reader.ReadArea(number, record);
+      line.clear();
+      areafile::AppendAreaListLine(line, number, record);
+      lines.append(line);
     }
     benchmark::DoNotOptimize(lines.data());
   }
