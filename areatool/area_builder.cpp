@@ -181,7 +181,7 @@ bool TailNotGiven(const ImportRow& row, const Cell& cell) {
 
 }  // namespace
 
-AreaBuilder::AreaBuilder() {
+void AreaBuilder::ReserveEveryArea() {
   records_.reserve(static_cast<std::size_t>(areafile::kMaxAreas));
 }
 

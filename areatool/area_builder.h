@@ -13,9 +13,9 @@ namespace areatool {
 
 class AreaBuilder {
  public:
-  // Room for every area the file can hold, taken once: the memory is only address space until
-  // records fill it, and a large import then never copies its records to grow.
-  AreaBuilder();
+  // Takes room for every area the file can hold at once: the memory is only address space
+  // until records fill it, and a large import then never copies its records to grow.
+  void ReserveEveryArea();
 
   // Checks every value of the row and, when all fit, adds its record. The record is what the
   // editor's Save makes of the same values typed into a fresh area: strings trimmed of blanks,
