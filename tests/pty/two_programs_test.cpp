@@ -153,7 +153,8 @@ const SecondProgram kSecondPrograms[] = {
        ASSERT_TRUE(second.WaitFor("Pimlo's File Editor")) << second.Text();
        second.Key(Named::kEnter);
        ASSERT_TRUE(second.WaitFor("File in use.")) << second.Text();
-       EXPECT_TRUE(second.Shows(InUse(editor) + ".")) << second.Text();
+       // The box's lines may arrive a moment after its title.
+       EXPECT_TRUE(second.WaitFor(InUse(editor) + ".")) << second.Text();
        EXPECT_FALSE(second.Shows("Zare Devi File Areas")) << second.Text();
        second.Key(Named::kEnter);
        const auto status = second.WaitExit();
@@ -227,7 +228,10 @@ TEST(TwoPrograms, ReadersDuringAnAlphaReadEveryAreaOnce) {
   editor.Key(Named::kEnd);
   ASSERT_TRUE(editor.WaitFor(" 3000. ")) << editor.Text();
   editor.Alt('a');
-  ASSERT_TRUE(editor.WaitFor("Swapping")) << editor.Text();
+  // The sort has begun (or, on a fast build, is already done).
+  ASSERT_TRUE(editor.WaitUntil([&] {
+    return editor.Shows("Swapping") || editor.Shows("Pimlo's FileArea Editor.");
+  })) << editor.Text();
   int readers = 0;
   // Until the list is rebuilt after the sort (its title comes back), and a few more.
   for (int after_the_sort = 0; after_the_sort < 3; ++readers) {
