@@ -2,7 +2,6 @@
 #include "areatool/text_position.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace areatool {
 
@@ -12,23 +11,15 @@ TextPosition::TextPosition(std::string_view text)
 int TextPosition::LineAt(std::size_t offset) {
   offset = std::min(offset, text_.size());
   if (offset <= counted_) return line_;
-  if (!has_carriage_returns_) {
-    // Only LF ends a line here: memchr finds them far faster than a loop over every byte.
-    const char* at = text_.data() + counted_;
-    const char* const end = text_.data() + offset;
-    while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
-      at = static_cast<const char*>(found) + 1;
-      ++line_;
-      line_start_ = static_cast<std::size_t>(at - text_.data());
-    }
-  } else {
+  const char* const from = text_.data() + counted_;
+  const char* const to = text_.data() + offset;
+  // A count over the bytes, which the compiler turns into vector instructions; only a text with
+  // CRs needs the look at each one's next byte.
+  line_ += static_cast<int>(std::count(from, to, '\n'));
+  if (has_carriage_returns_) {
     for (std::size_t k = counted_; k < offset; ++k) {
-      const char c = text_[k];
       // The CR of a CR LF is no line break of its own; its LF is.
-      if (c == '\n' || (c == '\r' && (k + 1 >= text_.size() || text_[k + 1] != '\n'))) {
-        ++line_;
-        line_start_ = k + 1;
-      }
+      if (text_[k] == '\r' && (k + 1 >= text_.size() || text_[k + 1] != '\n')) ++line_;
     }
   }
   counted_ = offset;
@@ -39,8 +30,11 @@ TextPlace TextPosition::PlaceAt(std::size_t offset) {
   offset = std::min(offset, text_.size());
   TextPlace place;
   place.line = LineAt(offset);
+  // The line starts after the last line break before the offset.
+  const std::size_t last_break = text_.substr(0, offset).find_last_of("\r\n");
+  const std::size_t line_start = last_break == std::string_view::npos ? 0 : last_break + 1;
   // Every byte that does not continue a UTF-8 character starts one.
-  for (std::size_t k = line_start_; k < offset; ++k) {
+  for (std::size_t k = line_start; k < offset; ++k) {
     if ((static_cast<unsigned char>(text_[k]) & 0xC0) != 0x80) ++place.column;
   }
   return place;

@@ -27,8 +27,7 @@ class TextPosition {
  private:
   std::string_view text_;
   bool has_carriage_returns_;
-  std::size_t counted_ = 0;     // the line breaks before this offset are counted
-  std::size_t line_start_ = 0;  // the offset of the first byte of the line of `counted_`
+  std::size_t counted_ = 0;  // the line breaks before this offset are counted
   int line_ = 1;
 };
 
