@@ -22,25 +22,18 @@ class ListLines {
     return std::string_view(text_).substr(starts_[at], end - starts_[at]);
   }
 
+  // The removed lines' text and starts are dropped when a line is added once they outweigh the
+  // kept ones, so that a list that keeps adding and removing lines stays in proportion to its
+  // lines. A list emptied line by line (a rebuild) moves nothing: its last removal clears it.
   void push_back(std::string_view line) {
+    if (first_ > 0 && first_ >= size()) DropRemoved();
     starts_.push_back(text_.size());
     text_.append(line);
   }
 
-  // The first line's text and start are dropped once the removed lines outweigh the kept ones,
-  // so that a list that keeps adding and removing lines stays in proportion to its lines.
   void pop_front() {
     ++first_;
-    if (first_ == starts_.size()) {
-      clear();
-    } else if (first_ >= size()) {
-      const std::size_t removed = starts_[first_];
-      text_.erase(0, removed);
-      starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(first_));
-      for (std::size_t& start : starts_)
-        start -= removed;
-      first_ = 0;
-    }
+    if (first_ == starts_.size()) clear();
   }
 
   // Room for `lines` more lines of `characters` more characters in all.
@@ -56,6 +49,15 @@ class ListLines {
   }
 
  private:
+  void DropRemoved() {
+    const std::size_t removed = starts_[first_];
+    text_.erase(0, removed);
+    starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(first_));
+    for (std::size_t& start : starts_)
+      start -= removed;
+    first_ = 0;
+  }
+
   std::string text_;
   std::vector<std::size_t> starts_;  // where each line begins in text_; the removed ones first
   std::size_t first_ = 0;            // how many lines at the front are removed
