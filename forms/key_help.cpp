@@ -49,6 +49,20 @@ std::vector<std::string> AccessLetterLines(const Window::Impl& window) {
   return lines;
 }
 
+// Two buttons of one array that the focus can reach: the arrows move between them.
+bool HoldsAButtonRow(const Window::Impl& window) {
+  const auto& controls = window.Controls();
+  for (auto a = controls.begin(); a != controls.end(); ++a) {
+    if ((*a)->Kind() != ControlKind::kCommandButton || !(*a)->IsTabStop()) continue;
+    const bool partner = std::any_of(std::next(a), controls.end(), [&](const auto& b) {
+      return b->Kind() == ControlKind::kCommandButton && b->IsTabStop() &&
+             b->Name() == (*a)->Name();
+    });
+    if (partner) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> KeyHelpLines(const Window::Impl& window) {
@@ -64,6 +78,9 @@ std::vector<std::string> KeyHelpLines(const Window::Impl& window) {
   }
   if (Holds(window, ControlKind::kCommandButton)) {
     lines.push_back(Entry("Enter, Space", "press the button that has the focus"));
+  }
+  if (HoldsAButtonRow(window)) {
+    lines.push_back(Entry("Arrows on a button", "the next, the previous button"));
   }
   if (window.Cancel() != nullptr) {
     lines.push_back(

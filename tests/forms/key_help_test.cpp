@@ -26,9 +26,9 @@ class KeyHelpTest : public demo::DemoTest {
 
 TEST_F(KeyHelpTest, F1ShowsTheKeysOfTheFocusedWindowAndRunsNoProcedure) {
   Keys({"F1"});
-  for (const char* text :
-       {"Keys", "Tab, Shift+Tab", "Alt+A Add", "Alt+X Exit", "Alt+M Modal", "Alt+Y Yes",
-        "Typing in a list", "Left, Right", "Arrows", "Alt+Space", "Alt+F4", "OK"}) {
+  for (const char* text : {"Keys", "Tab, Shift+Tab", "Alt+A Add", "Alt+X Exit", "Alt+M Modal",
+                           "Alt+Y Yes", "Typing in a list", "Left, Right", "Arrows",
+                           "Arrows on a button", "Alt+Space", "Alt+F4", "OK"}) {
     EXPECT_TRUE(Shows(text)) << text;
   }
   // The lines stand as one block, left-aligned.
@@ -61,7 +61,8 @@ TEST_F(KeyHelpTest, TheHelpNamesOnlyWhatTheWindowHolds) {
   Keys({"F1"});
   EXPECT_TRUE(Shows("Alt+O OK"));
   EXPECT_TRUE(Shows("Enter, Space"));
-  for (const char* text : {"Alt+A Add", "Typing in a list", "Left, Right", "Tab, Shift+Tab"}) {
+  for (const char* text :
+       {"Alt+A Add", "Typing in a list", "Left, Right", "Tab, Shift+Tab", "Arrows on a button"}) {
     EXPECT_FALSE(Shows(text)) << text;
   }
 }

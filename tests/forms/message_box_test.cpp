@@ -79,6 +79,17 @@ TEST(MessageBox, KeysThatAnswer) {
   }
 }
 
+// F1 over a box names the arrows where they move between its buttons, and only there.
+TEST(MessageBox, TheKeyHelpNamesTheArrowsOfAYesNoBox) {
+  for (const auto& [buttons, named] :
+       {std::pair{MessageButtons::kYesNo, true}, std::pair{MessageButtons::kOk, false}}) {
+    Driver p(BoxProgram("Question?", buttons, "Title"));
+    p.Key("F1");
+    ASSERT_TRUE(p.Shows("this help"));
+    EXPECT_EQ(p.Shows("Arrows on a button"), named) << p.Text();
+  }
+}
+
 TEST(MessageBox, ClickOnAButtonAnswers) {
   Driver p(BoxProgram("Sure?", MessageButtons::kYesNo, ""));
   const auto no = p.Find("No");
