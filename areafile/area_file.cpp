@@ -370,6 +370,9 @@ void AreaFile::DropRecordsPastTheAreas() {
   if (fd_ < 0 || read_only_) return;
   const signals::Hold hold;
   const board_lock::MovingRecords moving(fd_);
+  // Records past the areas of a file that another program changed meanwhile are that
+  // program's (areas it appended, say), not what a Remove left here.
+  if (ChangedOutside()) return;
   FileInfo info;
   Check(Continuing([&] { return services_.Stat(fd_, info); }));
   const off_t record = static_cast<off_t>(kRecordSize);

@@ -103,7 +103,7 @@ class AreaFile {
   // For an end without the rewrite: the records past the areas in use that a Remove left are
   // cut off, so that the next start does not count them as areas again; the bytes of a
   // trailing partial record stay after the areas. Nothing else changes, and a file without
-  // such records is not touched.
+  // such records, or one that another program changed since the last own write, is not touched.
   void DropRecordsPastTheAreas();
   // Replaces the file with one of exactly AreaCount records, through TEMPTXT.DAT beside it
   // (ReplaceAreaFile), and closes the file. It holds the old or the new contents at every
