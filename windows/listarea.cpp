@@ -273,8 +273,7 @@ bool ChangedOutside(ProgramState& state, int index) {
     if (rewrite) Exit(state);
     return true;
   }
-  Tell(state, kChangedText, kChangedTitle);
-  ReadTheFileAgain(state);
+  ReadTheFileChangedOutside(state);
   return true;
 }
 
@@ -284,6 +283,11 @@ void ListCommandClick(ProgramState& state, int index) {
 }
 
 }  // namespace
+
+void ReadTheFileChangedOutside(ProgramState& state) {
+  Tell(state, kChangedText, kChangedTitle);
+  ReadTheFileAgain(state);
+}
 
 forms::FormDefinition ListareaLayout() {
   return {.window = kWindow, .controls = Controls()};

@@ -70,6 +70,10 @@ inline constexpr std::string_view kChangedExitText =
     "VIVUDUZ.DAT was changed by another program.\rRewrite it as it is now and end?\r(No reads "
     "its areas again.)";
 
+// For a command that found the file changed by another program: the operator is told, and the
+// areas are read again and listed anew, as at start-up.
+void ReadTheFileChangedOutside(ProgramState& state);
+
 // The window's layout tables, without the event table.
 forms::FormDefinition ListareaLayout();
 // The window's layout and event table.

@@ -7,6 +7,7 @@
 #include "forms/desktop.h"
 #include "forms/layout.h"
 #include "windows/command_table.h"
+#include "windows/listarea.h"
 #include "windows/module.h"
 #include "windows/shared.h"
 
@@ -121,8 +122,14 @@ void Exit(ProgramState& state) {
   RefreshAreaList(state);
 }
 
-// Save: the shown area is written at CurrentArea, whatever the Area Number box says.
+// Save: the shown area is written at CurrentArea, whatever the Area Number box says. When a
+// program that takes no lock changed the file meanwhile, that number may name another area
+// now: nothing is written, and the list shows the areas read again.
 void Save(ProgramState& state) {
+  if (state.Areas().ChangedOutside()) {
+    state.desktop.Hide(Editor(state));
+    return ReadTheFileChangedOutside(state);
+  }
   if (!SaveEditor(state)) return;
   state.Areas().WriteArea(state.CurrentArea, state.EditorRecord);
 }

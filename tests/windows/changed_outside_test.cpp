@@ -99,6 +99,33 @@ TEST_F(ChangedOutside, ACommandAfterAChangeReadsTheAreasAgainInsteadOfActing) {
   }
 }
 
+// The editor's Save would write the shown area at a number that may name another area now, and
+// its write would hide the change from every later command: it writes nothing, and the list
+// shows the areas read again.
+TEST_F(ChangedOutside, ASaveAfterAChangeWritesNothingAndReadsTheAreasAgain) {
+  for (const OutsideChange& c : Changes()) {
+    SCOPED_TRACE(c.name);
+    WriteBoard(NumberedAreas(3));
+    auto& p = OpenList();
+    p.Key("A-e");
+    Retype(editor::kDescription, "Typed here");
+    c.change();
+    p.Key("A-s");
+    EXPECT_TRUE(ShowsMessage(kChangedTitle, kChangedLines)) << p.Text();
+    p.Key("Enter");
+    EXPECT_EQ(Board(), BoardBytes(c.areas));
+    EXPECT_TRUE(ListFocused()) << p.Text();
+    for (std::size_t n = 1; n <= c.areas.size(); ++n)
+      EXPECT_EQ(ShownLine(static_cast<int>(n)).substr(0, 4 + c.areas[n - 1].description.size()),
+                " " + std::to_string(n) + ". " + c.areas[n - 1].description);
+    // Exit then rewrites the file as the other program left it, without a question.
+    p.Key("A-x");
+    EXPECT_FALSE(ShowsMessage(kChangedTitle, kExitLines)) << p.Text();
+    ASSERT_TRUE(p.Finished());
+    EXPECT_EQ(Board(), BoardBytes(c.areas));
+  }
+}
+
 TEST_F(ChangedOutside, ExitAsksBeforeItRewritesAChangedFile) {
   for (const bool rewrite : {false, true}) {
     SCOPED_TRACE(rewrite ? "Yes" : "No");
