@@ -194,7 +194,14 @@ std::unique_ptr<AreaFile> AreaFile::OpenPath(FileServices& services, const std::
       services.Close(fd);
       throw;
     }
-    return std::unique_ptr<AreaFile>(new AreaFile(services, path, fd, info, read_only));
+    std::unique_ptr<AreaFile> file(new AreaFile(services, path, fd, info, read_only));
+    if (access == BoardAccess::kWriter) {
+      board_lock::PublishAreaCount(fd, file->area_count_);
+    } else if (const auto writers = board_lock::PublishedAreaCount(fd)) {
+      // Records past the writer's areas (a Remove's old last record) are no areas.
+      file->area_count_ = std::min(file->area_count_, *writers);
+    }
+    return file;
   }
 }
 
@@ -289,6 +296,7 @@ bool AreaFile::InsertAreaSlot(std::int16_t current_area) {
   Flush();
   KeepIdentity();
   ++area_count_;
+  board_lock::PublishAreaCount(fd_, area_count_);
   return true;
 }
 
@@ -306,6 +314,7 @@ void AreaFile::RemoveArea(std::int16_t current_area) {
   Flush();
   KeepIdentity();
   --area_count_;
+  board_lock::PublishAreaCount(fd_, area_count_);
 }
 
 void AreaFile::SortAreas() {

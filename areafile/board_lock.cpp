@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <limits>
 #include <thread>
 #include <utility>
 
@@ -22,6 +23,11 @@ constexpr off_t kSessionByte = kLockBase;
 constexpr off_t kMovingByte = kLockBase + 1;
 // A process lock of the writer, for its holder's process id.
 constexpr off_t kHolderByte = kLockBase + 2;
+// Held exclusively by the writer over 1 + its area count bytes from here: the length of the
+// lock that a reader meets there tells the count.
+constexpr off_t kCountBase = kLockBase + 16;
+constexpr off_t kMaxAreaCount = std::numeric_limits<std::int16_t>::max();
+constexpr off_t kCountEnd = kCountBase + 1 + kMaxAreaCount;
 
 struct flock Range(short type, off_t start) {
   struct flock range {};
@@ -94,6 +100,24 @@ bool TakeWriterSession(int fd, BoardHolder& holder) {
   struct flock own = Range(F_WRLCK, kHolderByte);
   Control(fd, F_SETLK, own);
   return true;
+}
+
+void PublishAreaCount(int fd, std::int16_t count) {
+  const off_t end = kCountBase + 1 + count;
+  struct flock held = Range(F_WRLCK, kCountBase);
+  held.l_len = end - kCountBase;
+  if (Control(fd, F_OFD_SETLK, held) != 0) return;  // no lock, no count: readers count records
+  struct flock rest = Range(F_UNLCK, end);
+  rest.l_len = kCountEnd - end;
+  Control(fd, F_OFD_SETLK, rest);
+}
+
+std::optional<std::int16_t> PublishedAreaCount(int fd) {
+  struct flock probe = Range(F_RDLCK, kCountBase);
+  if (Control(fd, F_OFD_GETLK, probe) != 0 || probe.l_type == F_UNLCK) return std::nullopt;
+  if (probe.l_start != kCountBase || probe.l_len < 1 || probe.l_len > 1 + kMaxAreaCount)
+    return std::nullopt;
+  return static_cast<std::int16_t>(probe.l_len - 1);
 }
 
 void BeginMove(int fd) {

@@ -12,7 +12,9 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -50,6 +52,13 @@ inline constexpr std::chrono::milliseconds kQuietWait{1000};
 // holds it; then `holder` names that one where it can. A file system that knows no locks
 // gives the session without one.
 bool TakeWriterSession(int fd, BoardHolder& holder);
+
+// The writer's number of areas, for its readers: its file may hold records past them (the old
+// last record after a Remove, until the rewrite), which are no areas. The writer tells it after
+// taking the session and with every change, while it holds off the readers.
+void PublishAreaCount(int fd, std::int16_t count);
+// What the writer of the file told; none without a writer that tells one.
+std::optional<std::int16_t> PublishedAreaCount(int fd);
 
 // Exclusive while a writer moves records; waits until the readers have read.
 void BeginMove(int fd);

@@ -62,14 +62,6 @@ bool Holds(const std::vector<std::uint8_t>& bytes, const FileAreaRecord& record)
   return Holds(bytes, Bytes({record}));
 }
 
-std::vector<FileAreaRecord> Pick(const std::vector<FileAreaRecord>& areas,
-                                 std::initializer_list<int> numbers) {
-  std::vector<FileAreaRecord> picked;
-  for (int n : numbers)
-    picked.push_back(areas[static_cast<std::size_t>(n - 1)]);
-  return picked;
-}
-
 TEST_F(AreaFileTest, OpenFindsOnlyARegularFileOfThatName) {
   EXPECT_EQ(AreaFile::OpenAreaFile(), nullptr);
   EXPECT_FALSE(Exists(kAreaFileName));  // nothing is created

@@ -132,6 +132,40 @@ TEST_F(BoardLockTest, AReaderWaitsWhileRecordsMoveAndSaysSoAfterASecond) {
   EXPECT_EQ(notices[0].pid, holder.Pid());
 }
 
+// A writer's file may hold records past its areas (the old last record after a Remove, until
+// its rewrite); a reader beside it reads the writer's areas, each once, and not those records.
+TEST_F(BoardLockTest, AReaderBesideAWriterReadsItsAreasNotTheRecordsARemoveLeft) {
+  const std::vector<FileAreaRecord> areas = NumberedAreas(4);
+  WriteBoard(areas);
+  const auto read_areas = [] {
+    auto reader =
+        AreaFile::OpenAreaFileAt(kAreaFileName, SystemFileServices(), BoardAccess::kReader);
+    std::vector<FileAreaRecord> read(static_cast<std::size_t>(reader->AreaCount()));
+    for (std::size_t n = 1; n <= read.size(); ++n)
+      reader->ReadArea(static_cast<std::int16_t>(n), read[n - 1]);
+    return read;
+  };
+  {
+    std::unique_ptr<AreaFile> held;
+    Holder other_process([&] {
+      held = AreaFile::OpenAreaFile();
+      held->RemoveArea(2);
+    });
+    EXPECT_EQ(read_areas(), Pick(areas, {1, 3, 4}));
+  }
+  WriteBoard(areas);
+  auto writer = AreaFile::OpenAreaFile();
+  EXPECT_EQ(read_areas(), areas);
+  writer->RemoveArea(1);  // 2 3 4 | 4
+  writer->RemoveArea(3);  // 2 3 | 4 4
+  EXPECT_EQ(read_areas(), Pick(areas, {2, 3}));
+  ASSERT_TRUE(writer->InsertAreaSlot(1));  // 2 2 3 | 4
+  EXPECT_EQ(read_areas(), Pick(areas, {2, 2, 3}));
+  // Without a writer every whole record is an area.
+  writer.reset();
+  EXPECT_EQ(read_areas(), Pick(areas, {2, 2, 3, 4}));
+}
+
 // A writer that replaces the file lets go of the old one only after the new one has the name:
 // a reader that waited on the old file reads the new one.
 TEST_F(BoardLockTest, AReaderThatWaitedOnAReplacedFileReadsTheNewOne) {

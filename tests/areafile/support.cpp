@@ -75,6 +75,14 @@ void WriteBoard(const std::vector<FileAreaRecord>& records, std::string_view tra
   WriteBytes(bytes, name);
 }
 
+std::vector<FileAreaRecord> Pick(const std::vector<FileAreaRecord>& areas,
+                                 std::initializer_list<int> numbers) {
+  std::vector<FileAreaRecord> picked;
+  for (int n : numbers)
+    picked.push_back(areas[static_cast<std::size_t>(n - 1)]);
+  return picked;
+}
+
 void WriteBytes(const std::vector<std::uint8_t>& bytes, const char* name) {
   // A board written afresh has no exchange pending beside it.
   std::filesystem::remove(RedoPathFor(name));

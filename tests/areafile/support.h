@@ -40,6 +40,10 @@ std::vector<FileAreaRecord> Areas(std::initializer_list<std::string_view> descri
 // Areas "Area 1" ... "Area n" with ids 1 ... n.
 std::vector<FileAreaRecord> NumberedAreas(int n);
 
+// The areas of these numbers (1-based), in this order.
+std::vector<FileAreaRecord> Pick(const std::vector<FileAreaRecord>& areas,
+                                 std::initializer_list<int> numbers);
+
 std::vector<std::uint8_t> Bytes(const std::vector<FileAreaRecord>& records);
 // Writes the records, then `trailing` bytes, as the file `name` (removing a redo record beside
 // it).
