@@ -17,7 +17,20 @@
 namespace windows::testing {
 namespace {
 
-using ChangedOutside = ProgramTest;
+class ChangedOutside : public ProgramTest {
+ protected:
+  // The list starts with these areas' numbers and descriptions.
+  void ExpectListed(const std::vector<Area>& areas) const {
+    for (std::size_t n = 1; n <= areas.size(); ++n) {
+      // Built by appending: GCC 12 warns falsely (-Wrestrict) of a literal put before a string.
+      std::string start(1, ' ');
+      start += std::to_string(n);
+      start += ". ";
+      start += areas[n - 1].description;
+      EXPECT_EQ(ShownLine(static_cast<int>(n)).substr(0, start.size()), start);
+    }
+  }
+};
 
 const std::vector<std::string> kChangedLines = {"VIVUDUZ.DAT was changed by another program.",
                                                 "Its areas are read again from the file."};
@@ -83,9 +96,7 @@ TEST_F(ChangedOutside, ACommandAfterAChangeReadsTheAreasAgainInsteadOfActing) {
     EXPECT_TRUE(ShowsMessage(kChangedTitle, kChangedLines)) << p.Text();
     p.Key("Enter");
     EXPECT_EQ(Board(), BoardBytes(c.areas));
-    for (std::size_t n = 1; n <= c.areas.size(); ++n)
-      EXPECT_EQ(ShownLine(static_cast<int>(n)).substr(0, 4 + c.areas[n - 1].description.size()),
-                " " + std::to_string(n) + ". " + c.areas[n - 1].description);
+    ExpectListed(c.areas);
     // The next command runs on the file as it is now.
     p.Key("A-a");
     EXPECT_FALSE(ShowsMessage(kChangedTitle, kChangedLines));
@@ -115,9 +126,7 @@ TEST_F(ChangedOutside, ASaveAfterAChangeWritesNothingAndReadsTheAreasAgain) {
     p.Key("Enter");
     EXPECT_EQ(Board(), BoardBytes(c.areas));
     EXPECT_TRUE(ListFocused()) << p.Text();
-    for (std::size_t n = 1; n <= c.areas.size(); ++n)
-      EXPECT_EQ(ShownLine(static_cast<int>(n)).substr(0, 4 + c.areas[n - 1].description.size()),
-                " " + std::to_string(n) + ". " + c.areas[n - 1].description);
+    ExpectListed(c.areas);
     // Exit then rewrites the file as the other program left it, without a question.
     p.Key("A-x");
     EXPECT_FALSE(ShowsMessage(kChangedTitle, kExitLines)) << p.Text();
