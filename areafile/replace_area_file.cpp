@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "areafile/area_file.h"
@@ -116,6 +117,19 @@ void ReplaceThroughScratch(FileServices& services, const std::string& target, co
   if (rc != EINVAL && rc != ENOTSUP) Check(rc);
 }
 
+// The regular file that a replacement of `path` replaces, a link followed, described in
+// `info`; none when there is no file at `path` yet.
+std::optional<std::string> ReplacedFile(FileServices& services, const std::string& path,
+                                        FileInfo& info) {
+  const int rc = Continuing([&] { return services.LookUp(path.c_str(), info); });
+  if (rc == ENOENT) return std::nullopt;
+  Check(rc);
+  std::string target = ResolveAreaFile(services, path, info);
+  // A directory, a device or a link to nothing is not replaced by a file.
+  if (target.empty()) throw Failure(FailureCode::kPathFileAccessError);
+  return target;
+}
+
 }  // namespace
 
 void ReplaceFileAt(FileServices& services, const std::string& target, const FileInfo* old,
@@ -139,16 +153,21 @@ void ReplaceAreaFile(FileServices& services, const std::string& path,
                  records.size_bytes(), 0);
   };
   FileInfo info;
-  const int rc = Continuing([&] { return services.LookUp(path.c_str(), info); });
-  if (rc == ENOENT) {
-    ReplaceThroughScratch(services, path, nullptr, ScratchName::kUnique, write_all);
-    return;
-  }
-  Check(rc);
-  const std::string target = ResolveAreaFile(services, path, info);
-  // A directory, a device or a link to nothing is not replaced by a file.
-  if (target.empty()) throw Failure(FailureCode::kPathFileAccessError);
-  ReplaceThroughScratch(services, target, &info, ScratchName::kUnique, write_all);
+  const std::optional<std::string> target = ReplacedFile(services, path, info);
+  ReplaceThroughScratch(services, target ? *target : path, target ? &info : nullptr,
+                        ScratchName::kUnique, write_all);
+}
+
+void ProbeReplacement(FileServices& services, const std::string& path) {
+  FileInfo info;
+  const std::optional<std::string> target = ReplacedFile(services, path, info);
+  // An end signal between the two calls would leave the scratch file behind.
+  const signals::Hold hold;
+  std::string scratch_path;
+  const int fd =
+      CreateScratch(services, target ? *target : path, ScratchName::kUnique, 0600, scratch_path);
+  services.Close(fd);
+  services.Remove(scratch_path.c_str());
 }
 
 }  // namespace areafile

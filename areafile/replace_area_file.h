@@ -38,6 +38,11 @@ enum class ScratchName {
 void ReplaceAreaFile(FileServices& services, const std::string& path,
                      std::span<const FileAreaRecord> records);
 
+// Makes, and removes again, the scratch file that ReplaceAreaFile would write for `path`, so
+// that a check before the replacement finds a directory that no file can be made in. Throws
+// Failure; writes no data.
+void ProbeReplacement(FileServices& services, const std::string& path);
+
 // The same for a `target` that is already known to be the regular file described by `old`
 // (null: there is no file yet), filling records through `buffer`, through the scratch file
 // `name` says.

@@ -92,6 +92,15 @@ void BoardImport::EnsureReplaceable() const {
   }
 }
 
+void BoardImport::EnsureReplacementPossible() const {
+  EnsureReplaceable();
+  try {
+    areafile::ProbeReplacement(services_, path_);
+  } catch (const areafile::Failure& failure) {
+    throw BoardError(path_ + ": " + failure.Text());
+  }
+}
+
 void BoardImport::Replace(const std::vector<FileAreaRecord>& areas) {
   EnsureReplaceable();
   try {

@@ -209,7 +209,7 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
     if (current.trailing_bytes > 0) summary += ", the partial record at its end dropped";
   }
   if (options.dry_run) {
-    if (!unchanged) board.EnsureReplaceable();
+    if (!unchanged) board.EnsureReplacementPossible();
     summary += " (dry run: nothing written)";
   } else if (!unchanged) {
     board.Replace(records);

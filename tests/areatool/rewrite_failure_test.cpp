@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <initializer_list>
 #include <set>
 
 #include "tests/areatool/support.h"
@@ -74,26 +75,43 @@ class ReadOnlyFiles : public areafile::testing::ForwardingServices {
   }
 };
 
+// Refuses to make a file, as the system does in a directory the user may only read: the area
+// file may be written, but no scratch file can be made beside it.
+class ReadOnlyDirectory : public areafile::testing::ForwardingServices {
+ public:
+  int Open(const char* path, int flags, mode_t mode, int& fd) override {
+    if ((flags & O_CREAT) != 0) return EACCES;
+    return ForwardingServices::Open(path, flags, mode, fd);
+  }
+};
+
+// Neither a file that may not be written nor one in a directory that may not be written is
+// replaced, and a dry run says so as the import would, rather than what it would replace.
 TEST_F(ImportRewrite, AFileThatMayNotBeWrittenIsNotReplaced) {
   areafile::testing::WriteBoard(areafile::testing::Areas({"Old"}));
   const std::vector<std::uint8_t> old_bytes = FileBytes();
   const std::string exported = RunAreatool({"export"}).out;
-  WriteText("areas.csv", exported + exported.substr(exported.find('\n') + 1));
-  ReadOnlyFiles services;
-  for (const char* option : {"--dry-run", "--force"}) {
-    const ToolRun run = RunAreatool({"import", option, "areas.csv"}, "", services);
-    EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.err, "areatool: VIVUDUZ.DAT: Permission denied\n");
-    EXPECT_EQ(FileBytes(), old_bytes);
-    EXPECT_FALSE(ScratchLeft());
+  ReadOnlyFiles read_only_file;
+  ReadOnlyDirectory read_only_directory;
+  for (areafile::FileServices* services :
+       std::initializer_list<areafile::FileServices*>{&read_only_file, &read_only_directory}) {
+    SCOPED_TRACE(services == &read_only_file ? "file" : "directory");
+    WriteText("areas.csv", exported + exported.substr(exported.find('\n') + 1));
+    for (const char* option : {"--dry-run", "--force"}) {
+      const ToolRun run = RunAreatool({"import", option, "areas.csv"}, "", *services);
+      EXPECT_EQ(run.status, 3) << option;
+      EXPECT_EQ(run.err, "areatool: VIVUDUZ.DAT: Permission denied\n") << option;
+      EXPECT_EQ(FileBytes(), old_bytes);
+      EXPECT_FALSE(ScratchLeft());
+    }
+    // The same areas need no write.
+    WriteText("areas.csv", exported);
+    const ToolRun same = RunAreatool({"import", "areas.csv"}, "", *services);
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.err, "VIVUDUZ.DAT: unchanged\n");
+    // Reading it is allowed.
+    EXPECT_EQ(RunAreatool({"list", "--count"}, "", *services).out, "1\n");
   }
-  // The same areas need no write.
-  WriteText("areas.csv", exported);
-  const ToolRun same = RunAreatool({"import", "areas.csv"}, "", services);
-  EXPECT_EQ(same.status, 0);
-  EXPECT_EQ(same.err, "VIVUDUZ.DAT: unchanged\n");
-  // Reading it is allowed.
-  EXPECT_EQ(RunAreatool({"list", "--count"}, "", services).out, "1\n");
 }
 
 }  // namespace
