@@ -7,12 +7,18 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <stdexcept>
+
+#include "areatool/descriptor_input.h"
 
 namespace areatool {
 namespace {
 
 constexpr std::size_t kReadPiece = std::size_t{1} << 20;
+
+// How the messages name the text of the name -.
+constexpr const char* kStandardInput = "standard input";
 
 [[noreturn]] void CannotRead(const std::string& path, int error) {
   throw ImportTextError(path + ": cannot be read: " + std::strerror(error));
@@ -31,9 +37,8 @@ class OpenFile {
   int fd_;
 };
 
-}  // namespace
-
-std::string ReadImportText(const std::string& path) {
+// The file at `path`, read whole.
+std::string ReadWhole(const std::string& path) {
   int fd = -1;
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -64,12 +69,30 @@ std::string ReadImportText(const std::string& path) {
   return text;
 }
 
+}  // namespace
+
+std::string ReadImportText(const std::string& path) {
+  try {
+    return ReadWhole(path);
+  } catch (const std::bad_alloc&) {
+    // A text larger than the memory the process may take, such as an endless stream.
+    CannotRead(path, ENOMEM);
+  }
+}
+
 std::string ReadImportText(std::istream& in) {
   std::string text;
-  char piece[1 << 16];
-  while (in.read(piece, sizeof piece) || in.gcount() > 0)
-    text.append(piece, static_cast<std::size_t>(in.gcount()));
-  text.reserve(text.size() + kTextPadding);
+  try {
+    char piece[1 << 16];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0)
+      text.append(piece, static_cast<std::size_t>(in.gcount()));
+    text.reserve(text.size() + kTextPadding);
+  } catch (const std::bad_alloc&) {
+    CannotRead(kStandardInput, ENOMEM);
+  }
+  const auto* descriptor = dynamic_cast<const DescriptorInput*>(in.rdbuf());
+  if (descriptor != nullptr && descriptor->Error() != 0)
+    CannotRead(kStandardInput, descriptor->Error());
   return text;
 }
 

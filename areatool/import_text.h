@@ -14,10 +14,13 @@ namespace areatool {
 inline constexpr std::size_t kTextPadding = 64;
 
 // Reads the file at `path` whole. Throws ImportTextError naming the path and the system's
-// reason ("in.csv: cannot be read: No such file or directory"); a directory is refused so.
+// reason ("in.csv: cannot be read: No such file or directory"); a directory is refused so, and
+// a text larger than the memory the process may take (an endless stream).
 std::string ReadImportText(const std::string& path);
 
-// Reads the stream whole (standard input for the name -).
+// Reads the stream whole (standard input for the name -). Throws ImportTextError naming
+// "standard input" when a DescriptorInput under it failed to read, or the text is larger than
+// the memory the process may take, as the file reader does.
 std::string ReadImportText(std::istream& in);
 
 class ImportTextError : public std::runtime_error {

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <iostream>
 
+#include "areatool/descriptor_input.h"
 #include "areatool/descriptor_output.h"
 #include "areatool/tool.h"
 
@@ -19,5 +20,8 @@ int main(int argc, char** argv) {
   // Standard output through a buffer of our own, which keeps the reason of a failed write.
   areatool::DescriptorOutput out_buffer(STDOUT_FILENO);
   std::ostream out(&out_buffer);
-  return areatool::RunTool(args, {std::cin, out, std::cerr, text});
+  // Standard input likewise, which keeps the reason of a failed read.
+  areatool::DescriptorInput in_buffer(STDIN_FILENO);
+  std::istream in(&in_buffer);
+  return areatool::RunTool(args, {in, out, std::cerr, text});
 }
