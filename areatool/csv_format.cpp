@@ -202,7 +202,11 @@ class CsvReader {
     std::array<bool, kFieldCount> seen{};
     for (std::size_t k = 0; k < header_.size(); ++k) {
       const std::optional<FieldNumber> field = header_[k];
-      if (!field) {
+      if (!field && header_names_[k].empty()) {
+        // A message that names no column would not say which one.
+        problems_.push_back(
+            {line, "", "column " + std::to_string(k + 1) + " of the header has no name"});
+      } else if (!field) {
         problems_.push_back({line, header_names_[k], "not a field of the area record"});
       } else if (seen[*field]) {
         problems_.push_back({line, header_names_[k], "named twice in the header"});

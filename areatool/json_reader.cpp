@@ -100,7 +100,10 @@ class AreaWalk {
             : FieldNamed(name);
     if (number) next_field_ = *number + 1;
     if (!number) {
-      problems_.push_back({line, std::string(name), "not a field of the area record"});
+      problems_.push_back({line, std::string(name),
+                           name.empty()
+                               ? "a member without a name is not a field of the area record"
+                               : "not a field of the area record"});
       return Skip(value);
     }
     Cell& cell = row_.cells[*number];
