@@ -22,11 +22,8 @@ TEST_F(BoardFile, MoreRecordsThanABoardHoldsAreToldByCountAndLimit) {
   const struct {
     std::vector<std::string> args;
     int status;
-  } cases[] = {{{"check"}, 1},
-               {{"check", "--format", "json"}, 1},
-               {{"list"}, 3},
-               {{"export"}, 3},
-               {{"export", "--format", "json"}, 3}};
+  } cases[] = {{{"check"}, 1},  {{"check", "--format", "json"}, 1},  {{"list"}, 3},
+               {{"export"}, 3}, {{"export", "--format", "json"}, 3}, {{"import", "-"}, 3}};
   for (const auto& c : cases) {
     const ToolRun run = RunAreatool(c.args);
     EXPECT_EQ(run.status, c.status) << c.args[0];
