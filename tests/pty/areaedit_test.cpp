@@ -31,10 +31,7 @@ areafile::FileAreaRecord RecordAt(const std::string& bytes, std::size_t n) {
 pty::Options OnAFiveAreaBoard(const pty::TempDir& directory) {
   const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 11, .count = 5});
   directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
-  pty::Options options;
-  options.program = pty::BinaryPath("areaedit");
-  options.directory = directory.Path();
-  return options;
+  return pty::EditorIn(directory);
 }
 
 // From the About window to the editor on area 1, the focus in its description box.
@@ -57,10 +54,7 @@ TEST(AreaEditSession, EditSaveAndExitLeaveTheChangeAndExactlyTheAreasInUse) {
 
   pty::TempDir directory;
   directory.Write("VIVUDUZ.DAT", original);
-  pty::Options options;
-  options.program = pty::BinaryPath("areaedit");
-  options.directory = directory.Path();
-  pty::Session s(options);
+  pty::Session s(pty::EditorIn(directory));
 
   ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
   s.Key(Named::kEnter);  // OK has the focus
@@ -126,10 +120,7 @@ TEST(AreaEditSession, EndRequestsEndWithoutTheRewrite) {
     SCOPED_TRACE(signal == kHangUp ? "hang-up" : strsignal(signal));
     pty::TempDir directory;
     directory.Write("VIVUDUZ.DAT", original);
-    pty::Options options;
-    options.program = pty::BinaryPath("areaedit");
-    options.directory = directory.Path();
-    pty::Session s(options);
+    pty::Session s(pty::EditorIn(directory));
     ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
     s.Key(Named::kEnter);
     ASSERT_TRUE(s.WaitFor(" 12. ")) << s.Text();
@@ -165,10 +156,7 @@ TEST(AreaEditSession, AnEndAfterARemoveLeavesNoAreaTwice) {
     SCOPED_TRACE(signal == kHangUp ? "hang-up" : strsignal(signal));
     pty::TempDir directory;
     directory.Write("VIVUDUZ.DAT", original);
-    pty::Options options;
-    options.program = pty::BinaryPath("areaedit");
-    options.directory = directory.Path();
-    pty::Session s(options);
+    pty::Session s(pty::EditorIn(directory));
     ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
     s.Key(Named::kEnter);
     ASSERT_TRUE(s.WaitFor(" 12. ")) << s.Text();
@@ -203,9 +191,7 @@ TEST(AreaEditSession, CrashSignalsRestoreTheTerminalAndTheFileSizeSignalIsIgnore
     SCOPED_TRACE(strsignal(signal));
     pty::TempDir directory;
     directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
-    pty::Options options;
-    options.program = pty::BinaryPath("areaedit");
-    options.directory = directory.Path();
+    pty::Options options = pty::EditorIn(directory);
     // The sanitizers' own handlers would report the fault instead; the program's are tested.
     options.env = {{"ASAN_OPTIONS",
                     "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
@@ -336,10 +322,7 @@ TEST(AreaEditSession, APasteIsTypedIntoTheDescriptionBoxOnly) {
   const std::string original(board.begin(), board.end());
   pty::TempDir directory;
   directory.Write("VIVUDUZ.DAT", original);
-  pty::Options options;
-  options.program = pty::BinaryPath("areaedit");
-  options.directory = directory.Path();
-  pty::Session s(options);
+  pty::Session s(pty::EditorIn(directory));
   ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
   s.Key(Named::kEnter);
   ASSERT_TRUE(s.WaitFor(" 5. ")) << s.Text();

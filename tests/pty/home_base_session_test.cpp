@@ -20,10 +20,7 @@ TEST(AreaEditHomeBase, NoKeyActsUnderTheNoticeAndALetterAfterACommandIsTheLists)
   const std::string original(board.begin(), board.end());
   pty::TempDir directory;
   directory.Write("VIVUDUZ.DAT", original);
-  pty::Options options;
-  options.program = pty::BinaryPath("areaedit");
-  options.directory = directory.Path();
-  pty::Session s(options);
+  pty::Session s(pty::EditorIn(directory));
   ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
   s.Key(Named::kEnter);
   ASSERT_TRUE(s.WaitFor(" 5. ")) << s.Text();

@@ -31,10 +31,7 @@ TEST(ListTypingSession, LettersFindLinesAndTheFileStaysAsItWas) {
   const std::string original = LetterBoard();
   pty::TempDir directory;
   directory.Write("VIVUDUZ.DAT", original);
-  pty::Options options;
-  options.program = pty::BinaryPath("areaedit");
-  options.directory = directory.Path();
-  pty::Session s(options);
+  pty::Session s(pty::EditorIn(directory));
 
   ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
   s.Key(Named::kEnter);

@@ -128,6 +128,13 @@ std::string BinaryPath(std::string_view name) {
   return std::string(AREAEDIT_BINARY_DIR) + "/" + std::string(name);
 }
 
+Options EditorIn(const TempDir& directory) {
+  Options options;
+  options.program = BinaryPath("areaedit");
+  options.directory = directory.Path();
+  return options;
+}
+
 Session::Session(Options options)
     : rows_(options.rows), cols_(options.cols), latin1_(options.latin1) {
   std::vector<std::string> env = ProgramEnvironment(options);

@@ -182,8 +182,7 @@ class Session {
 // A temporary directory, removed with everything in it at the end; for a board directory:
 //   pty::TempDir board;
 //   board.Write("VIVUDUZ.DAT", bytes);
-//   options.program = pty::BinaryPath("areaedit");
-//   options.directory = board.Path();
+//   pty::Session s(pty::EditorIn(board));
 class TempDir {
  public:
   TempDir();
@@ -199,5 +198,8 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// The editor started in `directory` (a board's), at the terminal's default size and environment.
+Options EditorIn(const TempDir& directory);
 
 }  // namespace pty

@@ -27,19 +27,12 @@ std::string Board(int count) {
   return {board.begin(), board.end()};
 }
 
-pty::Options Program(const pty::TempDir& directory) {
-  pty::Options options;
-  options.program = pty::BinaryPath("areaedit");
-  options.directory = directory.Path();
-  return options;
-}
-
 // With standard output going to a file the windows still show on the terminal, and a normal
 // end leaves the file empty.
 TEST(AreaEditRedirected, ANormalEndLeavesRedirectedOutputEmpty) {
   pty::TempDir directory;
   directory.Write("VIVUDUZ.DAT", Board(6));
-  pty::Options options = Program(directory);
+  pty::Options options = pty::EditorIn(directory);
   options.stdout_file = directory.Path() + "/report.txt";
   pty::Session s(options);
   ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
@@ -59,7 +52,7 @@ TEST(AreaEditRedirected, AFailureWritesOnlyTheReportLineToRedirectedOutput) {
   ASSERT_EQ(original.size(), 2048U);
   pty::TempDir directory;
   directory.Write("VIVUDUZ.DAT", original);
-  pty::Options options = Program(directory);
+  pty::Options options = pty::EditorIn(directory);
   options.program = "/bin/sh";
   options.args = {"-c", "ulimit -f 4 && trap '' XFSZ && exec " + pty::BinaryPath("areaedit")};
   options.stdout_file = directory.Path() + "/report.txt";
@@ -86,7 +79,7 @@ TEST(AreaEditRedirected, AFailureWithStandardInputRedirectedAsksForNoKey) {
   const std::string original = Board(8);
   pty::TempDir directory;
   directory.Write("VIVUDUZ.DAT", original);
-  pty::Options options = Program(directory);
+  pty::Options options = pty::EditorIn(directory);
   options.program = "/bin/sh";
   options.args = {"-c", "ulimit -f 4 && trap '' XFSZ && exec " + pty::BinaryPath("areaedit")};
   options.stdin_null = true;
@@ -155,7 +148,7 @@ TEST(AreaEditWithoutATerminal, OneLineOnStandardErrorAndStatusOne) {
 TEST(AreaEditTerminalType, ATerminalThatCannotAddressTheScreenIsRefused) {
   pty::TempDir directory;
   directory.Write("VIVUDUZ.DAT", Board(3));
-  pty::Options options = Program(directory);
+  pty::Options options = pty::EditorIn(directory);
   options.env = {{"TERM", "dumb"}};
   pty::Session s(options);
   EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{false, 1}));
@@ -169,7 +162,7 @@ TEST(AreaEditTerminalType, ATerminalThatCannotAddressTheScreenIsRefused) {
 TEST(AreaEditLargeTerminal, TheScreenIsCentredAndAClickOnAButtonPressesIt) {
   pty::TempDir directory;
   directory.Write("VIVUDUZ.DAT", Board(5));
-  pty::Options options = Program(directory);
+  pty::Options options = pty::EditorIn(directory);
   options.rows = 30;
   options.cols = 100;
   pty::Session s(options);
@@ -219,7 +212,7 @@ TEST(AreaEditLargeTerminal, AnEnlargementLeavesNothingBehindAfterExit) {
                  " -> " + std::to_string(c.new_cols) + "x" + std::to_string(c.new_rows));
     pty::TempDir directory;
     directory.Write("VIVUDUZ.DAT", Board(12));
-    pty::Options options = Program(directory);
+    pty::Options options = pty::EditorIn(directory);
     options.env = {{"TERM", c.term}};
     options.rows = c.rows;
     options.cols = c.cols;
@@ -264,7 +257,7 @@ TEST(AreaEditWithoutAlternateScreen, EveryWayOutClearsTheScreen) {
     const std::string original = Board(8);
     pty::TempDir directory;
     directory.Write("VIVUDUZ.DAT", original);
-    pty::Options options = Program(directory);
+    pty::Options options = pty::EditorIn(directory);
     options.env = {{"TERM", "linux"}};
     const bool failure = std::string_view(way) == "failure";
     if (failure) {

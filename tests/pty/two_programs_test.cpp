@@ -107,14 +107,6 @@ class Areatool {
   std::optional<int> status_;
 };
 
-// The editor on the board of `directory`, started and through the About window to the list.
-pty::Options Editor(const pty::TempDir& directory) {
-  pty::Options options;
-  options.program = pty::BinaryPath("areaedit");
-  options.directory = directory.Path();
-  return options;
-}
-
 void OpenTheList(pty::Session& s, const std::string& last_line) {
   ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
   s.Key(Named::kEnter);
@@ -149,7 +141,7 @@ std::string InUse(pid_t editor) {
 const SecondProgram kSecondPrograms[] = {
     {"a second editor is refused with a message box and status 4",
      [](const pty::TempDir& board, const pty::TempDir&, pid_t editor) {
-       pty::Session second(Editor(board));
+       pty::Session second(pty::EditorIn(board));
        ASSERT_TRUE(second.WaitFor("Pimlo's File Editor")) << second.Text();
        second.Key(Named::kEnter);
        ASSERT_TRUE(second.WaitFor("File in use.")) << second.Text();
@@ -190,7 +182,7 @@ TEST(TwoPrograms, WhileAnEditorHasTheBoardASecondWriterIsRefusedAndNoAreaIsLost)
     pty::TempDir scratch;
     const std::string original = SampleBoard(12);
     board.Write("VIVUDUZ.DAT", original);
-    pty::Session first(Editor(board));
+    pty::Session first(pty::EditorIn(board));
     OpenTheList(first, "12. ");
 
     second.run(board, scratch, first.Pid());
@@ -222,7 +214,7 @@ TEST(TwoPrograms, ReadersDuringAnAlphaReadEveryAreaOnce) {
   }
   std::sort(exported_rows.begin(), exported_rows.end());
 
-  pty::Session editor(Editor(board));
+  pty::Session editor(pty::EditorIn(board));
   OpenTheList(editor, " 1. ");
   // The list takes keys once End has reached the last line.
   editor.Key(Named::kEnd);
