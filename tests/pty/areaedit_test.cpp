@@ -27,11 +27,42 @@ areafile::FileAreaRecord RecordAt(const std::string& bytes, std::size_t n) {
   return record;
 }
 
+// Eight sample areas: 2048 bytes, four blocks of 512.
+std::string FullBoard() {
+  const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 4, .count = 8});
+  return {board.begin(), board.end()};
+}
+
 // The editor on a board of five sample areas written into `directory`.
 pty::Options OnAFiveAreaBoard(const pty::TempDir& directory) {
   const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 11, .count = 5});
   directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
   return pty::EditorIn(directory);
+}
+
+// The editor, run by the shell with the file size limited to four blocks of 512 bytes, on an
+// eight-area board of exactly that size, so that Add Area's shift fails for want of room; the
+// program ignores the signal of an oversized write itself, so the write fails instead of killing
+// it. `then` runs in the shell after the editor has ended.
+pty::Options EditorOnAFullBoard(const pty::TempDir& directory, const std::string& then = "") {
+  directory.Write("VIVUDUZ.DAT", FullBoard());
+  pty::Options options = pty::EditorIn(directory);
+  // A limit alone lets the shell run the editor in its place; with more to run it waits for it.
+  std::string command = then.empty() ? "ulimit -f 4; exec " : "ulimit -f 4; ";
+  command += pty::BinaryPath("areaedit");
+  command += then;
+  options.program = "/bin/sh";
+  options.args = {"-c", command};
+  return options;
+}
+
+// From the About window to Add Area's warning, whose Enter starts the shift that fails.
+bool ReachTheAddAreaWarning(pty::Session& s) {
+  if (!s.WaitFor("Pimlo's File Editor")) return false;
+  s.Key(Named::kEnter);
+  if (!s.WaitFor(" 8. ")) return false;
+  s.Alt('d');
+  return s.WaitFor("WARNING!");
 }
 
 // From the About window to the editor on area 1, the focus in its description box.
@@ -221,23 +252,11 @@ TEST(AreaEditSession, CrashSignalsRestoreTheTerminalAndTheFileSizeSignalIsIgnore
 // prompt are written, keys typed before the prompt do not count, and a fresh key ends the
 // program with status 255. The file may not grow past its size, so Add Area's shift fails.
 TEST(AreaEditSession, AFailureIsReportedAfterTheScreenAndWaitsForAFreshKey) {
-  const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 4, .count = 8});
-  const std::string original(board.begin(), board.end());
+  const std::string original = FullBoard();
   ASSERT_EQ(original.size(), 2048U);
   pty::TempDir directory;
-  directory.Write("VIVUDUZ.DAT", original);
-  pty::Options options;
-  // Four blocks of 512 bytes: the file as it is, and not one byte more. The program ignores the
-  // signal of an oversized write itself, so the write fails instead of killing it.
-  options.program = "/bin/sh";
-  options.args = {"-c", "ulimit -f 4 && exec " + pty::BinaryPath("areaedit")};
-  options.directory = directory.Path();
-  pty::Session s(options);
-  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-  s.Key(Named::kEnter);
-  ASSERT_TRUE(s.WaitFor(" 8. ")) << s.Text();
-  s.Alt('d');
-  ASSERT_TRUE(s.WaitFor("WARNING!")) << s.Text();
+  pty::Session s(EditorOnAFullBoard(directory));
+  ASSERT_TRUE(ReachTheAddAreaWarning(s)) << s.Text();
 
   // Enter closes the warning and starts the shift; the "x" typed with it comes before the prompt.
   s.Send("\rx");
@@ -260,19 +279,9 @@ TEST(AreaEditSession, AFailureIsReportedAfterTheScreenAndWaitsForAFreshKey) {
 
 // A termination request at the prompt ends the wait as a key would, with the failure's status.
 TEST(AreaEditSession, ATerminationRequestEndsTheWaitAfterAFailure) {
-  const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 4, .count = 8});
   pty::TempDir directory;
-  directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
-  pty::Options options;
-  options.program = "/bin/sh";
-  options.args = {"-c", "ulimit -f 4 && exec " + pty::BinaryPath("areaedit")};
-  options.directory = directory.Path();
-  pty::Session s(options);
-  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-  s.Key(Named::kEnter);
-  ASSERT_TRUE(s.WaitFor(" 8. ")) << s.Text();
-  s.Alt('d');
-  ASSERT_TRUE(s.WaitFor("WARNING!")) << s.Text();
+  pty::Session s(EditorOnAFullBoard(directory));
+  ASSERT_TRUE(ReachTheAddAreaWarning(s)) << s.Text();
   s.Key(Named::kEnter);
   ASSERT_TRUE(s.WaitFor("Press any key to return to system")) << s.Text();
   kill(s.Pid(), SIGTERM);
@@ -285,25 +294,14 @@ TEST(AreaEditSession, ATerminationRequestEndsTheWaitAfterAFailure) {
 // is not left for the shell, and Ctrl+C, Ctrl+Z and Ctrl+\ end the wait like any other key,
 // with the failure's status, not an interrupt, a stop or a quit.
 TEST(AreaEditSession, AnyWholeKeyEndsTheWaitAfterAFailure) {
-  const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 4, .count = 8});
-  const std::string original(board.begin(), board.end());
   const std::pair<const char*, std::string_view> keys[] = {
       {"arrow", "\033[A"}, {"Ctrl+C", "\x03"}, {"Ctrl+Z", "\x1a"}, {"Ctrl+\\", "\x1c"}};
   for (const auto& [name, key] : keys) {
     SCOPED_TRACE(name);
     pty::TempDir directory;
-    directory.Write("VIVUDUZ.DAT", original);
-    pty::Options options;
-    options.program = "/bin/sh";
-    options.args = {"-c", "ulimit -f 4; " + pty::BinaryPath("areaedit") +
-                              "; echo status=$?; IFS= read -r left; echo \"left=[$left]\""};
-    options.directory = directory.Path();
-    pty::Session s(options);
-    ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-    s.Key(Named::kEnter);
-    ASSERT_TRUE(s.WaitFor(" 8. ")) << s.Text();
-    s.Alt('d');
-    ASSERT_TRUE(s.WaitFor("WARNING!")) << s.Text();
+    pty::Session s(EditorOnAFullBoard(
+        directory, "; echo status=$?; IFS= read -r left; echo \"left=[$left]\""));
+    ASSERT_TRUE(ReachTheAddAreaWarning(s)) << s.Text();
     s.Key(Named::kEnter);
     ASSERT_TRUE(s.WaitFor("Press any key to return to system")) << s.Text();
     s.Send(key);
