@@ -58,18 +58,14 @@ pty::Options EditorOnAFullBoard(const pty::TempDir& directory, const std::string
 
 // From the About window to Add Area's warning, whose Enter starts the shift that fails.
 bool ReachTheAddAreaWarning(pty::Session& s) {
-  if (!s.WaitFor("Pimlo's File Editor")) return false;
-  s.Key(Named::kEnter);
-  if (!s.WaitFor(" 8. ")) return false;
+  if (!pty::OpenList(s, " 8. ")) return false;
   s.Alt('d');
   return s.WaitFor("WARNING!");
 }
 
 // From the About window to the editor on area 1, the focus in its description box.
 void OpenAreaOneOnItsDescription(pty::Session& s) {
-  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-  s.Key(Named::kEnter);
-  ASSERT_TRUE(s.WaitFor(" 5. ")) << s.Text();
+  ASSERT_TRUE(pty::OpenList(s, " 5. ")) << s.Text();
   s.Alt('e');
   ASSERT_TRUE(s.WaitFor("Area Number:  1")) << s.Text();
   s.Key(Named::kTab);
@@ -152,9 +148,7 @@ TEST(AreaEditSession, EndRequestsEndWithoutTheRewrite) {
     pty::TempDir directory;
     directory.Write("VIVUDUZ.DAT", original);
     pty::Session s(pty::EditorIn(directory));
-    ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-    s.Key(Named::kEnter);
-    ASSERT_TRUE(s.WaitFor(" 12. ")) << s.Text();
+    ASSERT_TRUE(pty::OpenList(s, " 12. ")) << s.Text();
 
     if (signal == kHangUp) {
       s.HangUp();
@@ -188,9 +182,7 @@ TEST(AreaEditSession, AnEndAfterARemoveLeavesNoAreaTwice) {
     pty::TempDir directory;
     directory.Write("VIVUDUZ.DAT", original);
     pty::Session s(pty::EditorIn(directory));
-    ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-    s.Key(Named::kEnter);
-    ASSERT_TRUE(s.WaitFor(" 12. ")) << s.Text();
+    ASSERT_TRUE(pty::OpenList(s, " 12. ")) << s.Text();
     s.Key(Named::kDown).Key(Named::kDown);  // line 2
     s.Alt('r');
     ASSERT_TRUE(s.WaitFor("Are you Sure?")) << s.Text();
@@ -321,9 +313,7 @@ TEST(AreaEditSession, APasteIsTypedIntoTheDescriptionBoxOnly) {
   pty::TempDir directory;
   directory.Write("VIVUDUZ.DAT", original);
   pty::Session s(pty::EditorIn(directory));
-  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-  s.Key(Named::kEnter);
-  ASSERT_TRUE(s.WaitFor(" 5. ")) << s.Text();
+  ASSERT_TRUE(pty::OpenList(s, " 5. ")) << s.Text();
   s.Key(Named::kDown).Key(Named::kDown);
 
   // In the list the letters and the line break of a paste choose no line and press no button

@@ -21,9 +21,7 @@ TEST(AreaEditHomeBase, NoKeyActsUnderTheNoticeAndALetterAfterACommandIsTheLists)
   pty::TempDir directory;
   directory.Write("VIVUDUZ.DAT", original);
   pty::Session s(pty::EditorIn(directory));
-  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-  s.Key(Named::kEnter);
-  ASSERT_TRUE(s.WaitFor(" 5. ")) << s.Text();
+  ASSERT_TRUE(pty::OpenList(s, " 5. ")) << s.Text();
 
   // Alpha and Exit under the notice do nothing; Ctrl+Z, read after them, still works, so once
   // the terminal is handed back the two keys are known to have been read.

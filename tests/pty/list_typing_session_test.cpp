@@ -33,9 +33,7 @@ TEST(ListTypingSession, LettersFindLinesAndTheFileStaysAsItWas) {
   directory.Write("VIVUDUZ.DAT", original);
   pty::Session s(pty::EditorIn(directory));
 
-  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-  s.Key(Named::kEnter);
-  ASSERT_TRUE(s.WaitFor(" 12. Area 12")) << s.Text();
+  ASSERT_TRUE(pty::OpenList(s, " 12. Area 12")) << s.Text();
 
   // The cursor stands on the selected line. Backspaces empty the search text, so that the
   // next text makes a search of its own however fast it follows.

@@ -135,6 +135,12 @@ Options EditorIn(const TempDir& directory) {
   return options;
 }
 
+bool OpenList(Session& s, std::string_view last_line) {
+  if (!s.WaitFor("Pimlo's File Editor")) return false;
+  s.Key(Named::kEnter);
+  return s.WaitFor(last_line);
+}
+
 Session::Session(Options options)
     : rows_(options.rows), cols_(options.cols), latin1_(options.latin1) {
   std::vector<std::string> env = ProgramEnvironment(options);

@@ -201,5 +201,8 @@ class TempDir {
 
 // The editor started in `directory` (a board's), at the terminal's default size and environment.
 Options EditorIn(const TempDir& directory);
+// From the editor's About window to its list: Enter, then `last_line` shown (" 12. ", say).
+// False when either screen did not come.
+bool OpenList(Session& s, std::string_view last_line);
 
 }  // namespace pty

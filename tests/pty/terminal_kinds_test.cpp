@@ -35,9 +35,7 @@ TEST(AreaEditRedirected, ANormalEndLeavesRedirectedOutputEmpty) {
   pty::Options options = pty::EditorIn(directory);
   options.stdout_file = directory.Path() + "/report.txt";
   pty::Session s(options);
-  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-  s.Key(Named::kEnter);
-  ASSERT_TRUE(s.WaitFor(" 6. ")) << s.Text();
+  ASSERT_TRUE(pty::OpenList(s, " 6. ")) << s.Text();
   s.Alt('x');
   EXPECT_EQ(s.WaitExit(), (pty::ExitStatus{false, 0})) << s.Text();
   EXPECT_FALSE(s.AltScreen());
@@ -57,9 +55,7 @@ TEST(AreaEditRedirected, AFailureWritesOnlyTheReportLineToRedirectedOutput) {
   options.args = {"-c", "ulimit -f 4 && trap '' XFSZ && exec " + pty::BinaryPath("areaedit")};
   options.stdout_file = directory.Path() + "/report.txt";
   pty::Session s(options);
-  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-  s.Key(Named::kEnter);
-  ASSERT_TRUE(s.WaitFor(" 8. ")) << s.Text();
+  ASSERT_TRUE(pty::OpenList(s, " 8. ")) << s.Text();
   s.Alt('d');
   ASSERT_TRUE(s.WaitFor("WARNING!")) << s.Text();
   s.Key(Named::kEnter);
@@ -84,9 +80,7 @@ TEST(AreaEditRedirected, AFailureWithStandardInputRedirectedAsksForNoKey) {
   options.args = {"-c", "ulimit -f 4 && trap '' XFSZ && exec " + pty::BinaryPath("areaedit")};
   options.stdin_null = true;
   pty::Session s(options);
-  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-  s.Key(Named::kEnter);
-  ASSERT_TRUE(s.WaitFor(" 8. ")) << s.Text();
+  ASSERT_TRUE(pty::OpenList(s, " 8. ")) << s.Text();
   s.Alt('d');
   ASSERT_TRUE(s.WaitFor("WARNING!")) << s.Text();
   s.Key(Named::kEnter);
@@ -218,9 +212,7 @@ TEST(AreaEditLargeTerminal, AnEnlargementLeavesNothingBehindAfterExit) {
     options.cols = c.cols;
     pty::Session s(options);
     if (c.list_first) {
-      ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-      s.Key(Named::kEnter);
-      ASSERT_TRUE(s.WaitFor(" 12. ")) << s.Text();
+      ASSERT_TRUE(pty::OpenList(s, " 12. ")) << s.Text();
       s.Resize(c.new_rows, c.new_cols);
       // Drawn again at the new size: the shaded surroundings reach the bottom-right cell.
       ASSERT_TRUE(s.WaitUntil([&] { return s.At(c.new_rows - 1, c.new_cols - 1).text != " "; }))
@@ -228,9 +220,7 @@ TEST(AreaEditLargeTerminal, AnEnlargementLeavesNothingBehindAfterExit) {
     } else {
       ASSERT_TRUE(s.WaitFor("please enlarge it.")) << s.Text();
       s.Resize(c.new_rows, c.new_cols);
-      ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-      s.Key(Named::kEnter);
-      ASSERT_TRUE(s.WaitFor(" 12. ")) << s.Text();
+      ASSERT_TRUE(pty::OpenList(s, " 12. ")) << s.Text();
     }
     s.Alt('x');
     const auto status = s.WaitExit();
@@ -266,9 +256,7 @@ TEST(AreaEditWithoutAlternateScreen, EveryWayOutClearsTheScreen) {
       options.stdout_file = directory.Path() + "/report.txt";
     }
     pty::Session s(options);
-    ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-    s.Key(Named::kEnter);
-    ASSERT_TRUE(s.WaitFor(" 8. ")) << s.Text();
+    ASSERT_TRUE(pty::OpenList(s, " 8. ")) << s.Text();
     if (std::string_view(way) == "Exit") {
       s.Alt('x');
     } else if (failure) {

@@ -107,12 +107,6 @@ class Areatool {
   std::optional<int> status_;
 };
 
-void OpenTheList(pty::Session& s, const std::string& last_line) {
-  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-  s.Key(Named::kEnter);
-  ASSERT_TRUE(s.WaitFor(last_line)) << s.Text();
-}
-
 // The first editor adds an area, saves it and exits: the board then holds one area more.
 void AddAnAreaAndExit(pty::Session& s) {
   s.Alt('d');
@@ -142,9 +136,7 @@ const SecondProgram kSecondPrograms[] = {
     {"a second editor is refused with a message box and status 4",
      [](const pty::TempDir& board, const pty::TempDir&, pid_t editor) {
        pty::Session second(pty::EditorIn(board));
-       ASSERT_TRUE(second.WaitFor("Pimlo's File Editor")) << second.Text();
-       second.Key(Named::kEnter);
-       ASSERT_TRUE(second.WaitFor("File in use.")) << second.Text();
+       ASSERT_TRUE(pty::OpenList(second, "File in use.")) << second.Text();
        // The box's lines may arrive a moment after its title.
        EXPECT_TRUE(second.WaitFor(InUse(editor) + ".")) << second.Text();
        EXPECT_FALSE(second.Shows("Zare Devi File Areas")) << second.Text();
@@ -183,7 +175,7 @@ TEST(TwoPrograms, WhileAnEditorHasTheBoardASecondWriterIsRefusedAndNoAreaIsLost)
     const std::string original = SampleBoard(12);
     board.Write("VIVUDUZ.DAT", original);
     pty::Session first(pty::EditorIn(board));
-    OpenTheList(first, "12. ");
+    ASSERT_TRUE(pty::OpenList(first, "12. ")) << first.Text();
 
     second.run(board, scratch, first.Pid());
     EXPECT_EQ(board.Read("VIVUDUZ.DAT"), original);
@@ -215,7 +207,7 @@ TEST(TwoPrograms, ReadersDuringAnAlphaReadEveryAreaOnce) {
   std::sort(exported_rows.begin(), exported_rows.end());
 
   pty::Session editor(pty::EditorIn(board));
-  OpenTheList(editor, " 1. ");
+  ASSERT_TRUE(pty::OpenList(editor, " 1. ")) << editor.Text();
   // The list takes keys once End has reached the last line.
   editor.Key(Named::kEnd);
   ASSERT_TRUE(editor.WaitFor(" 3000. ")) << editor.Text();
