@@ -67,6 +67,16 @@ void OnStopRequest(int) {
   errno = saved_errno;
 }
 
+// Sets the action of `signal` to `handler`, with calls it interrupts restarted, and keeps the
+// action it replaces in `previous`.
+void Handle(int signal, void (*handler)(int), struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, previous);
+}
+
 // Writes prepared bytes to the terminal, without curses. Async-signal-safe.
 void WriteToTerminal(int fd, const char* bytes, std::size_t length) noexcept {
   std::size_t done = 0;
@@ -164,17 +174,9 @@ TerminalBackend::Impl::Impl() {
   // Our own resize handler, installed before curses starts so that curses keeps out of it:
   // it only wakes WaitEvent, which then asks the terminal for its size. Calls it interrupts
   // (a flush of the area file, say) are restarted rather than failing.
-  struct sigaction winch {};
-  winch.sa_handler = OnWindowChange;
-  sigemptyset(&winch.sa_mask);
-  winch.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &winch, &old_winch_);
+  Handle(SIGWINCH, OnWindowChange, &old_winch_);
   g_stop_requested = 0;
-  struct sigaction stop {};
-  stop.sa_handler = OnStopRequest;
-  sigemptyset(&stop.sa_mask);
-  stop.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &stop, &old_tstp_);
+  Handle(SIGTSTP, OnStopRequest, &old_tstp_);
 
   screen_ = newterm(term, tty_file_, tty_file_);
   if (screen_ == nullptr) {
@@ -300,11 +302,8 @@ void TerminalBackend::Impl::Suspend() {
   SetInputModes(false);
   endwin();
   WriteToTerminal(tty_, clear_on_exit_.data(), clear_on_exit_.size());
-  struct sigaction stop {};
   struct sigaction previous {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  sigaction(SIGTSTP, &stop, &previous);
+  Handle(SIGTSTP, SIG_DFL, &previous);
   raise(SIGTSTP);
   sigaction(SIGTSTP, &previous, nullptr);
   TakeResize();  // the size may have changed meanwhile; drawing re-enters full-screen mode
