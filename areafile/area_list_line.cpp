@@ -4,45 +4,77 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
+#include <cstring>
 #include <string_view>
 
 namespace areafile {
 namespace {
 
 constexpr std::size_t kFirstPartWidth = 45;
+// The shortest start of a description: a blank, one digit and ". ".
+constexpr std::size_t kShortestNumberPart = 4;
+// The flag columns after the first part, each flag a letter or "=" / ">=" written over them.
+constexpr std::string_view kFlagColumns = "F  >=   F   F   F    ";
+static_assert(kFlagColumns.size() == 21);
+
+// The farthest WriteAreaListLine writes: the blanks after the longest description that starts
+// farthest to the right (after " -32768. ").
+static_assert(1 + 6 + 2 + layout::kDescriptionCapacity + kFirstPartWidth - kShortestNumberPart <=
+              kAreaListLineRoom);
 
 char FlagLetter(std::uint8_t byte) {
   return byte != 0 ? 'T' : 'F';
 }
 
+// The decimal digits of `value`, after a "-" when it is negative; returns their end.
+char* WriteNumber(char* at, std::int16_t value) {
+  if (value < 0) *at++ = '-';
+  unsigned magnitude = static_cast<unsigned>(value < 0 ? -value : value);  // at most 32768
+  const int digits = magnitude < 10      ? 1
+                     : magnitude < 100   ? 2
+                     : magnitude < 1000  ? 3
+                     : magnitude < 10000 ? 4
+                                         : 5;
+  char* const end = at + digits;
+  char* digit = end;
+  do {
+    *--digit = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  return end;
+}
+
 }  // namespace
 
-void AppendAreaListLine(std::string& line, std::int16_t area, const FileAreaRecord& record) {
-  // Built in place and appended at once.
-  std::array<char, kLongestAreaListLine> text;
-  char* at = text.data();
-  const auto put = [&at](std::string_view part) { at = std::copy(part.begin(), part.end(), at); };
+char* WriteAreaListLine(char* at, std::int16_t area, const FileAreaRecord& record) {
+  // Fixed-size copies and fills, without a loop over the characters: the whole description
+  // field is copied, blanks are written over what lies past its length up to column 45 (and
+  // beyond, into the room), and the flag columns go after the longer of the two.
+  char* const line = at;
   *at++ = ' ';
-  at = std::to_chars(at, at + 6, area).ptr;
-  put(". ");
+  at = WriteNumber(at, area);
+  *at++ = '.';
+  *at++ = ' ';
   const std::size_t length =
       std::min<std::size_t>(record.bytes[layout::kDescription], layout::kDescriptionCapacity);
-  const auto* description = record.bytes.data() + layout::kDescription + 1;
-  at = std::copy(description, description + length, at);
-  char* const first_part_end = text.data() + kFirstPartWidth;
-  if (at < first_part_end) at = std::fill_n(at, first_part_end - at, ' ');
-  *at++ = FlagLetter(record.FlagByte(Flag::kPreview));
-  put("  ");
-  put(record.FlagByte(Flag::kSecurityEqual) != 0 ? "=    " : ">=   ");
-  *at++ = FlagLetter(record.FlagByte(Flag::kCdRom));
-  put("   ");
-  *at++ = FlagLetter(record.FlagByte(Flag::kSearchable));
-  put("   ");
-  *at++ = FlagLetter(record.FlagByte(Flag::kFreeDownload));
-  put("    ");
-  at = std::to_chars(at, at + 6, record.AccessLevel()).ptr;
-  line.append(text.data(), at);
+  std::memcpy(at, record.bytes.data() + layout::kDescription + 1, layout::kDescriptionCapacity);
+  at += length;
+  std::memset(at, ' ', kFirstPartWidth - kShortestNumberPart);
+  at = std::max(at, line + kFirstPartWidth);
+  std::memcpy(at, kFlagColumns.data(), kFlagColumns.size());
+  const bool security_equal = record.FlagByte(Flag::kSecurityEqual) != 0;
+  at[0] = FlagLetter(record.FlagByte(Flag::kPreview));
+  at[3] = security_equal ? '=' : '>';
+  at[4] = security_equal ? ' ' : '=';
+  at[8] = FlagLetter(record.FlagByte(Flag::kCdRom));
+  at[12] = FlagLetter(record.FlagByte(Flag::kSearchable));
+  at[16] = FlagLetter(record.FlagByte(Flag::kFreeDownload));
+  return WriteNumber(at + kFlagColumns.size(), record.AccessLevel());
+}
+
+void AppendAreaListLine(std::string& line, std::int16_t area, const FileAreaRecord& record) {
+  std::array<char, kAreaListLineRoom> text;
+  line.append(text.data(), WriteAreaListLine(text.data(), area, record));
 }
 
 std::string AreaListLine(std::int16_t area, const FileAreaRecord& record) {

@@ -20,6 +20,11 @@ inline constexpr std::size_t kLongestAreaListLine = 1 + 6 + 2 + 40 + 21 + 6;
 
 // The same line appended to `line`, for building many lines in one buffer.
 void AppendAreaListLine(std::string& line, std::int16_t area, const FileAreaRecord& record);
+// The same line written at `at`, for building many lines in place; returns its end. It writes
+// in fixed-size pieces, some of them past the end of the line but never past `at` plus
+// kAreaListLineRoom.
+inline constexpr std::size_t kAreaListLineRoom = 96;
+char* WriteAreaListLine(char* at, std::int16_t area, const FileAreaRecord& record);
 
 // The area number at the start of a list line: the digits after the leading blank, up to the
 // period. 0 when the text does not start that way.

@@ -219,6 +219,12 @@ class ListBox : public Control {
   // Throws std::out_of_range outside the list.
   std::string Item(int index) const;
   void AddItem(std::string_view item);
+  // A line written in place, for filling a long list without copying each line: `write(at)`
+  // may write up to `room` characters from `at` and returns the end of the line.
+  template <typename Write>
+  void AddItemWritten(std::size_t room, Write&& write) {
+    items_.push_back_written(room, std::forward<Write>(write));
+  }
   // Room for `lines` more lines of `characters` in all, for a list about to be filled.
   void ReserveItems(std::size_t lines, std::size_t characters);
   // Throws std::out_of_range on an empty list. A selection below the first line moves up with

@@ -170,19 +170,19 @@ void RefreshAreaList(ProgramState& state) {
 }
 
 void AppendEveryArea(ProgramState& state, forms::ListBox& list, areafile::FileAreaRecord& buffer) {
-  // Every record through one mapping of the file, every line built in one buffer that the list
-  // copies: no system call and no allocation per area.
+  // Every record through one mapping of the file, every line written in place in the list's
+  // own buffer: no system call, no allocation and no copy of a line per area.
   TaggedFile::Reader reader = state.Areas().Reading();
-  std::string line;
   const std::int16_t count = state.AreaCount();
   list.ReserveItems(static_cast<std::size_t>(count),
-                    static_cast<std::size_t>(count) * areafile::kLongestAreaListLine);
+                    static_cast<std::size_t>(count) * areafile::kLongestAreaListLine +
+                        areafile::kAreaListLineRoom);
   for (int n = 1; n <= count; ++n) {
     const auto area = static_cast<std::int16_t>(n);
     reader.ReadArea(area, buffer);
-    line.clear();
-    areafile::AppendAreaListLine(line, area, buffer);
-    list.AddItem(line);
+    list.AddItemWritten(areafile::kAreaListLineRoom, [area, &buffer](char* at) {
+      return areafile::WriteAreaListLine(at, area, buffer);
+    });
   }
 }
 

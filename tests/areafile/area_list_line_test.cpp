@@ -75,6 +75,16 @@ TEST(AreaListLine, ColumnsFollowTheNumberTheDescriptionAndEachFlag) {
        " 5. " + k40 + " F  >=   F   F   F    10"},
       // An empty description.
       {9, {.description = ""}, " 9. " + Blanks(41) + "F  >=   F   F   F    10"},
+      // Numbers of every width.
+      {999,
+       {.description = "Nine", .access_level = 100},
+       " 999. Nine" + Blanks(35) + "F  >=   F   F   F    100"},
+      {1234,
+       {.description = "Four", .access_level = 9999},
+       " 1234. Four" + Blanks(34) + "F  >=   F   F   F    9999"},
+      {10000,
+       {.description = "Five", .access_level = 10000},
+       " 10000. Five" + Blanks(33) + "F  >=   F   F   F    10000"},
       // The widest lines: the highest area number, or a negative one, with 40 characters and
       // the lowest level.
       {32767,
@@ -92,6 +102,12 @@ TEST(AreaListLine, ColumnsFollowTheNumberTheDescriptionAndEachFlag) {
     std::string appended = "before";
     AppendAreaListLine(appended, c.area, record);
     EXPECT_EQ(appended, "before" + c.line) << "area " << c.area;
+    // Written in place over other text: the line up to the end returned, nothing written past
+    // the room.
+    std::string room(kAreaListLineRoom + 8, '#');
+    const char* const end = WriteAreaListLine(room.data(), c.area, record);
+    EXPECT_EQ(std::string_view(room.data(), end), c.line) << "area " << c.area;
+    EXPECT_EQ(room.substr(kAreaListLineRoom), "########") << "area " << c.area;
   }
 }
 
