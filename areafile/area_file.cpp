@@ -248,6 +248,14 @@ void AreaFile::Reader::ReadArea(std::int16_t n, FileAreaRecord& record) {
   if (!mapping_.Read(n, record)) file_.ReadArea(n, record);
 }
 
+std::span<const FileAreaRecord> AreaFile::Reader::MappedAreas() const {
+  static_assert(sizeof(FileAreaRecord) == kRecordSize, "records lie end to end in memory");
+  const std::uint8_t* all = mapping_.AllRecords(file_.area_count_);
+  if (all == nullptr || file_.area_count_ <= 0) return {};
+  return {reinterpret_cast<const FileAreaRecord*>(all),
+          static_cast<std::size_t>(file_.area_count_)};
+}
+
 void AreaFile::WriteArea(std::int16_t n, const FileAreaRecord& record) {
   const signals::Hold hold;
   const board_lock::MovingRecords moving(fd_);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "areafile/board_lock.h"
@@ -82,6 +83,9 @@ class AreaFile {
    public:
     explicit Reader(AreaFile& file);
     void ReadArea(std::int16_t n, FileAreaRecord& record);
+    // Every area where it lies in the mapping, for a pass that only looks at them; empty when
+    // the mapping does not hold them all (ReadArea then reads what it lacks from the file).
+    std::span<const FileAreaRecord> MappedAreas() const;
 
    private:
     AreaFile& file_;

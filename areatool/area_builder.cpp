@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "areatool/area_builder.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -179,10 +182,23 @@ bool TailNotGiven(const ImportRow& row, const Cell& cell) {
   return cell.type == Type::kText && cell.text.empty();
 }
 
+// Asks the system to back the whole large pages inside `length` bytes at `start` with large
+// pages when it fills them: the 8 MB of a full board's records then cost a few page faults
+// instead of two thousand, which took as long as reading the text. A hint only; a system
+// without large pages ignores it.
+void AskForLargePages(void* start, std::size_t length) {
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const auto from = reinterpret_cast<std::uintptr_t>(start);
+  const std::uintptr_t first = (from + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t end = (from + length) & ~(kLargePage - 1);
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 void AreaBuilder::ReserveEveryArea() {
   records_.reserve(static_cast<std::size_t>(areafile::kMaxAreas));
+  AskForLargePages(records_.data(), records_.capacity() * sizeof(FileAreaRecord));
 }
 
 void AreaBuilder::Add(const ImportRow& row) {
@@ -251,7 +267,7 @@ void AreaBuilder::Add(const ImportRow& row) {
   }
 }
 
-void AreaBuilder::ResolveTails(MissingTails missing, const std::vector<FileAreaRecord>& current,
+void AreaBuilder::ResolveTails(MissingTails missing, std::span<const FileAreaRecord> current,
                                const std::string& area_file) {
   if (tailless_rows_ == 0) return;
   switch (missing) {

@@ -3,6 +3,7 @@
 // row whose values all fit, so nothing reaches the file unless the whole import is clean.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "areafile/record.h"
@@ -29,10 +30,10 @@ class AreaBuilder {
   // Once every row is in: what becomes of the areas whose tail was not given. Refused, a
   // problem that names the two options; kept, each from the area of the same number in
   // `current` (zero bytes past its last area); or zero bytes.
-  void ResolveTails(MissingTails missing, const std::vector<areafile::FileAreaRecord>& current,
+  void ResolveTails(MissingTails missing, std::span<const areafile::FileAreaRecord> current,
                     const std::string& area_file);
 
-  const std::vector<areafile::FileAreaRecord>& Records() const { return records_; }
+  std::span<const areafile::FileAreaRecord> Records() const { return records_; }
   // Every problem so far, by line.
   std::vector<Problem> Problems() const;
 

@@ -81,7 +81,14 @@ BoardImport::BoardImport(const std::string& path, FileServices& services)
     : path_(path),
       services_(services),
       file_(OpenBoard(path, services, areafile::BoardAccess::kWriter)),
-      current_(ReadAreas(*file_, path)) {}
+      reader_(std::make_unique<AreaFile::Reader>(*file_)) {
+  current_.areas = reader_->MappedAreas();
+  current_.trailing_bytes = file_->TrailingBytes();
+  if (current_.areas.empty() && file_->AreaCount() > 0) {
+    copy_ = ReadAreas(*file_, path);
+    current_.areas = copy_.areas;
+  }
+}
 
 BoardImport::~BoardImport() = default;
 
@@ -101,7 +108,7 @@ void BoardImport::EnsureReplacementPossible() const {
   }
 }
 
-void BoardImport::Replace(const std::vector<FileAreaRecord>& areas) {
+void BoardImport::Replace(std::span<const FileAreaRecord> areas) {
   EnsureReplaceable();
   try {
     areafile::ReplaceAreaFile(services_, path_, areas);

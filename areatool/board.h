@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ struct Board {
   std::size_t trailing_bytes = 0;  // of a partial record at the end, which is no area
 };
 
+// The areas of a board where they lie, for a look at them that copies none.
+struct BoardView {
+  std::span<const areafile::FileAreaRecord> areas;
+  std::size_t trailing_bytes = 0;
+};
+
 // Reads every area of the file at `path`, found and opened as the editor opens VIVUDUZ.DAT (a
 // link followed), as a reader: while a writer moves records it waits (telling `notice` after a
 // while) and then reads them all in place. Throws TooManyRecords for a file of more than 32767
@@ -51,8 +58,9 @@ class BoardImport {
   BoardImport(const BoardImport&) = delete;
   BoardImport& operator=(const BoardImport&) = delete;
 
-  // The areas the file holds now.
-  const Board& Current() const { return current_; }
+  // The areas the file holds now: in the file's mapping, which no other writer changes while
+  // the import holds the file (a copy when the file cannot be mapped).
+  const BoardView& Current() const { return current_; }
   // Throws unless the file may be written: one that may not is not replaced behind its owner's
   // back, as the editor's Exit does not.
   void EnsureReplaceable() const;
@@ -62,13 +70,15 @@ class BoardImport {
   // Replaces the file with exactly these areas through the editor's safe rewrite: a scratch file
   // of the import's own beside it, flushed, given the old file's mode and owner, then renamed
   // over it. The old file stays whole on any failure.
-  void Replace(const std::vector<areafile::FileAreaRecord>& areas);
+  void Replace(std::span<const areafile::FileAreaRecord> areas);
 
  private:
   std::string path_;
   areafile::FileServices& services_;
   std::unique_ptr<areafile::AreaFile> file_;
-  Board current_;
+  std::unique_ptr<areafile::AreaFile::Reader> reader_;
+  Board copy_;  // the areas read, when the mapping does not hold them
+  BoardView current_;
 };
 
 }  // namespace areatool

@@ -2,13 +2,15 @@
 #include "areatool/import_text.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <stdexcept>
+#include <utility>
 
 #include "areatool/descriptor_input.h"
 
@@ -31,28 +33,16 @@ class OpenFile {
   ~OpenFile() { ::close(fd_); }
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
-  int Fd() const { return fd_; }
 
  private:
   int fd_;
 };
 
-// The file at `path`, read whole.
-std::string ReadWhole(const std::string& path) {
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) CannotRead(path, errno);
-  const OpenFile file(fd);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) CannotRead(path, errno);
-  if (S_ISDIR(info.st_mode)) CannotRead(path, EISDIR);
-  // A regular file's size is known, and it is read in one call with room to spare, in which
-  // the read that finds its end is the next one; anything else grows as it is read.
-  const std::size_t expected = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
-  std::string text(expected + kTextPadding, '\0');
+// `fd` read until its end into `text`, whose capacity is the room for the first read, with the
+// padding after it.
+std::string ReadAll(const std::string& path, int fd, std::string text) {
   std::size_t size = 0;
+  text.resize(std::max(text.capacity(), kTextPadding));
   while (true) {
     if (size == text.size()) text.resize(2 * text.size() + kReadPiece);
     const ssize_t got = ::read(fd, text.data() + size, text.size() - size);
@@ -69,9 +59,89 @@ std::string ReadWhole(const std::string& path) {
   return text;
 }
 
+// The file at `path`, mapped when it is a regular file that is not empty, else read whole.
+ImportText ReadWhole(const std::string& path) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) CannotRead(path, errno);
+  const OpenFile file(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) CannotRead(path, errno);
+  if (S_ISDIR(info.st_mode)) CannotRead(path, EISDIR);
+  if (S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (std::optional<ImportText> mapped =
+            ImportText::MapFile(fd, static_cast<std::size_t>(info.st_size))) {
+      return std::move(*mapped);
+    }
+  }
+  // A regular file's size is known, and it is read in one call with room to spare, in which
+  // the read that finds its end is the next one; anything else grows as it is read.
+  std::string text;
+  if (S_ISREG(info.st_mode)) text.reserve(static_cast<std::size_t>(info.st_size) + kTextPadding);
+  return ImportText(ReadAll(path, fd, std::move(text)));
+}
+
 }  // namespace
 
-std::string ReadImportText(const std::string& path) {
+ImportText::ImportText(std::string read) : read_(std::move(read)) {
+  // The string's capacity past its end is the padding.
+  read_.reserve(read_.size() + kTextPadding);
+  text_ = read_;
+  readable_ = read_.capacity();
+}
+
+ImportText::ImportText(ImportText&& other) noexcept {
+  *this = std::move(other);
+}
+
+ImportText& ImportText::operator=(ImportText&& other) noexcept {
+  if (this == &other) return *this;
+  Release();
+  // A moved string may keep its characters where they are or not: the view is made anew.
+  const bool was_read = other.mapping_ == nullptr;
+  read_ = std::move(other.read_);
+  mapping_ = std::exchange(other.mapping_, nullptr);
+  mapping_length_ = std::exchange(other.mapping_length_, 0);
+  text_ = was_read ? std::string_view(read_) : other.text_;
+  readable_ = was_read ? read_.capacity() : other.readable_;
+  other.text_ = {};
+  other.readable_ = 0;
+  return *this;
+}
+
+ImportText::~ImportText() {
+  Release();
+}
+
+void ImportText::Release() {
+  if (mapping_ != nullptr) ::munmap(mapping_, mapping_length_);
+  mapping_ = nullptr;
+  mapping_length_ = 0;
+}
+
+std::optional<ImportText> ImportText::MapFile(int fd, std::size_t size) {
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  // The file's pages and one more of zero bytes, mapped first as a whole, then the file over
+  // the start: the page after the file's last one stays readable, however near its end the
+  // text ends, where a page of the file past its end could not be read.
+  const std::size_t length = (size + page - 1) / page * page + page;
+  void* area = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (area == MAP_FAILED) return std::nullopt;
+  if (::mmap(area, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
+    ::munmap(area, length);
+    return std::nullopt;
+  }
+  ImportText text;
+  text.mapping_ = area;
+  text.mapping_length_ = length;
+  text.text_ = std::string_view(static_cast<const char*>(area), size);
+  text.readable_ = length;
+  return text;
+}
+
+ImportText ReadImportText(const std::string& path) {
   try {
     return ReadWhole(path);
   } catch (const std::bad_alloc&) {
@@ -80,7 +150,7 @@ std::string ReadImportText(const std::string& path) {
   }
 }
 
-std::string ReadImportText(std::istream& in) {
+ImportText ReadImportText(std::istream& in) {
   std::string text;
   try {
     char piece[1 << 16];
@@ -93,7 +163,7 @@ std::string ReadImportText(std::istream& in) {
   const auto* descriptor = dynamic_cast<const DescriptorInput*>(in.rdbuf());
   if (descriptor != nullptr && descriptor->Error() != 0)
     CannotRead(kStandardInput, descriptor->Error());
-  return text;
+  return ImportText(std::move(text));
 }
 
 }  // namespace areatool

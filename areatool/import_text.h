@@ -1,27 +1,59 @@
 // SPDX-License-Identifier: MIT
-// The text of a file to import, read whole from anything that can be read: a regular file, a
-// pipe, a FIFO, /dev/stdin or a process substitution, none of which needs to seek.
+// The text of a file to import, whole, from anything that can be read: a regular file, a pipe, a
+// FIFO, /dev/stdin or a process substitution, none of which needs to seek.
 #pragma once
 
 #include <cstddef>
 #include <istream>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace areatool {
 
-// Bytes beyond the text that the string holds, readable, for a parser that reads in blocks past
-// the end (simdjson's padding).
+// Bytes beyond the text that are readable, for a parser that reads in blocks past the end
+// (simdjson's padding).
 inline constexpr std::size_t kTextPadding = 64;
+
+// A text to import and at least kTextPadding readable bytes after it. A regular file is mapped
+// rather than read, so that its bytes are the file system's cached pages and not a copy in fresh
+// memory; anything else is read into memory.
+class ImportText {
+ public:
+  ImportText() = default;
+  explicit ImportText(std::string read);
+  ImportText(ImportText&& other) noexcept;
+  ImportText& operator=(ImportText&& other) noexcept;
+  ~ImportText();
+
+  std::string_view Text() const { return text_; }
+  // The bytes readable from the start of Text(): its size and the padding after it.
+  std::size_t Readable() const { return readable_; }
+
+  // The `size` bytes of the regular file `fd` mapped, with a page of readable zero bytes after
+  // them; none when the system refuses the mapping.
+  static std::optional<ImportText> MapFile(int fd, std::size_t size);
+
+ private:
+  void Release();
+
+  std::string read_;  // the text read, when it was not mapped
+  void* mapping_ = nullptr;
+  std::size_t mapping_length_ = 0;
+  std::string_view text_;
+  std::size_t readable_ = 0;
+};
 
 // Reads the file at `path` whole. Throws ImportTextError naming the path and the system's
 // reason ("in.csv: cannot be read: No such file or directory"); a directory is refused so, and
 // a text larger than the memory the process may take (an endless stream).
-std::string ReadImportText(const std::string& path);
+ImportText ReadImportText(const std::string& path);
 
 // Reads the stream whole (standard input for the name -). Throws ImportTextError naming
 // "standard input" when a DescriptorInput under it failed to read, or the text is larger than
 // the memory the process may take, as the file reader does.
-std::string ReadImportText(std::istream& in);
+ImportText ReadImportText(std::istream& in);
 
 class ImportTextError : public std::runtime_error {
  public:

@@ -198,12 +198,13 @@ class AreaWalk {
 
 }  // namespace
 
-void ReadJson(const std::string& whole, const RowSink& sink, std::vector<Problem>& problems) {
+void ReadJson(std::string_view whole, const RowSink& sink, std::vector<Problem>& problems,
+              std::size_t whole_readable) {
   std::string_view text = whole;
   // A byte-order mark some programs put first is not part of the text.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  const std::size_t readable =
-      whole.capacity() - static_cast<std::size_t>(text.data() - whole.data());
+  const std::size_t skipped = static_cast<std::size_t>(text.data() - whole.data());
+  const std::size_t readable = whole_readable > skipped ? whole_readable - skipped : 0;
   std::optional<simdjson::padded_string> copy;
   if (readable < text.size() + simdjson::SIMDJSON_PADDING) copy.emplace(text);
   const simdjson::padded_string_view padded =

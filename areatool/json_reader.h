@@ -3,7 +3,8 @@
 // names.
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "areatool/import_row.h"
@@ -12,9 +13,10 @@ namespace areatool {
 
 // Reads JSON text in one pass: an array whose objects are areas, each handed to `sink` with the
 // line of each member's name. Problems of the text itself (where it stops being JSON, an array
-// that is not one of objects, unknown or repeated members) go to `problems`. A text whose
-// capacity holds kTextPadding bytes past its end (ReadImportText's) is read where it is;
-// another is copied first.
-void ReadJson(const std::string& text, const RowSink& sink, std::vector<Problem>& problems);
+// that is not one of objects, unknown or repeated members) go to `problems`. A text of which
+// `readable` bytes from its start may be read, kTextPadding past its end (an ImportText's), is
+// read where it is; another is copied first.
+void ReadJson(std::string_view text, const RowSink& sink, std::vector<Problem>& problems,
+              std::size_t readable = 0);
 
 }  // namespace areatool

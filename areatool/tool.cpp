@@ -6,6 +6,7 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -153,7 +154,7 @@ Format ImportFormatOf(const Options& options, std::string_view text) {
 }
 
 // The text of the file to import, or none after reporting why it cannot be read.
-std::optional<std::string> ImportText(const Options& options, const ToolStreams& streams) {
+std::optional<ImportText> TextToImport(const Options& options, const ToolStreams& streams) {
   try {
     if (options.import_file == "-") return ReadImportText(streams.in);
     return ReadImportText(options.import_file);
@@ -163,21 +164,28 @@ std::optional<std::string> ImportText(const Options& options, const ToolStreams&
   }
 }
 
+bool SameAreas(std::span<const areafile::FileAreaRecord> a,
+               std::span<const areafile::FileAreaRecord> b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
+}
+
 int Import(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {
-  const std::optional<std::string> text = ImportText(options, streams);
-  if (!text) return kFileTrouble;
+  const std::optional<ImportText> import_text = TextToImport(options, streams);
+  if (!import_text) return kFileTrouble;
+  const std::string_view text = import_text->Text();
   // The import's own from here on: no editor changes the file between this read and the
   // replacement.
   BoardImport board(options.area_file, services);
-  const Board& current = board.Current();
+  const BoardView& current = board.Current();
   AreaBuilder builder;
   builder.ReserveEveryArea();
   std::vector<Problem> problems;
   const RowSink sink = [&builder](const ImportRow& row) { builder.Add(row); };
-  if (ImportFormatOf(options, *text) == Format::kCsv) {
-    ReadCsv(*text, sink, problems);
+  if (ImportFormatOf(options, text) == Format::kCsv) {
+    ReadCsv(text, sink, problems);
   } else {
-    ReadJson(*text, sink, problems);
+    ReadJson(text, sink, problems, import_text->Readable());
   }
   for (Problem& problem : problems)
     builder.AddProblem(std::move(problem));
@@ -191,7 +199,7 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
                         options.area_file + " is unchanged");
     return kProblemsFound;
   }
-  const std::vector<areafile::FileAreaRecord>& records = builder.Records();
+  const std::span<const areafile::FileAreaRecord> records = builder.Records();
   // An empty file, or one cut off before its first area, would empty the board without a word.
   if (records.empty() && !current.areas.empty() && !options.force) {
     Report(streams, (name == "-" ? std::string("standard input") : name) +
@@ -199,7 +207,7 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
                         " is unchanged");
     return kProblemsFound;
   }
-  const bool unchanged = current.trailing_bytes == 0 && current.areas == records;
+  const bool unchanged = current.trailing_bytes == 0 && SameAreas(current.areas, records);
   std::string summary = options.area_file + ": ";
   if (unchanged) {
     summary += "unchanged";

@@ -3,6 +3,7 @@
 // and column, and what a clean import makes of the values.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "areafile/convert.h"
+#include "areatool/import_text.h"
 #include "tests/areatool/support.h"
 
 namespace areatool::testing {
@@ -776,6 +778,24 @@ TEST_F(Import, ReadsAPipeThatCannotSeek) {
   const std::vector<FileAreaRecord> records = FileRecords();
   ASSERT_EQ(records.size(), 3000u);
   EXPECT_EQ(records.back().AccessLevel(), 2999);
+}
+
+TEST_F(Import, ATextEndingAtOrNearTheEndOfAPageHasItsPaddingReadable) {
+  // A regular file is mapped rather than read, and the JSON parser reads blocks past the end of
+  // the text: the bytes after it are there and readable however near a page's end it ends,
+  // where a page of the file past its end could not be read.
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  for (const std::size_t size : {std::size_t{1}, page - 1, page, page + 1, 2 * page}) {
+    SCOPED_TRACE(size);
+    const std::string written(size, 'x');
+    WriteText("areas.json", written);
+    const ImportText text = ReadImportText("areas.json");
+    EXPECT_EQ(text.Text(), written);
+    ASSERT_GE(text.Readable(), size + kTextPadding);
+    const char* const past = text.Text().data() + size;
+    EXPECT_EQ(std::count(past, text.Text().data() + text.Readable(), '\0'),
+              static_cast<std::ptrdiff_t>(text.Readable() - size));
+  }
 }
 
 }  // namespace
