@@ -242,12 +242,6 @@ void AreaFile::ReadArea(std::int16_t n, FileAreaRecord& record) {
 AreaFile::Reader::Reader(AreaFile& file)
     : file_(file), mapping_(file.services_, file.fd_, file.area_count_) {}
 
-void AreaFile::Reader::ReadArea(std::int16_t n, FileAreaRecord& record) {
-  // Past the records mapped (an area whose record lies past the end of the file), or without a
-  // mapping, the record is read from the file.
-  if (!mapping_.Read(n, record)) file_.ReadArea(n, record);
-}
-
 std::span<const FileAreaRecord> AreaFile::Reader::MappedAreas() const {
   static_assert(sizeof(FileAreaRecord) == kRecordSize, "records lie end to end in memory");
   const std::uint8_t* all = mapping_.AllRecords(file_.area_count_);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <string_view>
@@ -18,30 +19,56 @@ constexpr std::string_view kFlagColumns = "F  >=   F   F   F    ";
 static_assert(kFlagColumns.size() == 21);
 
 // The farthest WriteAreaListLine writes: the blanks after the longest description that starts
-// farthest to the right (after " -32768. ").
+// farthest to the right (after " -32768. "), or the word of the access level's digits after the
+// flag columns there.
 static_assert(1 + 6 + 2 + layout::kDescriptionCapacity + kFirstPartWidth - kShortestNumberPart <=
               kAreaListLineRoom);
+static_assert(1 + 6 + 2 + layout::kDescriptionCapacity + 21 + 1 + 8 <= kAreaListLineRoom);
 
 char FlagLetter(std::uint8_t byte) {
   return byte != 0 ? 'T' : 'F';
 }
 
-// The decimal digits of `value`, after a "-" when it is negative; returns their end.
+// The digits of 0 ... 99 as two bytes in the order they are written, each the digit's value.
+constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (unsigned n = 0; n < 100; ++n)
+    pairs[n] = static_cast<std::uint16_t>(n / 10 | (n % 10) << 8);
+  return pairs;
+}();
+
+// The decimal digits of `value`, after a "-" when it is negative; returns their end. Its
+// magnitude's five digits are put side by side in one word, one a byte, from which the leading
+// zeros are shifted out, so that this writes 8 bytes after the sign whatever the width.
 char* WriteNumber(char* at, std::int16_t value) {
-  if (value < 0) *at++ = '-';
-  unsigned magnitude = static_cast<unsigned>(value < 0 ? -value : value);  // at most 32768
-  const int digits = magnitude < 10      ? 1
-                     : magnitude < 100   ? 2
-                     : magnitude < 1000  ? 3
-                     : magnitude < 10000 ? 4
-                                         : 5;
-  char* const end = at + digits;
-  char* digit = end;
-  do {
-    *--digit = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  return end;
+  *at = '-';
+  at += value < 0 ? 1 : 0;
+  const auto magnitude = static_cast<std::uint32_t>(value < 0 ? -value : value);  // to 32768
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint32_t first = magnitude / 10000;
+    const std::uint32_t rest = magnitude - first * 10000;
+    const std::uint32_t middle = rest / 100;
+    const std::uint64_t digits = first | std::uint64_t{kDigitPairs[middle]} << 8 |
+                                 std::uint64_t{kDigitPairs[rest - middle * 100]} << 24;
+    // The leading zeros are the low bytes that are zero; 0 keeps its one digit.
+    const int zeros = std::min(std::countr_zero(digits) / 8, 4);
+    const std::uint64_t text = (digits + 0x3030303030) >> (8 * zeros);
+    std::memcpy(at, &text, sizeof text);
+    return at + 5 - zeros;
+  } else {
+    const int width = 1 + static_cast<int>(magnitude >= 10) + static_cast<int>(magnitude >= 100) +
+                      static_cast<int>(magnitude >= 1000) + static_cast<int>(magnitude >= 10000);
+    std::uint32_t rest = magnitude;
+    for (int k = width - 1; k >= 0; --k, rest /= 10)
+      at[k] = static_cast<char>('0' + rest % 10);
+    return at + width;
+  }
+}
+
+// The stored access level, read in place.
+std::int16_t AccessLevelOf(const FileAreaRecord& record) {
+  const auto* bytes = record.bytes.data() + layout::kAccessLevel;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
 }
 
 }  // namespace
@@ -69,7 +96,7 @@ char* WriteAreaListLine(char* at, std::int16_t area, const FileAreaRecord& recor
   at[8] = FlagLetter(record.FlagByte(Flag::kCdRom));
   at[12] = FlagLetter(record.FlagByte(Flag::kSearchable));
   at[16] = FlagLetter(record.FlagByte(Flag::kFreeDownload));
-  return WriteNumber(at + kFlagColumns.size(), record.AccessLevel());
+  return WriteNumber(at + kFlagColumns.size(), AccessLevelOf(record));
 }
 
 void AppendAreaListLine(std::string& line, std::int16_t area, const FileAreaRecord& record) {

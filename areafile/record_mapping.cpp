@@ -2,7 +2,6 @@
 #include "areafile/record_mapping.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "areafile/file_calls.h"
 
@@ -28,15 +27,6 @@ RecordMapping::~RecordMapping() {
 const std::uint8_t* RecordMapping::AllRecords(std::int16_t count) const {
   if (static_cast<std::size_t>(count) * kRecordSize > length_) return nullptr;
   return static_cast<const std::uint8_t*>(address_);
-}
-
-bool RecordMapping::Read(std::int16_t n, FileAreaRecord& record) const {
-  if (n < 1) return false;
-  const auto end = static_cast<std::size_t>(n) * kRecordSize;
-  if (end > length_) return false;
-  std::memcpy(record.bytes.data(), static_cast<const std::uint8_t*>(address_) + end - kRecordSize,
-              kRecordSize);
-  return true;
 }
 
 }  // namespace areafile

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "areafile/file_services.h"
 #include "areafile/record.h"
@@ -22,8 +23,16 @@ class RecordMapping {
 
   // Records 1 ... count when the mapping holds all of them, else null.
   const std::uint8_t* AllRecords(std::int16_t count) const;
-  // Copies record n (n >= 1) into `record` when the mapping holds it.
-  bool Read(std::int16_t n, FileAreaRecord& record) const;
+  // Copies record n (n >= 1) into `record` when the mapping holds it. Inline: a pass over the
+  // whole file calls it once a record.
+  bool Read(std::int16_t n, FileAreaRecord& record) const {
+    if (n < 1) return false;
+    const auto end = static_cast<std::size_t>(n) * kRecordSize;
+    if (end > length_) return false;
+    std::memcpy(record.bytes.data(), static_cast<const std::uint8_t*>(address_) + end - kRecordSize,
+                kRecordSize);
+    return true;
+  }
 
  private:
   FileServices& services_;

@@ -15,23 +15,31 @@ std::uintptr_t RoundUp(std::uintptr_t value, std::uintptr_t unit) {
   return (value + unit - 1) / unit * unit;
 }
 
-// A whole number of large pages, at a large page's boundary: a mapping one page longer than
-// that, cut down to the aligned part.
+void* Map(std::size_t length) {
+  void* const mapped =
+      ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return mapped == MAP_FAILED ? nullptr : mapped;
+}
+
+// A whole number of large pages at a large page's boundary. The system places a mapping of such
+// a length there by itself, as a rule; otherwise a mapping one large page longer is cut down to
+// the aligned part.
 void* MapAligned(std::size_t length) {
-  void* const mapped = ::mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE,
-                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  void* const mapped = Map(length);
+  if (mapped == nullptr || reinterpret_cast<std::uintptr_t>(mapped) % kLargePage == 0) {
+    return mapped;
+  }
+  ::munmap(mapped, length);
+  void* const wider = Map(length + kLargePage);
+  if (wider == nullptr) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(wider);
   const std::uintptr_t aligned = RoundUp(start, kLargePage);
   const std::uintptr_t end = start + length + kLargePage;
-  if (aligned > start) ::munmap(mapped, aligned - start);
-  if (end > aligned + length)
+  if (aligned > start) ::munmap(wider, aligned - start);
+  if (end > aligned + length) {
     ::munmap(reinterpret_cast<void*>(aligned + length), end - aligned - length);
-  void* const address = reinterpret_cast<void*>(aligned);
-#ifdef MADV_HUGEPAGE
-  ::madvise(address, length, MADV_HUGEPAGE);  // advice: ordinary pages where it is refused
-#endif
-  return address;
+  }
+  return reinterpret_cast<void*>(aligned);
 }
 
 }  // namespace
@@ -39,7 +47,12 @@ void* MapAligned(std::size_t length) {
 Block Allocate(std::size_t bytes) {
   if (bytes >= kMappedBlock) {
     const std::size_t length = RoundUp(bytes, kLargePage);
-    if (void* const address = MapAligned(length)) return {address, length, true};
+    if (void* const address = MapAligned(length)) {
+#ifdef MADV_HUGEPAGE
+      ::madvise(address, length, MADV_HUGEPAGE);  // advice: ordinary pages where it is refused
+#endif
+      return {address, length, true};
+    }
   }
   return {::operator new(bytes), bytes, false};
 }

@@ -29,12 +29,6 @@ void TaggedFile::ReadArea(std::int16_t n, areafile::FileAreaRecord& record, Code
       Module::kListarea, [&] { file_.ReadArea(n, record); }, where);
 }
 
-void TaggedFile::Reader::ReadArea(std::int16_t n, areafile::FileAreaRecord& record,
-                                  CodePosition where) {
-  InModule(
-      Module::kListarea, [&] { reader_.ReadArea(n, record); }, where);
-}
-
 void TaggedFile::WriteArea(std::int16_t n, const areafile::FileAreaRecord& record,
                            CodePosition where) {
   InModule(

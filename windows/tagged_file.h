@@ -30,7 +30,10 @@ class TaggedFile {
    public:
     explicit Reader(areafile::AreaFile& file) : reader_(file) {}
     void ReadArea(std::int16_t n, areafile::FileAreaRecord& record,
-                  CodePosition where = CodePosition::Here());
+                  CodePosition where = CodePosition::Here()) {
+      InModule(
+          Module::kListarea, [&] { reader_.ReadArea(n, record); }, where);
+    }
 
    private:
     areafile::AreaFile::Reader reader_;
