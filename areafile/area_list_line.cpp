@@ -50,8 +50,9 @@ char* WriteNumber(char* at, std::int16_t value) {
     const std::uint32_t middle = rest / 100;
     const std::uint64_t digits = first | std::uint64_t{kDigitPairs[middle]} << 8 |
                                  std::uint64_t{kDigitPairs[rest - middle * 100]} << 24;
-    // The leading zeros are the low bytes that are zero; 0 keeps its one digit.
-    const int zeros = std::min(std::countr_zero(digits) / 8, 4);
+    // The leading zeros are the low bytes that are zero; the last digit counts as non-zero, so
+    // that 0 keeps its one digit.
+    const int zeros = std::countr_zero(digits | std::uint64_t{1} << 32) / 8;
     const std::uint64_t text = (digits + 0x3030303030) >> (8 * zeros);
     std::memcpy(at, &text, sizeof text);
     return at + 5 - zeros;
@@ -89,10 +90,11 @@ char* WriteAreaListLine(char* at, std::int16_t area, const FileAreaRecord& recor
   std::memset(at, ' ', kFirstPartWidth - kShortestNumberPart);
   at = std::max(at, line + kFirstPartWidth);
   std::memcpy(at, kFlagColumns.data(), kFlagColumns.size());
-  const bool security_equal = record.FlagByte(Flag::kSecurityEqual) != 0;
   at[0] = FlagLetter(record.FlagByte(Flag::kPreview));
-  at[3] = security_equal ? '=' : '>';
-  at[4] = security_equal ? ' ' : '=';
+  // "=" or ">=" chosen without a branch: the flag varies from area to area.
+  constexpr std::string_view kComparisons = "= >=";
+  std::memcpy(at + 3, kComparisons.data() + (record.FlagByte(Flag::kSecurityEqual) != 0 ? 0 : 2),
+              2);
   at[8] = FlagLetter(record.FlagByte(Flag::kCdRom));
   at[12] = FlagLetter(record.FlagByte(Flag::kSearchable));
   at[16] = FlagLetter(record.FlagByte(Flag::kFreeDownload));
