@@ -33,22 +33,35 @@ void ReadAgain(const std::uint8_t*& record) {
   asm volatile("" : "+r"(record));
 }
 
+// Whether record `a` sorts before record `b`, where the quick test did not decide it (a's first
+// word sorts before b's or equals it, or a's value is shorter than a word): both are read again.
+// Out of line, so that the scan's steps stay short.
+[[gnu::noinline]] bool SortsBeforeAfterAll(const std::uint8_t* a, const std::uint8_t* b) {
+  return DescriptionLess(a, b);
+}
+
 // The first record from j on whose key sorts before record m's, or count + 1, with records
-// 1 ... count read in place. Both records of every comparison are read from the mapping; two
-// comparisons a step, whose reads do not wait for each other, and one branch on both results.
+// 1 ... count read in place. Both records of every comparison are read from the mapping. In the
+// common case (the record's first word sorts after m's) a comparison is two words and a length
+// read and two branches, four a step, so that the reads of many records are under way at once.
 int NextSmallerInPlace(const std::uint8_t* records, int count, int m, int j) {
+  constexpr int kStep = 4;
   const std::uint8_t* smallest = RecordAt(records, m);
   const std::uint8_t* record = RecordAt(records, j);
-  for (; j < count; j += 2, record += 2 * kRecordSize) {
-    ReadAgain(smallest);
-    const bool first = DescriptionLess(record, smallest);
-    ReadAgain(smallest);
-    const bool second = DescriptionLess(record + kRecordSize, smallest);
-    if (first | second) return first ? j : j + 1;
+  for (; j + kStep - 1 <= count; j += kStep, record += kStep * kRecordSize) {
+    for (int k = 0; k < kStep; ++k) {
+      const std::uint8_t* candidate = record + static_cast<std::size_t>(k) * kRecordSize;
+      ReadAgain(smallest);
+      if (!SurelyNotBefore(candidate, smallest)) [[unlikely]] {
+        if (SortsBeforeAfterAll(candidate, RecordAt(records, m))) return j + k;
+      }
+    }
   }
-  if (j == count) {
+  for (; j <= count; ++j, record += kRecordSize) {
     ReadAgain(smallest);
-    if (DescriptionLess(record, smallest)) return j;
+    if (!SurelyNotBefore(record, smallest)) [[unlikely]] {
+      if (SortsBeforeAfterAll(record, RecordAt(records, m))) return j;
+    }
   }
   return count + 1;
 }

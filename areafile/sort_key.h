@@ -50,4 +50,15 @@ inline bool DescriptionLess(const std::uint8_t* a, const std::uint8_t* b) {
   return length_a < length_b;
 }
 
+// The common case of the sort's scan, decided from the first eight characters of both records
+// and the length of `a` alone: true when a's Description surely does not sort before b's. That
+// holds when a's first word sorts after b's and a's value reaches past it: the first difference
+// then lies inside a's value, and either inside b's too, where a's character is the larger, or
+// past b's end, which makes b's value a prefix of a's. False decides nothing: DescriptionLess
+// does.
+inline bool SurelyNotBefore(const std::uint8_t* a, const std::uint8_t* b) {
+  constexpr std::size_t kLength = layout::kDescription;
+  return LoadBigEndian64(a + kLength + 1) > LoadBigEndian64(b + kLength + 1) && a[kLength] >= 8;
+}
+
 }  // namespace areafile

@@ -44,11 +44,14 @@ bool DefinedLess(const FileAreaRecord& a, const FileAreaRecord& b) {
   return std::lexicographical_compare(va.begin(), va.end(), vb.begin(), vb.end());
 }
 
-// Both ways round, as the definition has it.
+// Both ways round, as the definition has it; and the scan's quick test, where it decides,
+// decides as the definition does.
 void ExpectOrderAsDefined(const FileAreaRecord& a, const FileAreaRecord& b,
                           const std::string& what) {
   EXPECT_EQ(DescriptionLess(a.bytes.data(), b.bytes.data()), DefinedLess(a, b)) << what;
   EXPECT_EQ(DescriptionLess(b.bytes.data(), a.bytes.data()), DefinedLess(b, a)) << what;
+  EXPECT_FALSE(SurelyNotBefore(a.bytes.data(), b.bytes.data()) && DefinedLess(a, b)) << what;
+  EXPECT_FALSE(SurelyNotBefore(b.bytes.data(), a.bytes.data()) && DefinedLess(b, a)) << what;
 }
 
 TEST(SortKeyTest, EdgeCasesOrderAsTheByteByByteDefinition) {
@@ -99,6 +102,9 @@ TEST(SortKeyTest, FirstDifferenceAtEveryByteOfEveryWord) {
     const std::string where = "difference at " + std::to_string(at);
     ExpectOrderAsDefined(Described(low), Described(high), where);
     EXPECT_TRUE(DescriptionLess(Described(low).bytes.data(), Described(high).bytes.data()))
+        << where;
+    // A difference in the first word of two long values is the quick test's to decide.
+    EXPECT_EQ(SurelyNotBefore(Described(high).bytes.data(), Described(low).bytes.data()), at < 8)
         << where;
 
     const auto shorter = static_cast<std::uint8_t>(at);
