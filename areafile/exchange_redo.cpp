@@ -60,13 +60,16 @@ struct Exchange {
   FileAreaRecord b_record;
 };
 
-void Encode(const Exchange& exchange, RedoBytes& bytes) {
-  std::copy(kMark.begin(), kMark.end(), bytes.begin());
-  PutNumber(&bytes[kNumbersAt], static_cast<std::uint16_t>(exchange.a), 2);
-  PutNumber(&bytes[kNumbersAt + 2], static_cast<std::uint16_t>(exchange.b), 2);
-  std::memcpy(&bytes[kFirstRecordAt], exchange.a_record.bytes.data(), kRecordSize);
-  std::memcpy(&bytes[kSecondRecordAt], exchange.b_record.bytes.data(), kRecordSize);
-  PutNumber(&bytes[kSumAt], CheckSum(bytes.data(), kSumAt), 8);
+// The redo record of exchanging `a_record` at `a` with `b_record` at `b`, into `bytes`
+// (kRedoSize of them): the sum last, over what was put there.
+void Encode(std::int16_t a, std::int16_t b, const FileAreaRecord& a_record,
+            const FileAreaRecord& b_record, std::uint8_t* bytes) {
+  std::copy(kMark.begin(), kMark.end(), bytes);
+  PutNumber(bytes + kNumbersAt, static_cast<std::uint16_t>(a), 2);
+  PutNumber(bytes + kNumbersAt + 2, static_cast<std::uint16_t>(b), 2);
+  std::memcpy(bytes + kFirstRecordAt, a_record.bytes.data(), kRecordSize);
+  std::memcpy(bytes + kSecondRecordAt, b_record.bytes.data(), kRecordSize);
+  PutNumber(bytes + kSumAt, CheckSum(bytes, kSumAt), 8);
 }
 
 // False for a torn or foreign record.
@@ -167,6 +170,10 @@ ExchangeRedo::~ExchangeRedo() {
 }
 
 void ExchangeRedo::Close() {
+  if (mapped_ != nullptr) {
+    services_.Unmap(mapped_, kRedoSize);
+    mapped_ = nullptr;
+  }
   if (fd_ < 0) return;
   const int fd = fd_;
   fd_ = -1;
@@ -175,19 +182,27 @@ void ExchangeRedo::Close() {
 
 void ExchangeRedo::Create() {
   // Exclusive: a side file already there belongs to another program's exchange under way, or
-  // is something else of that name; neither is written over.
-  const int rc = OpenContinuing(services_, path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
-                                mode_, fd_);
+  // is something else of that name; neither is written over. For reading too, as a mapping
+  // needs.
+  const int rc =
+      OpenContinuing(services_, path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode_, fd_);
   // The report names the side file: the trouble is not the area file's.
   if (rc != 0) throw Failure::FromErrno(rc).ConcerningFile(path_);
 }
 
 void ExchangeRedo::Record(std::int16_t a, std::int16_t b, const FileAreaRecord& a_record,
                           const FileAreaRecord& b_record) {
-  if (fd_ < 0) Create();
-  Exchange exchange{a, b, a_record, b_record};
+  if (mapped_ != nullptr) {
+    // Stored straight into the side file's page: no call can fail here, as the write that made
+    // the file gave it its block. A process killed in the middle leaves a torn record, whose
+    // sum tells it from a whole one; the area file is whole at that moment.
+    Encode(a, b, a_record, b_record, mapped_);
+    return;
+  }
+  const bool first = fd_ < 0;
+  if (first) Create();
   RedoBytes bytes{};
-  Encode(exchange, bytes);
+  Encode(a, b, a_record, b_record, bytes.data());
   try {
     WriteFully(services_, fd_, bytes.data(), bytes.size(), 0);
   } catch (...) {
@@ -195,6 +210,12 @@ void ExchangeRedo::Record(std::int16_t a, std::int16_t b, const FileAreaRecord& 
     Close();
     Continuing([&] { return services_.Remove(path_.c_str()); });
     throw;
+  }
+  // The later records of the operation go through a mapping of the side file, a store each
+  // instead of a system call; where the services map nothing, each is written as this one.
+  void* mapped = nullptr;
+  if (first && services_.MapForWriting(fd_, kRedoSize, mapped) == 0) {
+    mapped_ = static_cast<std::uint8_t*>(mapped);
   }
 }
 

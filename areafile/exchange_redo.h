@@ -11,7 +11,10 @@
 //
 // The record is written (to the page cache, which a killed process leaves intact) but not
 // flushed before each exchange: like the exchanges themselves, it reaches the disk with the
-// operation's one flush at its end.
+// operation's one flush at its end. The first record of an operation makes the side file with a
+// write, which gives it its block (or fails on a full disk before the area file is touched);
+// the later ones are stored through a shared mapping of it, which changes the same pages as a
+// write without a system call.
 #pragma once
 
 #include <sys/types.h>
@@ -75,6 +78,7 @@ class ExchangeRedo {
   std::string path_;
   mode_t mode_;
   int fd_ = -1;
+  std::uint8_t* mapped_ = nullptr;  // the side file's bytes, once made; null without a mapping
 };
 
 }  // namespace areafile

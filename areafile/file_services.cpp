@@ -113,6 +113,15 @@ class SystemServices final : public FileServices {
     address = mapped;
     return 0;
   }
+  int MapForWriting(int fd, std::size_t length, void*& address) override {
+    void* mapped = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (mapped == MAP_FAILED) {
+      address = nullptr;
+      return errno;
+    }
+    address = mapped;
+    return 0;
+  }
   void Unmap(const void* address, std::size_t length) override {
     ::munmap(const_cast<void*>(address), length);
   }

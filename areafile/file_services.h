@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <ctime>
 #include <string>
@@ -65,6 +66,13 @@ class FileServices {
   virtual int SyncDirectory(const char* directory) = 0;
   // A shared read-only mapping of the first `length` bytes of the file.
   virtual int Map(int fd, std::size_t length, const void*& address) = 0;
+  // A shared writable mapping of the first `length` bytes of a file open for reading and
+  // writing: a store into it changes the file's pages, as a write there does. Services without
+  // one refuse it, and the caller writes instead.
+  virtual int MapForWriting(int /*fd*/, std::size_t /*length*/, void*& address) {
+    address = nullptr;
+    return ENOTSUP;
+  }
   virtual void Unmap(const void* address, std::size_t length) = 0;
 };
 

@@ -487,10 +487,35 @@ class MapRefused : public ForwardingServices {
   int Before(Call call) override { return call == Call::kMap ? ENOMEM : 0; }
 };
 
+// Services that map nothing, or everything, and keep the side file's bytes as they are when
+// each write begins.
+class RedoAtEachWrite : public ForwardingServices {
+ public:
+  explicit RedoAtEachWrite(bool mapped) : mapped_(mapped) {}
+  int WriteAt(int fd, const void* buffer, std::size_t count, off_t offset,
+              std::size_t& done) override {
+    const std::string redo = RedoPathFor(kAreaFileName);
+    redo_bytes_.push_back(Exists(redo.c_str()) ? FileBytes(redo.c_str())
+                                               : std::vector<std::uint8_t>{});
+    return ForwardingServices::WriteAt(fd, buffer, count, offset, done);
+  }
+  const std::vector<std::vector<std::uint8_t>>& RedoBytes() const { return redo_bytes_; }
+
+ protected:
+  int Before(Call call) override {
+    return !mapped_ && (call == Call::kMap || call == Call::kMapForWriting) ? ENOMEM : 0;
+  }
+
+ private:
+  bool mapped_;
+  std::vector<std::vector<std::uint8_t>> redo_bytes_;
+};
+
 class SortModelTest : public InTempDir, public ::testing::WithParamInterface<bool> {};
 
-// With the mapping and without it (every record read from the file), the sort makes the
-// exchanges of the selection sort in the same order, writing i before m each time.
+// With the mappings and without them (every record read from the file, every redo record
+// written), the sort makes the exchanges of the selection sort in the same order, writing i
+// before m each time, each with its redo record in the side file before it writes.
 TEST_P(SortModelTest, ExchangesFollowTheSelectionSort) {
   const bool mapped = GetParam();
   const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 7, .count = 60});
@@ -503,32 +528,39 @@ TEST_P(SortModelTest, ExchangesFollowTheSelectionSort) {
   const std::vector<std::pair<int, int>> exchanges = ModelExchanges(keys, order);
   ASSERT_GT(exchanges.size(), 20u);
 
-  ForwardingServices with_map;
-  MapRefused without_map;
-  ForwardingServices& services = mapped ? with_map : without_map;
+  RedoAtEachWrite services(mapped);
   auto file = Open(services);
   const auto told = WatchExchanges(*file);
   file->SortAreas();
-
-  // Each exchange writes its redo record beside the file, then i and m.
-  std::vector<off_t> expected_offsets;
-  for (auto [i, m] : exchanges) {
-    expected_offsets.push_back(0);
-    expected_offsets.push_back((i - 1) * 256);
-    expected_offsets.push_back((m - 1) * 256);
-  }
   EXPECT_EQ(*told, exchanges);
-  const auto& writes = services.Writes();
-  std::vector<off_t> offsets;
-  for (const auto& write : writes)
-    offsets.push_back(write.offset);
-  EXPECT_EQ(offsets, expected_offsets);
-  ASSERT_EQ(writes.size(), 3 * exchanges.size());
+
+  // The redo record is written before the first exchange; with the mapping, the later ones
+  // are stored through it rather than written.
+  const std::string redo = RedoPathFor(kAreaFileName);
+  std::vector<std::pair<std::string, off_t>> expected_writes;
   for (std::size_t k = 0; k < exchanges.size(); ++k) {
-    EXPECT_EQ(writes[3 * k].file, RedoPathFor(kAreaFileName));
-    EXPECT_TRUE(Holds(writes[3 * k].bytes, writes[3 * k + 1].bytes) &&
-                Holds(writes[3 * k].bytes, writes[3 * k + 2].bytes))
-        << "exchange " << k;
+    if (k == 0 || !mapped) expected_writes.emplace_back(redo, 0);
+    expected_writes.emplace_back(kAreaFileName, (exchanges[k].first - 1) * 256);
+    expected_writes.emplace_back(kAreaFileName, (exchanges[k].second - 1) * 256);
+  }
+  const auto& writes = services.Writes();
+  std::vector<std::pair<std::string, off_t>> made;
+  for (const auto& write : writes)
+    made.emplace_back(write.file, write.offset);
+  ASSERT_EQ(made, expected_writes);
+  const auto mappings =
+      std::count(services.Calls().begin(), services.Calls().end(), Call::kMapForWriting);
+  EXPECT_EQ(mappings, 1);  // once an operation, refused or not
+  // When each of an exchange's two writes begins, the side file holds both records of that
+  // exchange: the one written at i and the one written at m.
+  for (std::size_t k = 0; k + 1 < writes.size(); ++k) {
+    if (writes[k].file != kAreaFileName) continue;
+    for (const std::size_t at : {k, k + 1}) {
+      const std::vector<std::uint8_t>& redo_bytes = services.RedoBytes()[at];
+      EXPECT_TRUE(Holds(redo_bytes, writes[k].bytes) && Holds(redo_bytes, writes[k + 1].bytes))
+          << "exchange writes " << k << " and " << k + 1 << ", at " << at;
+    }
+    ++k;
   }
   std::vector<FileAreaRecord> expected;
   for (int n : order)

@@ -28,9 +28,12 @@ using ExchangeRedoTest = InTempDir;
 
 const std::string kRedo = RedoPathFor(kAreaFileName);
 
-// The redo record of exchanging areas 2 and 5 of `areas`, left as a killed process leaves it.
+// The redo record of exchanging areas 2 and 5 of `areas`, left as a killed process leaves it:
+// after an earlier exchange's record (that exchange complete), so that it is stored through
+// the side file's mapping, as every record of a sort but the first is.
 void LeaveRedo(const std::vector<FileAreaRecord>& areas) {
   ExchangeRedo redo(SystemFileServices(), kAreaFileName, 0644);
+  redo.Record(1, 6, areas[0], areas[5]);
   redo.Record(2, 5, areas[1], areas[4]);
 }
 

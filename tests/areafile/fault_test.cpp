@@ -69,10 +69,10 @@ TEST_P(FaultTest, EveryCallOfEveryOperationFailsCleanly) {
       SCOPED_TRACE(CallName(failed_call));
 
       if (!failed) {
-        // Only the sort's mapping (which falls back to reading the file) and the close of a
-        // file whose every change is already on disk may fail without a report.
-        EXPECT_TRUE(failed_call == Call::kMap || failed_call == Call::kStat ||
-                    failed_call == Call::kClose);
+        // Only the mappings (the sort then reads the file, the redo records are written) and
+        // the close of a file whose every change is already on disk may fail without a report.
+        EXPECT_TRUE(failed_call == Call::kMap || failed_call == Call::kMapForWriting ||
+                    failed_call == Call::kStat || failed_call == Call::kClose);
         EXPECT_EQ(FileBytes(), finished);
         continue;
       }

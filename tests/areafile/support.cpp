@@ -152,6 +152,8 @@ const char* CallName(Call call) {
       return "SyncDirectory";
     case Call::kMap:
       return "Map";
+    case Call::kMapForWriting:
+      return "MapForWriting";
   }
   return "?";
 }
@@ -266,12 +268,17 @@ int ForwardingServices::Map(int fd, std::size_t length, const void*& address) {
   return SystemFileServices().Map(fd, length, address);
 }
 
+int ForwardingServices::MapForWriting(int fd, std::size_t length, void*& address) {
+  if (int rc = Enter(Call::kMapForWriting)) return rc;
+  return SystemFileServices().MapForWriting(fd, length, address);
+}
+
 void ForwardingServices::Unmap(const void* address, std::size_t length) {
   SystemFileServices().Unmap(address, length);
 }
 
 int ChoppingServices::Before(Call call) {
-  if (call == Call::kMap) return 0;
+  if (call == Call::kMap || call == Call::kMapForWriting) return 0;
   const auto last = std::find(interrupted_.begin(), interrupted_.end(), call);
   if (last != interrupted_.end()) {
     interrupted_.erase(last);

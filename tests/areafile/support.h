@@ -74,6 +74,7 @@ enum class Call {
   kRename,
   kSyncDirectory,
   kMap,
+  kMapForWriting,
 };
 const char* CallName(Call call);
 
@@ -99,6 +100,7 @@ class ForwardingServices : public FileServices {
   int Rename(const char* from, const char* to) override;
   int SyncDirectory(const char* directory) override;
   int Map(int fd, std::size_t length, const void*& address) override;
+  int MapForWriting(int fd, std::size_t length, void*& address) override;
   void Unmap(const void* address, std::size_t length) override;
 
   // Every call so far, in order.
@@ -162,7 +164,7 @@ class RefusingServices : public ForwardingServices {
 };
 
 // Interrupts every other call of each kind (the first of each kind is interrupted; only the
-// mapping, which the system never interrupts, is let through), and moves at most 100 bytes per
+// mappings, which the system never interrupts, are let through), and moves at most 100 bytes per
 // transfer. An interrupted close still closes, as the system's does.
 class ChoppingServices : public ForwardingServices {
  protected:
