@@ -33,13 +33,13 @@ std::string Shown(const Cell& cell) {
       return Quoted(cell.text);
     case Type::kNumber:
     case Type::kNested:
-      return cell.text;
+      return std::string(cell.text);
     case Type::kBool:
       return cell.boolean ? "true" : "false";
     case Type::kNull:
       return "null";
   }
-  return cell.text;
+  return std::string(cell.text);
 }
 
 // Reports problems of one row; false once any was found.
@@ -49,8 +49,9 @@ class RowCheck {
 
   void Report(std::size_t field, std::string text) {
     const Cell& cell = row_.cells[field];
-    problems_.push_back(
-        {cell.present ? cell.line : row_.line, std::string(kFields[field].name), std::move(text)});
+    problems_.push_back({.at = cell.present ? cell.at : row_.at,
+                         .column = std::string(kFields[field].name),
+                         .text = std::move(text)});
     clean_ = false;
   }
   // The row makes no record, for a problem its reader has already reported.
@@ -80,25 +81,37 @@ std::optional<std::int16_t> NumberOf(const Cell& cell, std::size_t field, RowChe
   return static_cast<std::int16_t>(number.value);
 }
 
-std::optional<std::string> StringOf(const Cell& cell, std::size_t field, std::size_t capacity,
-                                    RowCheck& check) {
+// Printable ASCII is the same in UTF-8 and in the code page, byte for byte.
+bool IsPrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// The code-page bytes of a text cell: the cell's own text when it is printable ASCII, as nearly
+// every value is, else its conversion, kept in `converted`.
+std::optional<std::string_view> StringOf(const Cell& cell, std::size_t field, std::size_t capacity,
+                                         std::string& converted, RowCheck& check) {
   if (cell.type != Type::kText) {
     check.Report(field, Shown(cell) + " is not a text");
     return std::nullopt;
   }
-  FieldBytes converted = Utf8ToField(cell.text);
-  if (!converted.problem.empty()) {
-    check.Report(field, converted.problem);
-    return std::nullopt;
+  std::string_view bytes = cell.text;
+  if (!IsPrintableAscii(bytes)) {
+    FieldBytes conversion = Utf8ToField(cell.text);
+    if (!conversion.problem.empty()) {
+      check.Report(field, conversion.problem);
+      return std::nullopt;
+    }
+    converted = std::move(conversion.bytes);
+    bytes = converted;
   }
   // The Save trims blanks at both ends before it keeps the capacity; what is left must fit.
-  const std::size_t length = TrimBlanks(converted.bytes).size();
+  const std::size_t length = TrimBlanks(bytes).size();
   if (length > capacity) {
     check.Report(field, Counted(length, "character") + ", more than the " +
                             std::to_string(capacity) + " the field holds");
     return std::nullopt;
   }
-  return std::move(converted.bytes);
+  return bytes;
 }
 
 std::optional<std::uint8_t> FlagOf(const Cell& cell, std::size_t field, RowCheck& check) {
@@ -110,6 +123,8 @@ std::optional<std::uint8_t> FlagOf(const Cell& cell, std::size_t field, RowCheck
     }
   }
   if (cell.type == Type::kText) {
+    // As the export writes them, first.
+    if (cell.text == "0" || cell.text == "1") return static_cast<std::uint8_t>(cell.text[0] - '0');
     const std::string text = codepage::AsciiLowered(TrimBlanks(cell.text));
     // The editor shows the pairs as YES and NO.
     if (text == "0" || text == "false" || text == "no") return 0;
@@ -169,9 +184,21 @@ bool TailOf(const Cell& cell, std::size_t field, FileAreaRecord& record, RowChec
 void StoreDescription(std::string_view text, areafile::PascalString field) {
   const std::string_view rest = text.substr(std::min(text.find_first_not_of(' '), text.size()));
   if (rest.size() == field.Capacity()) {
-    areafile::StringStore(std::string(rest) + '.', field);
+    std::string longer(rest);
+    longer += '.';
+    areafile::StringStore(longer, field);
   } else {
     areafile::StringStore(text, field);
+  }
+}
+
+// A path as the editor's Save stores it, with its closing backslash; one that has it already,
+// as nearly every one has, without a copy.
+void StorePath(std::string_view text, areafile::PascalString field) {
+  if (!text.empty() && text.back() == '\\') {
+    areafile::StringStore(text, field);
+  } else {
+    areafile::StringStore(areafile::WithClosingBackslash(std::string(text)), field);
   }
 }
 
@@ -204,12 +231,15 @@ void AreaBuilder::ReserveEveryArea() {
 void AreaBuilder::Add(const ImportRow& row) {
   ++rows_;
   if (rows_ == areafile::kMaxAreas + 1) {
-    problems_.push_back(
-        {row.line, "",
-         "more than " + std::to_string(areafile::kMaxAreas) + " areas; the file holds no more"});
+    problems_.push_back({.at = row.at,
+                         .text = "more than " + std::to_string(areafile::kMaxAreas) +
+                                 " areas; the file holds no more"});
   }
   RowCheck check(row, problems_);
-  FileAreaRecord record;
+  // The record is made where it is kept, and taken back if the row has a problem.
+  const bool kept = rows_ <= areafile::kMaxAreas;
+  FileAreaRecord past_the_last;
+  FileAreaRecord& record = kept ? records_.emplace_back() : past_the_last;
   bool tail_given = true;
   for (std::size_t field = 0; field < kFields.size(); ++field) {
     const FieldSpec& spec = kFields[field];
@@ -238,14 +268,14 @@ void AreaBuilder::Add(const ImportRow& row) {
         break;
       case FieldKind::kText:
         if (const auto text =
-                StringOf(cell, field, areafile::layout::kDescriptionCapacity, check)) {
+                StringOf(cell, field, areafile::layout::kDescriptionCapacity, converted_, check)) {
           StoreDescription(*text, record.Description());
         }
         break;
       case FieldKind::kPath:
-        if (const auto text = StringOf(cell, field, areafile::layout::kPathCapacity, check)) {
-          areafile::StringStore(areafile::WithClosingBackslash(*text),
-                                field == kFilePath ? record.FilePath() : record.UploadPath());
+        if (const auto text =
+                StringOf(cell, field, areafile::layout::kPathCapacity, converted_, check)) {
+          StorePath(*text, field == kFilePath ? record.FilePath() : record.UploadPath());
         }
         break;
       case FieldKind::kFlag:
@@ -259,11 +289,13 @@ void AreaBuilder::Add(const ImportRow& row) {
     }
   }
   if (!tail_given) {
-    if (tailless_rows_++ == 0) first_tailless_line_ = row.line;
+    if (tailless_rows_++ == 0) first_tailless_at_ = row.at;
   }
-  if (check.Clean() && rows_ <= areafile::kMaxAreas) {
-    if (!tail_given) tailless_.push_back(records_.size());
-    records_.push_back(record);
+  if (!kept) return;
+  if (!check.Clean()) {
+    records_.pop_back();
+  } else if (!tail_given) {
+    tailless_.push_back(records_.size() - 1);
   }
 }
 
@@ -272,12 +304,13 @@ void AreaBuilder::ResolveTails(MissingTails missing, std::span<const FileAreaRec
   if (tailless_rows_ == 0) return;
   switch (missing) {
     case MissingTails::kRefuse: {
-      problems_.push_back({first_tailless_line_, std::string(kFields[kRecordTail].name),
-                           "no tail given for " +
-                               Counted(static_cast<std::size_t>(tailless_rows_), "area") +
-                               "; --keep-tails takes each area's from the area of the same "
-                               "number in " +
-                               area_file + ", --zero-tails makes them 76 zero bytes"});
+      problems_.push_back({.at = first_tailless_at_,
+                           .column = std::string(kFields[kRecordTail].name),
+                           .text = "no tail given for " +
+                                   Counted(static_cast<std::size_t>(tailless_rows_), "area") +
+                                   "; --keep-tails takes each area's from the area of the same "
+                                   "number in " +
+                                   area_file + ", --zero-tails makes them 76 zero bytes"});
       break;
     }
     case MissingTails::kKeep:
@@ -293,8 +326,9 @@ void AreaBuilder::ResolveTails(MissingTails missing, std::span<const FileAreaRec
   }
 }
 
-std::vector<Problem> AreaBuilder::Problems() const {
+std::vector<Problem> AreaBuilder::Problems(std::string_view text) const {
   std::vector<Problem> sorted = problems_;
+  PlaceProblems(text, sorted);
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const Problem& a, const Problem& b) { return a.line < b.line; });
   return sorted;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "areafile/record.h"
@@ -34,8 +36,8 @@ class AreaBuilder {
                     const std::string& area_file);
 
   std::span<const areafile::FileAreaRecord> Records() const { return records_; }
-  // Every problem so far, by line.
-  std::vector<Problem> Problems() const;
+  // Every problem so far, by line: their lines counted in `text`, the text read.
+  std::vector<Problem> Problems(std::string_view text) const;
 
  private:
   std::vector<areafile::FileAreaRecord> records_;
@@ -44,7 +46,8 @@ class AreaBuilder {
   // The records whose tail was not given, and the row of the first of them.
   std::vector<std::size_t> tailless_;
   int tailless_rows_ = 0;
-  int first_tailless_line_ = 0;
+  std::size_t first_tailless_at_ = 0;
+  std::string converted_;  // the code-page bytes of the last string that was not ASCII
 };
 
 }  // namespace areatool

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "areatool/message_text.h"
-#include "areatool/text_position.h"
 #include "codepage/ascii.h"
 
 namespace areatool {
@@ -66,7 +65,7 @@ class CsvReader {
     const std::string other =
         NotCommaSeparated(text_.substr(pos_, text_.find_first_of("\r\n", pos_) - pos_));
     if (!other.empty()) {
-      problems_.push_back({1, "", other});
+      problems_.push_back({.text = other});
       return;
     }
     while (pos_ < text_.size()) {
@@ -74,14 +73,14 @@ class CsvReader {
         SkipLineEnd();  // an empty line
         continue;
       }
-      const int row_line = line_;
+      const std::size_t row_at = pos_;
       fields_ = 0;
       while (Field()) {
       }
       if (failed_) return;
-      RowEnd(row_line);
+      RowEnd(row_at);
     }
-    if (!header_read_) problems_.push_back({1, "", "no header line"});
+    if (!header_read_) problems_.push_back({.text = "no header line"});
   }
 
  private:
@@ -90,12 +89,11 @@ class CsvReader {
   void SkipLineEnd() {
     if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
     ++pos_;
-    ++line_;
   }
 
   void Fail(std::size_t offset, std::string text) {
-    const TextPlace place = PlaceIn(text_, offset);
-    problems_.push_back({place.line, "", "not valid CSV: " + std::move(text), place.column});
+    problems_.push_back(
+        {.at = offset, .text = "not valid CSV: " + std::move(text), .shows_place = true});
     failed_ = true;
   }
 
@@ -103,9 +101,9 @@ class CsvReader {
   bool Field() {
     const std::size_t start = pos_;
     std::string_view value;
+    bool made = false;
     if (pos_ < text_.size() && text_[pos_] == '"') {
-      if (!Quoted(start)) return false;
-      value = quoted_;
+      if (!Quoted(start, value, made)) return false;
     } else {
       while (pos_ < text_.size() && !EndsBareField(text_[pos_]))
         ++pos_;
@@ -115,7 +113,7 @@ class CsvReader {
       }
       value = text_.substr(start, pos_ - start);
     }
-    Take(value);
+    Take(value, made);
     if (pos_ >= text_.size()) return false;
     if (text_[pos_] == ',') {
       ++pos_;
@@ -129,87 +127,97 @@ class CsvReader {
     return false;
   }
 
-  // A field in quotes, from its opening quote at `start`, into quoted_.
-  bool Quoted(std::size_t start) {
-    quoted_.clear();
+  // A field in quotes, from its opening quote at `start`: its text where it stands, or, when it
+  // holds a doubled quote, the text made of it in quoted_ (`made`).
+  bool Quoted(std::size_t start, std::string_view& value, bool& made) {
     ++pos_;
+    const std::size_t first = pos_;
+    made = false;
     while (true) {
       const std::size_t quote = text_.find('"', pos_);
       if (quote == std::string_view::npos) {
         Fail(start, "a quoted field that is never closed");
         return false;
       }
-      const std::string_view piece = text_.substr(pos_, quote - pos_);
-      CountLineBreaks(piece);
-      quoted_ += piece;
-      pos_ = quote + 1;
-      if (pos_ < text_.size() && text_[pos_] == '"') {
+      const bool doubled = quote + 1 < text_.size() && text_[quote + 1] == '"';
+      if (!made && !doubled) {
+        value = text_.substr(first, quote - first);
+        pos_ = quote + 1;
+        return true;
+      }
+      if (!made) quoted_.clear();
+      made = true;
+      quoted_ += text_.substr(pos_, quote - pos_);
+      if (doubled) {
         quoted_ += '"';
-        ++pos_;
+        pos_ = quote + 2;
         continue;
       }
+      pos_ = quote + 1;
+      value = quoted_;
       return true;
     }
   }
 
-  void CountLineBreaks(std::string_view piece) {
-    for (std::size_t k = 0; k < piece.size(); ++k) {
-      if (piece[k] == '\n' || (piece[k] == '\r' && (k + 1 >= piece.size() || piece[k + 1] != '\n')))
-        ++line_;
-    }
-  }
-
-  void Take(std::string_view value) {
+  // A value made in quoted_ is kept in the field's own string until the row is handed on.
+  void Take(std::string_view value, bool made) {
     if (!header_read_) {
       header_.push_back(FieldNamed(value));
       header_names_.emplace_back(value);
     } else if (fields_ < header_.size() && header_[fields_]) {
-      Cell& cell = row_.cells[*header_[fields_]];
+      const FieldNumber field = *header_[fields_];
+      Cell& cell = row_.cells[field];
       cell.present = true;
       cell.type = Cell::Type::kText;
-      cell.text.assign(value);
+      if (made) {
+        made_[field] = value;
+        value = made_[field];
+      }
+      cell.text = value;
     }
     ++fields_;
   }
 
-  void RowEnd(int row_line) {
+  void RowEnd(std::size_t row_at) {
     if (!header_read_) {
       header_read_ = true;
-      CheckHeader(row_line);
+      CheckHeader(row_at);
       return;
     }
-    row_.line = row_line;
+    row_.at = row_at;
     if (!tail_in_header_) {
       // Without the column every area's tail is not given, as with an empty cell.
       Cell& tail = row_.cells[kRecordTail];
       tail.present = true;
       tail.type = Cell::Type::kText;
-      tail.text.clear();
+      tail.text = {};
     }
     for (Cell& cell : row_.cells)
-      cell.line = row_line;
+      cell.at = row_at;
     row_.missing_reported = true;
     if (fields_ != header_.size()) {
-      problems_.push_back(
-          {row_line, "",
-           Counted(fields_, "column") + ", the header has " + std::to_string(header_.size())});
+      problems_.push_back({.at = row_at,
+                           .text = Counted(fields_, "column") + ", the header has " +
+                                   std::to_string(header_.size())});
     }
     sink_(row_);
     row_.Clear();
   }
 
-  void CheckHeader(int line) {
+  void CheckHeader(std::size_t at) {
     std::array<bool, kFieldCount> seen{};
     for (std::size_t k = 0; k < header_.size(); ++k) {
       const std::optional<FieldNumber> field = header_[k];
       if (!field && header_names_[k].empty()) {
         // A message that names no column would not say which one.
         problems_.push_back(
-            {line, "", "column " + std::to_string(k + 1) + " of the header has no name"});
+            {.at = at, .text = "column " + std::to_string(k + 1) + " of the header has no name"});
       } else if (!field) {
-        problems_.push_back({line, header_names_[k], "not a field of the area record"});
+        problems_.push_back(
+            {.at = at, .column = header_names_[k], .text = "not a field of the area record"});
       } else if (seen[*field]) {
-        problems_.push_back({line, header_names_[k], "named twice in the header"});
+        problems_.push_back(
+            {.at = at, .column = header_names_[k], .text = "named twice in the header"});
         header_[k].reset();
       } else {
         seen[*field] = true;
@@ -218,7 +226,9 @@ class CsvReader {
     tail_in_header_ = seen[kRecordTail];
     for (std::size_t field = 0; field < kFieldCount; ++field) {
       if (!seen[field] && kFields[field].kind != FieldKind::kTail) {
-        problems_.push_back({line, std::string(kFields[field].name), "missing from the header"});
+        problems_.push_back({.at = at,
+                             .column = std::string(kFields[field].name),
+                             .text = "missing from the header"});
       }
     }
   }
@@ -227,7 +237,6 @@ class CsvReader {
   const RowSink& sink_;
   std::vector<Problem>& problems_;
   std::size_t pos_ = 0;
-  int line_ = 1;  // the line at pos_
   bool failed_ = false;
   bool header_read_ = false;
   bool tail_in_header_ = true;
@@ -235,7 +244,8 @@ class CsvReader {
   std::vector<std::string> header_names_;
   ImportRow row_;
   std::size_t fields_ = 0;  // of the row being read
-  std::string quoted_;      // the value of the quoted field being read
+  std::string quoted_;      // the value of the quoted field being read, when it is made
+  std::array<std::string, kFieldCount> made_;  // the values of the row that were made
 };
 
 }  // namespace

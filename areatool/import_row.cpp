@@ -1,16 +1,39 @@
 // SPDX-License-Identifier: MIT
 #include "areatool/import_row.h"
 
+#include <algorithm>
+
 #include "areatool/message_text.h"
+#include "areatool/text_position.h"
 
 namespace areatool {
 
 void ImportRow::Clear() {
-  line = 0;
+  at = 0;
   missing_reported = false;
   for (Cell& cell : cells) {
     cell.present = false;
-    cell.text.clear();
+    cell.text = {};
+  }
+}
+
+void PlaceProblems(std::string_view text, std::vector<Problem>& problems) {
+  // In the order of the text, so that one count goes over it once.
+  std::vector<Problem*> unplaced;
+  for (Problem& problem : problems) {
+    if (problem.line == 0) unplaced.push_back(&problem);
+  }
+  std::stable_sort(unplaced.begin(), unplaced.end(),
+                   [](const Problem* a, const Problem* b) { return a->at < b->at; });
+  TextPosition position(text);
+  for (Problem* problem : unplaced) {
+    if (problem->shows_place) {
+      const TextPlace place = position.PlaceAt(problem->at);
+      problem->line = place.line;
+      problem->place = place.column;
+    } else {
+      problem->line = position.LineAt(problem->at);
+    }
   }
 }
 

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "areatool/fields.h"
@@ -24,13 +26,16 @@ struct Cell {
   };
   bool present = false;
   Type type = Type::kText;
-  std::string text;  // the text, or the number as written
+  // The text, or the number as written: where it stands in the text, or in the reader's own
+  // memory when the reader had to make it (a doubled quote, an escape), until the row's sink
+  // returns.
+  std::string_view text;
   bool boolean = false;
-  int line = 0;
+  std::size_t at = 0;  // where its place in the text starts, in bytes from the text's start
 };
 
 struct ImportRow {
-  int line = 0;  // where the area starts
+  std::size_t at = 0;  // where the area starts in the text
   std::array<Cell, kFieldCount> cells{};
   // The reader has already reported the columns that are missing from this row.
   bool missing_reported = false;
@@ -38,14 +43,24 @@ struct ImportRow {
   void Clear();
 };
 
+// A problem is found where it stands in the text, in bytes, while the text is read; its line
+// (and column) is counted only once the reading is done, for the few problems there are
+// (PlaceProblems), rather than for every value of a large import that has none.
 struct Problem {
+  std::size_t at = 0;    // in bytes from the start of the text
+  std::string column{};  // empty when the problem is not one column's
+  std::string text{};
+  // A fault of the text itself, shown with its place on the line; the problem of a value is
+  // told by its line and column name.
+  bool shows_place = false;
+  // Counted from `at`, or given by the reader when it counted them itself; 0 until then.
   int line = 0;
-  std::string column;  // empty when the problem is not one column's
-  std::string text;
-  // Where on the line a fault of the text itself stands, in characters from 1; 0 for the
-  // problem of a value, which is told by its line and column name.
-  int place = 0;
+  int place = 0;  // in characters from 1, for a problem that shows its place
 };
+
+// Gives every problem that has no line yet its line, and its place when it shows one, counted
+// from `at` in `text`.
+void PlaceProblems(std::string_view text, std::vector<Problem>& problems);
 
 // "FILE:LINE: column NAME: problem", "FILE:LINE: problem" without a column, or
 // "FILE:LINE:PLACE: problem" for a fault of the text at that place. The column's name is shown

@@ -27,8 +27,10 @@ std::string_view TrimJsonBlanks(std::string_view text) {
 // syntax scan tells.
 class AreaWalk {
  public:
-  AreaWalk(simdjson::padded_string_view text, const RowSink& sink, std::vector<Problem>& problems)
-      : text_(text), position_(std::string_view(text)), sink_(sink), problems_(problems) {}
+  // The text starts `skipped` bytes into the text whose offsets the problems and cells give.
+  AreaWalk(simdjson::padded_string_view text, std::size_t skipped, const RowSink& sink,
+           std::vector<Problem>& problems)
+      : text_(text), skipped_(skipped), sink_(sink), problems_(problems) {}
 
   bool Run(ondemand::parser& parser) {
     ondemand::document document;
@@ -39,7 +41,7 @@ class AreaWalk {
       // An object, a number or a string alone: the whole text is no list of areas.
       const char* at = nullptr;
       if (document.current_location().get(at) != simdjson::SUCCESS) return false;
-      problems_.push_back({LineOf(at), "", "not an array of areas"});
+      problems_.push_back({.at = OffsetOf(at), .text = "not an array of areas"});
       return true;
     }
     ondemand::array areas;
@@ -55,8 +57,8 @@ class AreaWalk {
   }
 
  private:
-  int LineOf(const char* at) {
-    return position_.LineAt(static_cast<std::size_t>(at - text_.data()));
+  std::size_t OffsetOf(const char* at) const {
+    return skipped_ + static_cast<std::size_t>(at - text_.data());
   }
 
   bool Area(ondemand::value& area) {
@@ -69,13 +71,14 @@ class AreaWalk {
     }
     if (type != JsonType::object) {
       // Reported, and passed over: the next area is read as usual.
-      problems_.push_back({LineOf(at), "", "area " + std::to_string(areas_) + " is not an object"});
+      problems_.push_back(
+          {.at = OffsetOf(at), .text = "area " + std::to_string(areas_) + " is not an object"});
       return ValidScalar(area, type);
     }
     ondemand::object members;
     if (area.get_object().get(members) != simdjson::SUCCESS) return false;
     row_.Clear();
-    row_.line = LineOf(at);
+    row_.at = OffsetOf(at);
     next_field_ = 0;
     for (auto member : members) {
       ondemand::field field;
@@ -88,31 +91,37 @@ class AreaWalk {
   bool Member(ondemand::field& field) {
     // The name's place first: unescaping the name takes it from the field.
     const char* raw = field.key().raw();
-    const int line = LineOf(raw);
+    const std::size_t at = OffsetOf(raw);
     std::string_view name;
-    if (!Unescaped(raw, name) && field.unescaped_key().get(name) != simdjson::SUCCESS) return false;
+    std::optional<FieldNumber> number;
+    if (next_field_ < kFieldCount && NameStandsAt(raw, kFields[next_field_].name)) {
+      // The members come in record order as the export writes them: the one after the last is
+      // tried first, on the name's bytes where they stand.
+      number = static_cast<FieldNumber>(next_field_);
+      name = kFields[next_field_].name;
+    } else {
+      if (!Unescaped(raw, name) && field.unescaped_key().get(name) != simdjson::SUCCESS) {
+        return false;
+      }
+      number = FieldNamed(name);
+    }
     ondemand::value value = field.value();
-    // The members come in record order as the export writes them: the one after the last is
-    // tried first.
-    const std::optional<FieldNumber> number =
-        next_field_ < kFieldCount && kFields[next_field_].name == name
-            ? std::optional<FieldNumber>(static_cast<FieldNumber>(next_field_))
-            : FieldNamed(name);
     if (number) next_field_ = *number + 1;
     if (!number) {
-      problems_.push_back({line, std::string(name),
-                           name.empty()
-                               ? "a member without a name is not a field of the area record"
-                               : "not a field of the area record"});
+      problems_.push_back({.at = at,
+                           .column = std::string(name),
+                           .text = name.empty()
+                                       ? "a member without a name is not a field of the area record"
+                                       : "not a field of the area record"});
       return Skip(value);
     }
     Cell& cell = row_.cells[*number];
     if (cell.present) {
-      problems_.push_back({line, std::string(name), "given twice"});
+      problems_.push_back({.at = at, .column = std::string(name), .text = "given twice"});
       return Skip(value);
     }
     cell.present = true;
-    cell.line = line;
+    cell.at = at;
     return Scalar(value, cell);
   }
 
@@ -122,21 +131,24 @@ class AreaWalk {
     if (value.type().get(type) != simdjson::SUCCESS) return false;
     switch (type) {
       case JsonType::string: {
+        // The token is the string in its quotes, blanks after it; a string without an escape,
+        // as nearly every one is, is its own value, and the parser writes no copy of it.
+        const std::string_view token = TrimJsonBlanks(value.raw_json_token());
         std::string_view text;
-        const char* raw = nullptr;
-        if (value.current_location().get(raw) != simdjson::SUCCESS) return false;
-        if (!Unescaped(raw + 1, text) && value.get_string().get(text) != simdjson::SUCCESS) {
+        if (token.size() >= 2 && token.find('\\') == std::string_view::npos) {
+          text = token.substr(1, token.size() - 2);
+        } else if (value.get_string().get(text) != simdjson::SUCCESS) {
           return false;
         }
         cell.type = Cell::Type::kText;
-        cell.text.assign(text);
+        cell.text = text;
         return true;
       }
       case JsonType::number: {
         // The number exactly as written: whether it is whole, the checks of the field decide.
         cell.type = Cell::Type::kNumber;
-        cell.text.assign(TrimJsonBlanks(value.raw_json_token()));
-        return ValidNumber(cell.text);
+        cell.text = TrimJsonBlanks(value.raw_json_token());
+        return IsJsonNumber(cell.text);
       }
       case JsonType::boolean: {
         bool flag = false;
@@ -154,10 +166,17 @@ class AreaWalk {
       case JsonType::array:
       case JsonType::object:
         cell.type = Cell::Type::kNested;
-        cell.text = type == JsonType::array ? "an array" : "an object";
+        cell.text = type == JsonType::array ? std::string_view("an array") : "an object";
         return Skip(value);
     }
     return false;
+  }
+
+  // Whether the member name that starts at `raw` (just after its opening quote) is `name` as it
+  // stands, without an escape: its bytes and then the closing quote. The text is padded, so the
+  // bytes past a name that ends earlier can be read.
+  static bool NameStandsAt(const char* raw, std::string_view name) {
+    return std::memcmp(raw, name.data(), name.size()) == 0 && raw[name.size()] == '"';
   }
 
   // The string that starts at `raw` (just after its opening quote) when it holds no escape and
@@ -183,12 +202,8 @@ class AreaWalk {
     return type == JsonType::array ? Skip(value) : Scalar(value, ignored);
   }
 
-  // The parser reads a number's digits only when asked for its value; the grammar of the
-  // number is checked here, as it is written.
-  static bool ValidNumber(std::string_view text) { return !FindJsonSyntaxError(text).has_value(); }
-
   simdjson::padded_string_view text_;
-  TextPosition position_;
+  std::size_t skipped_;
   const RowSink& sink_;
   std::vector<Problem>& problems_;
   int areas_ = 0;
@@ -212,7 +227,7 @@ void ReadJson(std::string_view whole, const RowSink& sink, std::vector<Problem>&
            : simdjson::padded_string_view(text.data(), text.size(), readable);
   ondemand::parser parser;
   const std::size_t before = problems.size();
-  const bool parsed = AreaWalk(padded, sink, problems).Run(parser);
+  const bool parsed = AreaWalk(padded, skipped, sink, problems).Run(parser);
   if (parsed && problems.size() == before) return;
   // The import is refused: what was read before a fault stays with the builder, which makes no
   // file of it, and the fault is told where it stands. The whole text is checked, so that a
@@ -220,11 +235,15 @@ void ReadJson(std::string_view whole, const RowSink& sink, std::vector<Problem>&
   const std::optional<JsonSyntaxError> error = FindJsonSyntaxError(text);
   if (!error && parsed) return;
   const std::size_t offset = error ? error->offset : 0;
+  // Placed in the text after a byte-order mark, as the parser read it.
   const TextPlace place = PlaceIn(text, offset);
   // Valid JSON that the parser still refuses is nested deeper than it goes.
-  problems.push_back({place.line, "",
-                      error ? error->text : "arrays or objects nested too deeply to be read",
-                      place.column});
+  problems.push_back(
+      {.at = skipped + offset,
+       .text = error ? error->text : "arrays or objects nested too deeply to be read",
+       .shows_place = true,
+       .line = place.line,
+       .place = place.column});
 }
 
 }  // namespace areatool

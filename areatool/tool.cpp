@@ -190,7 +190,7 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
   for (Problem& problem : problems)
     builder.AddProblem(std::move(problem));
   builder.ResolveTails(options.missing_tails, current.areas, options.area_file);
-  const std::vector<Problem> all = builder.Problems();
+  const std::vector<Problem> all = builder.Problems(text);
   const std::string& name = options.import_file;
   if (!all.empty()) {
     for (const Problem& problem : all)

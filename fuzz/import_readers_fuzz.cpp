@@ -40,7 +40,7 @@ void CheckReading(const std::string& text, bool json) {
   }
   for (areatool::Problem& problem : problems)
     builder.AddProblem(std::move(problem));
-  const std::vector<areatool::Problem> all = builder.Problems();
+  const std::vector<areatool::Problem> all = builder.Problems(text);
   if (all.empty()) {
     Check(builder.Records().size() <= static_cast<std::size_t>(areafile::kMaxAreas));
     Check(static_cast<int>(builder.Records().size()) == builder.Rows());
