@@ -14,6 +14,7 @@
 
 #include "areafile/area_file.h"
 #include "areafile/convert.h"
+#include "areatool/byte_words.h"
 #include "areatool/field_text.h"
 #include "areatool/message_text.h"
 #include "areatool/number_text.h"
@@ -81,11 +82,6 @@ std::optional<std::int16_t> NumberOf(const Cell& cell, std::size_t field, RowChe
   return static_cast<std::int16_t>(number.value);
 }
 
-// Printable ASCII is the same in UTF-8 and in the code page, byte for byte.
-bool IsPrintableAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-}
-
 // The code-page bytes of a text cell: the cell's own text when it is printable ASCII, as nearly
 // every value is, else its conversion, kept in `converted`.
 std::optional<std::string_view> StringOf(const Cell& cell, std::size_t field, std::size_t capacity,
@@ -95,6 +91,7 @@ std::optional<std::string_view> StringOf(const Cell& cell, std::size_t field, st
     return std::nullopt;
   }
   std::string_view bytes = cell.text;
+  // Printable ASCII is the same in UTF-8 and in the code page, byte for byte.
   if (!IsPrintableAscii(bytes)) {
     FieldBytes conversion = Utf8ToField(cell.text);
     if (!conversion.problem.empty()) {

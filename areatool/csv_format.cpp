@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "areatool/byte_words.h"
 #include "areatool/message_text.h"
 #include "codepage/ascii.h"
 
@@ -43,12 +44,8 @@ std::string NotCommaSeparated(std::string_view first_line) {
   return {};
 }
 
-// A comma, a line end or a quote, which end a field that does not start with a quote. A loop
-// over the bytes with this is much faster than find_first_of, which searches the set anew for
-// every byte.
-bool EndsBareField(char c) {
-  return c == ',' || c == '\n' || c == '\r' || c == '"';
-}
+// A comma, a line end or a quote, which end a field that does not start with a quote.
+constexpr std::array<char, 4> kBareFieldEnds = {',', '\n', '\r', '"'};
 
 // Reads RFC 4180 CSV in one pass: a field is bare text up to the next comma or line end, or
 // text in double quotes in which a doubled quote stands for one and commas and line breaks are
@@ -105,8 +102,7 @@ class CsvReader {
     if (pos_ < text_.size() && text_[pos_] == '"') {
       if (!Quoted(start, value, made)) return false;
     } else {
-      while (pos_ < text_.size() && !EndsBareField(text_[pos_]))
-        ++pos_;
+      pos_ = FindFirstOf(text_, pos_, kBareFieldEnds);
       if (pos_ < text_.size() && text_[pos_] == '"') {
         Fail(pos_, "a quote inside a field that does not start with one");
         return false;

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// The scans eight bytes at a time give what a loop over the bytes one by one gives, wherever in
+// a word the byte that decides stands and whatever bytes stand around it.
+#include "areatool/byte_words.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace areatool {
+namespace {
+
+constexpr std::array<char, 4> kSet = {',', '\n', '\r', '"'};
+
+std::size_t FirstOfByByte(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && text.substr(pos, 1).find_first_of(",\n\r\"") == std::string::npos)
+    ++pos;
+  return pos;
+}
+
+bool PrintableByByte(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte > 0x7E) return false;
+  }
+  return true;
+}
+
+TEST(ByteWords, GiveWhatALoopOverEachByteGives) {
+  // Texts of a few words of bytes around the edges that decide: the set's bytes and their
+  // neighbours, the ends of printable ASCII, bytes from 0x80, zero.
+  const std::string bytes = std::string(",\n\r\"+-\x0b\x0c!#\x1f \x7e\x7f\x80\xff\xac", 17) +
+                            std::string(1, '\0') + "abc09";
+  std::mt19937 random(7);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 24, 'x');
+    // Mostly plain text, with a few bytes that decide.
+    for (char& c : text) {
+      if (random() % 4 == 0) c = bytes[random() % bytes.size()];
+    }
+    const std::size_t from = text.empty() ? 0 : random() % text.size();
+    ASSERT_EQ(FindFirstOf(text, from, kSet), FirstOfByByte(text, from))
+        << testing::PrintToString(text);
+    ASSERT_EQ(IsPrintableAscii(text), PrintableByByte(text)) << testing::PrintToString(text);
+  }
+}
+
+}  // namespace
+}  // namespace areatool
