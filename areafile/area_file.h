@@ -85,7 +85,11 @@ class AreaFile {
     // Past the records mapped (an area whose record lies past the end of the file), or without
     // a mapping, the record is read from the file.
     void ReadArea(std::int16_t n, FileAreaRecord& record) {
-      if (!mapping_.Read(n, record)) file_.ReadArea(n, record);
+      if (!ReadMapped(n, record)) file_.ReadArea(n, record);
+    }
+    // Record n copied from the mapping when it holds it, which cannot fail; false otherwise.
+    bool ReadMapped(std::int16_t n, FileAreaRecord& record) const {
+      return mapping_.Read(n, record);
     }
     // Every area where it lies in the mapping, for a pass that only looks at them; empty when
     // the mapping does not hold them all (ReadArea then reads what it lacks from the file).

@@ -29,8 +29,10 @@ class TaggedFile {
   class Reader {
    public:
     explicit Reader(areafile::AreaFile& file) : reader_(file) {}
+    // A copy from the mapping cannot fail and needs no tag; only a read from the file is tagged.
     void ReadArea(std::int16_t n, areafile::FileAreaRecord& record,
                   CodePosition where = CodePosition::Here()) {
+      if (reader_.ReadMapped(n, record)) return;
       InModule(
           Module::kListarea, [&] { reader_.ReadArea(n, record); }, where);
     }
