@@ -23,6 +23,7 @@ void PlaceProblems(std::string_view text, std::vector<Problem>& problems) {
   for (Problem& problem : problems) {
     if (problem.line == 0) unplaced.push_back(&problem);
   }
+  if (unplaced.empty()) return;
   std::stable_sort(unplaced.begin(), unplaced.end(),
                    [](const Problem* a, const Problem* b) { return a->at < b->at; });
   TextPosition position(text);

@@ -3,6 +3,7 @@
 
 #include <simdjson.h>
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -17,9 +18,21 @@ namespace {
 namespace ondemand = simdjson::ondemand;
 using JsonType = ondemand::json_type;
 
+// The escapes of one character, and the characters they stand for.
+constexpr std::string_view kPlainEscapes = "\"\\/bfnrt";
+constexpr std::string_view kPlainEscaped = "\"\\/\b\f\n\r\t";
+
+bool IsJsonBlank(char c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// Without the blanks after it. A loop, since a token ends in few blanks or none and
+// find_last_not_of looks up every byte in the set with a call of its own.
 std::string_view TrimJsonBlanks(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(" \t\r\n");
-  return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  std::size_t end = text.size();
+  while (end > 0 && IsJsonBlank(text[end - 1]))
+    --end;
+  return text.substr(0, end);
 }
 
 // Walks the array of areas as the parser reads it, each value once, from the start to the end.
@@ -122,54 +135,79 @@ class AreaWalk {
     }
     cell.present = true;
     cell.at = at;
-    return Scalar(value, cell);
+    return Scalar(value, cell, made_[*number]);
   }
 
-  // A member's value into its cell.
-  bool Scalar(ondemand::value& value, Cell& cell) const {
-    JsonType type{};
-    if (value.type().get(type) != simdjson::SUCCESS) return false;
-    switch (type) {
-      case JsonType::string: {
-        // The token is the string in its quotes, blanks after it; a string without an escape,
-        // as nearly every one is, is its own value, and the parser writes no copy of it.
-        const std::string_view token = TrimJsonBlanks(value.raw_json_token());
-        std::string_view text;
-        if (token.size() >= 2 && token.find('\\') == std::string_view::npos) {
-          text = token.substr(1, token.size() - 2);
-        } else if (value.get_string().get(text) != simdjson::SUCCESS) {
-          return false;
-        }
+  // A member's value into its cell, any text made of it into `made`. Its kind is told by its
+  // first byte, and each kind is checked as it is taken.
+  bool Scalar(ondemand::value& value, Cell& cell, std::string& made) const {
+    const std::string_view token = TrimJsonBlanks(value.raw_json_token());
+    if (token.empty()) return false;
+    switch (token.front()) {
+      case '"':
         cell.type = Cell::Type::kText;
-        cell.text = text;
-        return true;
-      }
-      case JsonType::number: {
+        return StringValue(value, token, made, cell.text);
+      case 't':
+      case 'f':
+        cell.type = Cell::Type::kBool;
+        cell.boolean = token == "true";
+        return cell.boolean || token == "false";
+      case 'n':
+        cell.type = Cell::Type::kNull;
+        return token == "null";
+      case '[':
+      case '{':
+        cell.type = Cell::Type::kNested;
+        cell.text = token.front() == '[' ? std::string_view("an array") : "an object";
+        return Skip(value);
+      default:
         // The number exactly as written: whether it is whole, the checks of the field decide.
         cell.type = Cell::Type::kNumber;
-        cell.text = TrimJsonBlanks(value.raw_json_token());
-        return IsJsonNumber(cell.text);
-      }
-      case JsonType::boolean: {
-        bool flag = false;
-        if (value.get_bool().get(flag) != simdjson::SUCCESS) return false;
-        cell.type = Cell::Type::kBool;
-        cell.boolean = flag;
-        return true;
-      }
-      case JsonType::null: {
-        bool null = false;
-        if (value.is_null().get(null) != simdjson::SUCCESS || !null) return false;
-        cell.type = Cell::Type::kNull;
-        return true;
-      }
-      case JsonType::array:
-      case JsonType::object:
-        cell.type = Cell::Type::kNested;
-        cell.text = type == JsonType::array ? std::string_view("an array") : "an object";
-        return Skip(value);
+        cell.text = token;
+        return IsJsonNumber(token);
     }
-    return false;
+  }
+
+  // The value of the string `token`, in its quotes: the text between them when it holds no
+  // escape, as nearly every string does; else the text made of it in `made`, by the parser
+  // for a \u escape. The parser has found the string closed, its bytes UTF-8 and no control
+  // character.
+  static bool StringValue(ondemand::value& value, std::string_view token, std::string& made,
+                          std::string_view& text) {
+    const std::string_view inside = token.substr(1, token.size() - 2);
+    if (inside.find('\\') == std::string_view::npos) {
+      text = inside;
+      return true;
+    }
+    if (UnescapedPlainly(inside, made)) {
+      text = made;
+      return true;
+    }
+    return value.get_string().get(text) == simdjson::SUCCESS;
+  }
+
+  // The text of a string whose every escape is one of a single character (\\ for a path's
+  // backslash above all) into `out`; false for one that is not, a \u escape or no escape of
+  // JSON at all.
+  static bool UnescapedPlainly(std::string_view inside, std::string& out) {
+    out.clear();
+    std::size_t pos = 0;
+    while (true) {
+      // A loop rather than find: the pieces between a path's backslashes are short.
+      std::size_t slash = pos;
+      while (slash < inside.size() && inside[slash] != '\\')
+        ++slash;
+      if (slash == inside.size()) {
+        out += inside.substr(pos);
+        return true;
+      }
+      out += inside.substr(pos, slash - pos);
+      if (slash + 1 >= inside.size()) return false;
+      const std::size_t plain = kPlainEscapes.find(inside[slash + 1]);
+      if (plain == std::string_view::npos) return false;
+      out += kPlainEscaped[plain];
+      pos = slash + 2;
+    }
   }
 
   // Whether the member name that starts at `raw` (just after its opening quote) is `name` as it
@@ -199,7 +237,8 @@ class AreaWalk {
 
   bool ValidScalar(ondemand::value& value, JsonType type) {
     Cell ignored;
-    return type == JsonType::array ? Skip(value) : Scalar(value, ignored);
+    std::string made;
+    return type == JsonType::array ? Skip(value) : Scalar(value, ignored, made);
   }
 
   simdjson::padded_string_view text_;
@@ -209,6 +248,7 @@ class AreaWalk {
   int areas_ = 0;
   std::size_t next_field_ = 0;  // the field after the member read last
   ImportRow row_;
+  std::array<std::string, kFieldCount> made_;  // the texts of the row made of escaped strings
 };
 
 }  // namespace
