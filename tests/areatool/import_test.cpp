@@ -533,6 +533,25 @@ TEST_F(Import, WholeNumbersAreTakenInEverySpellingOfTheirValue) {
   EXPECT_EQ(FileRecords()[0].FlagByte(areafile::Flag::kPreview), 1);
 }
 
+TEST_F(Import, EscapedAndDoubledQuotesStandForTheirCharacters) {
+  // Values the readers make rather than take where they stand: JSON escapes of one character
+  // and \u, between plain text; a CSV field with doubled quotes.
+  const std::string json = JsonAreas({JsonArea(
+      {{"Description", R"("\"Q\" \/ \\ caf\u00e9 \u0041")"}, {"FilePath", R"("C:\\A\\")"}})});
+  const std::string csv = CsvHeader() + CsvRow({{"Description", "\"\"\"Q\"\" / \\ caf\xC3\xA9 A\""},
+                                                {"FilePath", "C:\\A\\"}});
+  for (const auto& [name, text] : {std::pair{"in.json", json}, {"in.csv", csv}}) {
+    SCOPED_TRACE(name);
+    WriteText(name, text);
+    const ToolRun run = RunAreatool({"import", name});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<FileAreaRecord> records = FileRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].DescriptionValue(), "\"Q\" / \\ caf\x82 A");
+    EXPECT_EQ(records[0].FilePathValue(), "C:\\A\\");
+  }
+}
+
 // An empty import, or one cut off before its first area, would empty the board without a word.
 TEST_F(Import, AnEmptyListOfAreasEmptiesAFileWithAreasOnlyWithForce) {
   for (const auto& [name, text] : {std::pair{"in.csv", CsvHeader()}, {"in.json", "[]"}}) {
