@@ -14,7 +14,8 @@
 // operation's one flush at its end. The first record of an operation makes the side file with a
 // write, which gives it its block (or fails on a full disk before the area file is touched);
 // the later ones are stored through a shared mapping of it, which changes the same pages as a
-// write without a system call.
+// write without a system call. A file system that may need a new block for such a store (a
+// copy-on-write one) maps nothing, and each record is written.
 #pragma once
 
 #include <sys/types.h>

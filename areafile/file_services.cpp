@@ -3,8 +3,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +32,23 @@ void Describe(const struct stat& st, FileInfo& info) {
 
 int Result(long rc) {
   return rc < 0 ? errno : 0;
+}
+
+// 0 when the file system of `fd` overwrites a file's blocks in place, so that a store into a
+// page of the file that already has its block never needs a new one; ENOTSUP where it may (a
+// copy-on-write or log-structured file system), as a store that finds the disk full there ends
+// the process with SIGBUS instead of failing like a write.
+int OverwritesInPlace(int fd) {
+  struct statfs info {};
+  if (::fstatfs(fd, &info) != 0) return errno;
+  switch (info.f_type) {
+    case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 alike
+    case XFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+      return 0;
+    default:
+      return ENOTSUP;
+  }
 }
 
 class SystemServices final : public FileServices {
@@ -114,6 +133,8 @@ class SystemServices final : public FileServices {
     return 0;
   }
   int MapForWriting(int fd, std::size_t length, void*& address) override {
+    address = nullptr;
+    if (const int rc = OverwritesInPlace(fd)) return rc;
     void* mapped = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (mapped == MAP_FAILED) {
       address = nullptr;

@@ -67,8 +67,9 @@ class FileServices {
   // A shared read-only mapping of the first `length` bytes of the file.
   virtual int Map(int fd, std::size_t length, const void*& address) = 0;
   // A shared writable mapping of the first `length` bytes of a file open for reading and
-  // writing: a store into it changes the file's pages, as a write there does. Services without
-  // one refuse it, and the caller writes instead.
+  // writing: a store into it changes the file's pages, as a write there does. Only where a store
+  // into bytes the file already holds needs no new block (the system's services refuse it on a
+  // copy-on-write file system); services without one refuse it, and the caller writes instead.
   virtual int MapForWriting(int /*fd*/, std::size_t /*length*/, void*& address) {
     address = nullptr;
     return ENOTSUP;
