@@ -65,7 +65,24 @@ class RowCheck {
   bool clean_ = true;
 };
 
+// Up to four digits, with a minus sign or none, as the export writes nearly every level; none
+// for any other text.
+std::optional<std::int16_t> PlainLevel(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  const std::string_view digits = text.substr(negative ? 1 : 0);
+  if (digits.empty() || digits.size() > 4) return std::nullopt;
+  int value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return static_cast<std::int16_t>(negative ? -value : value);
+}
+
 std::optional<std::int16_t> NumberOf(const Cell& cell, std::size_t field, RowCheck& check) {
+  if (cell.type == Type::kText || cell.type == Type::kNumber) {
+    if (const auto level = PlainLevel(cell.text)) return level;
+  }
   NumberText number;
   if (cell.type == Type::kText || cell.type == Type::kNumber) {
     number = ReadNumberText(TrimBlanks(cell.text));
@@ -154,11 +171,17 @@ bool TailOf(const Cell& cell, std::size_t field, FileAreaRecord& record, RowChec
   // Decoded in one pass, into the record only once every digit is known to be one.
   std::array<std::uint8_t, areafile::layout::kRecordTailSize> tail{};
   bool hex = cell.type == Type::kText && cell.text.size() == kDigits;
-  for (std::size_t k = 0; hex && k < tail.size(); ++k) {
-    const int high = HexValue(cell.text[2 * k]);
-    const int low = HexValue(cell.text[2 * k + 1]);
-    hex = high >= 0 && low >= 0;
-    tail[k] = static_cast<std::uint8_t>(high * 16 + low);
+  if (hex) {
+    // A byte that is no digit has the value -1, whose bits stay in `values` once taken in: one
+    // test after the loop rather than one per digit.
+    int values = 0;
+    for (std::size_t k = 0; k < tail.size(); ++k) {
+      const int high = HexValue(cell.text[2 * k]);
+      const int low = HexValue(cell.text[2 * k + 1]);
+      values |= high | low;
+      tail[k] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    hex = values >= 0;
   }
   if (!hex) {
     std::string what = Shown(cell) + " is";

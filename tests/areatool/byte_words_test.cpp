@@ -34,7 +34,7 @@ TEST(ByteWords, GiveWhatALoopOverEachByteGives) {
                             std::string(1, '\0') + "abc09";
   std::mt19937 random(7);
   for (int round = 0; round < 20000; ++round) {
-    std::string text(random() % 24, 'x');
+    std::string text(random() % 40, 'x');
     // Mostly plain text, with a few bytes that decide.
     for (char& c : text) {
       if (random() % 4 == 0) c = bytes[random() % bytes.size()];
