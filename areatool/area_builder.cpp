@@ -148,41 +148,12 @@ std::optional<std::uint8_t> FlagOf(const Cell& cell, std::size_t field, RowCheck
   return std::nullopt;
 }
 
-// The value of each byte as a hex digit, -1 for a byte that is none: a table, since the tails
-// of a large import are millions of digits.
-constexpr std::array<std::int8_t, 256> kHexValues = [] {
-  std::array<std::int8_t, 256> values{};
-  values.fill(-1);
-  for (std::size_t k = 0; k < 10; ++k)
-    values['0' + k] = static_cast<std::int8_t>(k);
-  for (std::size_t k = 0; k < 6; ++k) {
-    values['A' + k] = static_cast<std::int8_t>(10 + k);
-    values['a' + k] = static_cast<std::int8_t>(10 + k);
-  }
-  return values;
-}();
-
-int HexValue(char c) {
-  return kHexValues[static_cast<unsigned char>(c)];
-}
-
 bool TailOf(const Cell& cell, std::size_t field, FileAreaRecord& record, RowCheck& check) {
   constexpr std::size_t kDigits = 2 * areafile::layout::kRecordTailSize;
   // Decoded in one pass, into the record only once every digit is known to be one.
   std::array<std::uint8_t, areafile::layout::kRecordTailSize> tail{};
-  bool hex = cell.type == Type::kText && cell.text.size() == kDigits;
-  if (hex) {
-    // A byte that is no digit has the value -1, whose bits stay in `values` once taken in: one
-    // test after the loop rather than one per digit.
-    int values = 0;
-    for (std::size_t k = 0; k < tail.size(); ++k) {
-      const int high = HexValue(cell.text[2 * k]);
-      const int low = HexValue(cell.text[2 * k + 1]);
-      values |= high | low;
-      tail[k] = static_cast<std::uint8_t>(high * 16 + low);
-    }
-    hex = values >= 0;
-  }
+  const bool hex =
+      cell.type == Type::kText && cell.text.size() == kDigits && DecodeHex(cell.text, tail);
   if (!hex) {
     std::string what = Shown(cell) + " is";
     if (cell.type == Type::kText && CharacterCount(cell.text) != kDigits) {

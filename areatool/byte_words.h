@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #ifdef __SSE2__
@@ -87,6 +88,64 @@ inline bool IsPrintableAscii(std::string_view text) {
   for (; pos < text.size(); ++pos) {
     const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte < 0x20 || byte >= 0x7F) return false;
+  }
+  return true;
+}
+
+namespace byte_words {
+
+// The high bit of each byte of `word` (each below 0x80) that lies in low ... high.
+inline std::uint64_t BytesWithin(std::uint64_t word, std::uint8_t low, std::uint8_t high) {
+  // Below 0x80 a byte plus 0x80 - low reaches the high bit from low on, and a byte plus
+  // 0x7F - high from past high on; neither carries into the next byte.
+  const std::uint64_t from_low = word + kOnes * static_cast<std::uint8_t>(0x80 - low);
+  const std::uint64_t past_high = word + kOnes * static_cast<std::uint8_t>(0x7F - high);
+  return from_low & ~past_high & kHighBits;
+}
+
+// The eight hex digits of `word` as four bytes, the first two digits the first byte; false when
+// one is not a hex digit.
+inline bool HexWord(std::uint64_t word, std::uint32_t& bytes) {
+  const std::uint64_t lowered = word | (0x20 * kOnes);
+  const std::uint64_t letters = BytesWithin(lowered, 'a', 'f');
+  const std::uint64_t digits = BytesWithin(word, '0', '9');
+  if ((word & kHighBits) != 0 || (letters | digits) != kHighBits) return false;
+  // Each byte's value: its low four bits, and nine more for a letter.
+  const std::uint64_t values = (word & (0x0F * kOnes)) + (letters >> 7) * 9;
+  // Each even byte takes the next one as its low half; then the even bytes close up.
+  std::uint64_t pairs = ((values << 4) | (values >> 8)) & 0x00FF00FF00FF00FF;
+  pairs = (pairs | (pairs >> 8)) & 0x0000FFFF0000FFFF;
+  pairs = (pairs | (pairs >> 16)) & 0x00000000FFFFFFFF;
+  bytes = static_cast<std::uint32_t>(pairs);
+  return true;
+}
+
+// The value of one hex digit, -1 for a character that is none.
+inline int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace byte_words
+
+// The bytes that the hex digits `digits` (two for each byte of `bytes`, either case) stand for,
+// into `bytes`; false, with `bytes` undefined, when one of them is not a hex digit.
+inline bool DecodeHex(std::string_view digits, std::span<std::uint8_t> bytes) {
+  std::size_t k = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; 2 * k + 8 <= digits.size(); k += 4) {
+      std::uint32_t four = 0;
+      if (!byte_words::HexWord(byte_words::WordAt(digits.data() + 2 * k), four)) return false;
+      std::memcpy(bytes.data() + k, &four, sizeof four);
+    }
+  }
+  for (; k < bytes.size(); ++k) {
+    const int high = byte_words::HexDigit(digits[2 * k]);
+    const int low = byte_words::HexDigit(digits[2 * k + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes[k] = static_cast<std::uint8_t>(high * 16 + low);
   }
   return true;
 }

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace areatool {
 namespace {
@@ -43,6 +45,43 @@ TEST(ByteWords, GiveWhatALoopOverEachByteGives) {
     ASSERT_EQ(FindFirstOf(text, from, kSet), FirstOfByByte(text, from))
         << testing::PrintToString(text);
     ASSERT_EQ(IsPrintableAscii(text), PrintableByByte(text)) << testing::PrintToString(text);
+  }
+}
+
+// The bytes of the digits, or none when one is not a hex digit.
+std::optional<std::vector<std::uint8_t>> HexByByte(std::string_view digits) {
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t k = 0; k + 1 < digits.size(); k += 2) {
+    unsigned value = 0;
+    for (const char c : digits.substr(k, 2)) {
+      const std::size_t at = std::string_view("0123456789abcdef0123456789ABCDEF").find(c);
+      if (at == std::string_view::npos) return std::nullopt;
+      value = value * 16 + static_cast<unsigned>(at % 16);
+    }
+    bytes.push_back(static_cast<std::uint8_t>(value));
+  }
+  return bytes;
+}
+
+TEST(ByteWords, HexDigitsGiveTheirBytesOrAreRefused) {
+  // Every hex digit in both cases, and the bytes next to their ranges: / : @ G ` g, bytes from
+  // 0x80 and zero.
+  const std::string digits = "0123456789abcdefABCDEF";
+  const std::string others = std::string("/:@G`g \x80\xb0\xc6", 10) + std::string(1, '\0');
+  std::mt19937 random(11);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(2 * (random() % 12), '0');
+    for (char& c : text)
+      c = digits[random() % digits.size()];
+    if (!text.empty() && random() % 3 == 0)
+      text[random() % text.size()] = others[random() % others.size()];
+    std::vector<std::uint8_t> bytes(text.size() / 2);
+    const bool decoded = DecodeHex(text, bytes);
+    const auto expected = HexByByte(text);
+    ASSERT_EQ(decoded, expected.has_value()) << testing::PrintToString(text);
+    if (decoded) {
+      ASSERT_EQ(bytes, *expected) << testing::PrintToString(text);
+    }
   }
 }
 
