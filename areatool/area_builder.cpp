@@ -65,18 +65,23 @@ class RowCheck {
   bool clean_ = true;
 };
 
-// Up to four digits, with a minus sign or none, as the export writes nearly every level; none
-// for any other text.
+// Up to five digits, with a minus sign or none, as the export writes every level, when their
+// value fits the field; none for any other text, which the general reading takes.
 std::optional<std::int16_t> PlainLevel(std::string_view text) {
   const bool negative = !text.empty() && text.front() == '-';
   const std::string_view digits = text.substr(negative ? 1 : 0);
-  if (digits.empty() || digits.size() > 4) return std::nullopt;
+  if (digits.empty() || digits.size() > 5) return std::nullopt;
   int value = 0;
   for (const char c : digits) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
   }
-  return static_cast<std::int16_t>(negative ? -value : value);
+  if (negative) value = -value;
+  if (value < std::numeric_limits<std::int16_t>::min() ||
+      value > std::numeric_limits<std::int16_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int16_t>(value);
 }
 
 std::optional<std::int16_t> NumberOf(const Cell& cell, std::size_t field, RowCheck& check) {
