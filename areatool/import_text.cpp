@@ -129,7 +129,11 @@ std::optional<ImportText> ImportText::MapFile(int fd, std::size_t size) {
   const std::size_t length = (size + page - 1) / page * page + page;
   void* area = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (area == MAP_FAILED) return std::nullopt;
-  if (::mmap(area, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
+  // The file's pages are brought in now, where a disk that fails to read them is told as an
+  // error and the text is read instead, which reports it; a fault while the reader looks at the
+  // text would end the process with SIGBUS.
+  if (::mmap(area, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED ||
+      ::madvise(area, size, MADV_POPULATE_READ) != 0) {
     ::munmap(area, length);
     return std::nullopt;
   }

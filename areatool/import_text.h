@@ -32,7 +32,7 @@ class ImportText {
   std::size_t Readable() const { return readable_; }
 
   // The `size` bytes of the regular file `fd` mapped, with a page of readable zero bytes after
-  // them; none when the system refuses the mapping.
+  // them; none when the system refuses the mapping or cannot bring in every page of it.
   static std::optional<ImportText> MapFile(int fd, std::size_t size);
 
  private:
