@@ -30,6 +30,8 @@ class ImportText {
   std::string_view Text() const { return text_; }
   // The bytes readable from the start of Text(): its size and the padding after it.
   std::size_t Readable() const { return readable_; }
+  // Whether the bytes are a mapping of the file, which another program can cut short.
+  bool Mapped() const { return mapping_ != nullptr; }
 
   // The `size` bytes of the regular file `fd` mapped, with a page of readable zero bytes after
   // them; none when the system refuses the mapping or cannot bring in every page of it.

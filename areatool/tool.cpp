@@ -21,6 +21,7 @@
 #include "areatool/check.h"
 #include "areatool/command_line.h"
 #include "areatool/csv_format.h"
+#include "areatool/cut_short_guard.h"
 #include "areatool/descriptor_output.h"
 #include "areatool/import_text.h"
 #include "areatool/json_format.h"
@@ -174,6 +175,17 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
   const std::optional<ImportText> import_text = TextToImport(options, streams);
   if (!import_text) return kFileTrouble;
   const std::string_view text = import_text->Text();
+  const std::string& name = options.import_file;
+  // Until the text has been read to its last problem nothing is written: a mapped file that
+  // another program cuts short meanwhile ends the import with the reason, where its read would
+  // otherwise end the process without a word.
+  std::optional<CutShortGuard> cut_short;
+  if (import_text->Mapped()) {
+    std::string message = "areatool: ";
+    message.append(name).append(": cannot be read: another program cut it short while it was ");
+    message.append("read; ").append(options.area_file).append(" is unchanged\n");
+    cut_short.emplace(text.data(), import_text->Readable(), std::move(message), kFileTrouble);
+  }
   // The import's own from here on: no editor changes the file between this read and the
   // replacement.
   BoardImport board(options.area_file, services);
@@ -191,7 +203,6 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
     builder.AddProblem(std::move(problem));
   builder.ResolveTails(options.missing_tails, current.areas, options.area_file);
   const std::vector<Problem> all = builder.Problems(text);
-  const std::string& name = options.import_file;
   if (!all.empty()) {
     for (const Problem& problem : all)
       streams.err << FormatProblem(name, problem) << '\n';
@@ -216,6 +227,7 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
         Counted(current.areas.size(), "area") + " replaced by " + std::to_string(records.size());
     if (current.trailing_bytes > 0) summary += ", the partial record at its end dropped";
   }
+  cut_short.reset();  // the text is not read again
   if (options.dry_run) {
     if (!unchanged) board.EnsureReplacementPossible();
     summary += " (dry run: nothing written)";
