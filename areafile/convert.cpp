@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "codepage/ascii.h"
@@ -205,11 +206,9 @@ void StringStore(std::string_view text, PascalString field) {
   text = TrimBlanks(text);
   text = text.substr(0, std::min(text.size(), capacity));
   bytes[0] = static_cast<std::uint8_t>(text.size());
-  std::size_t k = 1;
-  for (char c : text)
-    bytes[k++] = static_cast<std::uint8_t>(c);
-  for (; k <= capacity; ++k)
-    bytes[k] = ' ';
+  // Whole runs rather than byte by byte: an import stores three strings for each of its areas.
+  if (!text.empty()) std::memcpy(bytes.data() + 1, text.data(), text.size());
+  std::memset(bytes.data() + 1 + text.size(), ' ', capacity - text.size());
 }
 
 }  // namespace areafile

@@ -178,6 +178,11 @@ bool TailOf(const Cell& cell, std::size_t field, FileAreaRecord& record, RowChec
 // the start are gone is stored as a Save stores it with more typed after it, blanks at its end
 // kept, so that such a value comes back as it was.
 void StoreDescription(std::string_view text, areafile::PascalString field) {
+  // A text shorter than the field cannot fill it, however many blanks it starts with.
+  if (text.size() < field.Capacity()) {
+    areafile::StringStore(text, field);
+    return;
+  }
   const std::string_view rest = text.substr(std::min(text.find_first_not_of(' '), text.size()));
   if (rest.size() == field.Capacity()) {
     std::string longer(rest);
