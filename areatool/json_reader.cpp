@@ -18,9 +18,28 @@ namespace {
 namespace ondemand = simdjson::ondemand;
 using JsonType = ondemand::json_type;
 
-// The escapes of one character, and the characters they stand for.
-constexpr std::string_view kPlainEscapes = "\"\\/bfnrt";
-constexpr std::string_view kPlainEscaped = "\"\\/\b\f\n\r\t";
+// The character that the escape of one character `letter` stands for; none (0) for a letter
+// that makes no such escape.
+char PlainlyEscaped(char letter) {
+  switch (letter) {
+    case '"':
+    case '\\':
+    case '/':
+      return letter;
+    case 'b':
+      return '\b';
+    case 'f':
+      return '\f';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    default:
+      return 0;
+  }
+}
 
 bool IsJsonBlank(char c) {
   return c == ' ' || c == '\n' || c == '\r' || c == '\t';
@@ -94,8 +113,12 @@ class AreaWalk {
     row_.at = OffsetOf(at);
     next_field_ = 0;
     for (auto member : members) {
-      ondemand::field field;
-      if (std::move(member).get(field) != simdjson::SUCCESS || !Member(field)) return false;
+      if (member.error() != simdjson::SUCCESS) return false;
+      // The field where the iterator made it: a copy of it here, and of its value in Member,
+      // took as long as reading the member, each copy a wide load of what was just stored.
+      // NOLINTNEXTLINE(performance-move-const-arg): value_unsafe() gives it for an rvalue only
+      ondemand::field&& field = std::move(member).value_unsafe();
+      if (!Member(field)) return false;
     }
     sink_(row_);
     return true;
@@ -118,7 +141,7 @@ class AreaWalk {
       }
       number = FieldNamed(name);
     }
-    ondemand::value value = field.value();
+    ondemand::value& value = field.value();
     if (number) next_field_ = *number + 1;
     if (!number) {
       problems_.push_back({.at = at,
@@ -190,24 +213,24 @@ class AreaWalk {
   // backslash above all) into `out`; false for one that is not, a \u escape or no escape of
   // JSON at all.
   static bool UnescapedPlainly(std::string_view inside, std::string& out) {
-    out.clear();
-    std::size_t pos = 0;
-    while (true) {
-      // A loop rather than find: the pieces between a path's backslashes are short.
-      std::size_t slash = pos;
-      while (slash < inside.size() && inside[slash] != '\\')
-        ++slash;
-      if (slash == inside.size()) {
-        out += inside.substr(pos);
-        return true;
+    // Written through a pointer into room for the whole text, which the characters never
+    // exceed: a path's pieces between its backslashes are short, and appending them one by
+    // one cost more than the copying.
+    out.resize(inside.size());
+    char* to = out.data();
+    for (std::size_t pos = 0; pos < inside.size(); ++pos) {
+      const char c = inside[pos];
+      if (c != '\\') {
+        *to++ = c;
+        continue;
       }
-      out += inside.substr(pos, slash - pos);
-      if (slash + 1 >= inside.size()) return false;
-      const std::size_t plain = kPlainEscapes.find(inside[slash + 1]);
-      if (plain == std::string_view::npos) return false;
-      out += kPlainEscaped[plain];
-      pos = slash + 2;
+      if (pos + 1 >= inside.size()) return false;
+      const char plain = PlainlyEscaped(inside[++pos]);
+      if (plain == 0) return false;
+      *to++ = plain;
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    return true;
   }
 
   // Whether the member name that starts at `raw` (just after its opening quote) is `name` as it
