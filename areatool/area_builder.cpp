@@ -66,27 +66,30 @@ class RowCheck {
 };
 
 // Up to five digits, with a minus sign or none, as the export writes every level, when their
-// value fits the field; none for any other text, which the general reading takes.
-std::optional<std::int16_t> PlainLevel(std::string_view text) {
+// value fits the field; false for any other text, which the general reading takes. The value
+// goes out through `level`, as in NumberOf and FlagOf: an optional made in the loop over the
+// fields was stored in halves and loaded whole, a stall that took as long as the reading.
+bool PlainLevel(std::string_view text, std::int16_t& level) {
   const bool negative = !text.empty() && text.front() == '-';
   const std::string_view digits = text.substr(negative ? 1 : 0);
-  if (digits.empty() || digits.size() > 5) return std::nullopt;
+  if (digits.empty() || digits.size() > 5) return false;
   int value = 0;
   for (const char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (c < '0' || c > '9') return false;
     value = value * 10 + (c - '0');
   }
   if (negative) value = -value;
   if (value < std::numeric_limits<std::int16_t>::min() ||
       value > std::numeric_limits<std::int16_t>::max()) {
-    return std::nullopt;
+    return false;
   }
-  return static_cast<std::int16_t>(value);
+  level = static_cast<std::int16_t>(value);
+  return true;
 }
 
-std::optional<std::int16_t> NumberOf(const Cell& cell, std::size_t field, RowCheck& check) {
+bool NumberOf(const Cell& cell, std::size_t field, RowCheck& check, std::int16_t& level) {
   if (cell.type == Type::kText || cell.type == Type::kNumber) {
-    if (const auto level = PlainLevel(cell.text)) return level;
+    if (PlainLevel(cell.text, level)) return true;
   }
   NumberText number;
   if (cell.type == Type::kText || cell.type == Type::kNumber) {
@@ -94,14 +97,15 @@ std::optional<std::int16_t> NumberOf(const Cell& cell, std::size_t field, RowChe
   }
   if (number.kind != NumberText::Kind::kWhole) {
     check.Report(field, Shown(cell) + " is not a whole number");
-    return std::nullopt;
+    return false;
   }
   if (number.value < std::numeric_limits<std::int16_t>::min() ||
       number.value > std::numeric_limits<std::int16_t>::max()) {
     check.Report(field, Shown(cell) + " is outside -32768 ... 32767");
-    return std::nullopt;
+    return false;
   }
-  return static_cast<std::int16_t>(number.value);
+  level = static_cast<std::int16_t>(number.value);
+  return true;
 }
 
 // The code-page bytes of a text cell: the cell's own text when it is printable ASCII, as nearly
@@ -133,24 +137,37 @@ std::optional<std::string_view> StringOf(const Cell& cell, std::size_t field, st
   return bytes;
 }
 
-std::optional<std::uint8_t> FlagOf(const Cell& cell, std::size_t field, RowCheck& check) {
-  if (cell.type == Type::kBool) return cell.boolean ? 1 : 0;
+bool FlagOf(const Cell& cell, std::size_t field, RowCheck& check, std::uint8_t& flag) {
+  if (cell.type == Type::kBool) {
+    flag = cell.boolean ? 1 : 0;
+    return true;
+  }
   if (cell.type == Type::kNumber) {
     const NumberText number = ReadNumberText(cell.text);
     if (number.kind == NumberText::Kind::kWhole && (number.value == 0 || number.value == 1)) {
-      return static_cast<std::uint8_t>(number.value);
+      flag = static_cast<std::uint8_t>(number.value);
+      return true;
     }
   }
   if (cell.type == Type::kText) {
     // As the export writes them, first.
-    if (cell.text == "0" || cell.text == "1") return static_cast<std::uint8_t>(cell.text[0] - '0');
+    if (cell.text == "0" || cell.text == "1") {
+      flag = static_cast<std::uint8_t>(cell.text[0] - '0');
+      return true;
+    }
     const std::string text = codepage::AsciiLowered(TrimBlanks(cell.text));
     // The editor shows the pairs as YES and NO.
-    if (text == "0" || text == "false" || text == "no") return 0;
-    if (text == "1" || text == "true" || text == "yes") return 1;
+    if (text == "0" || text == "false" || text == "no") {
+      flag = 0;
+      return true;
+    }
+    if (text == "1" || text == "true" || text == "yes") {
+      flag = 1;
+      return true;
+    }
   }
   check.Report(field, Shown(cell) + " is not 0, 1, true, false, yes or no");
-  return std::nullopt;
+  return false;
 }
 
 bool TailOf(const Cell& cell, std::size_t field, FileAreaRecord& record, RowCheck& check) {
@@ -259,11 +276,11 @@ void AreaBuilder::Add(const ImportRow& row) {
     }
     switch (spec.kind) {
       case FieldKind::kNumber:
-        if (const auto value = NumberOf(cell, field, check)) {
+        if (std::int16_t level = 0; NumberOf(cell, field, check, level)) {
           if (field == kAccessLevel) {
-            record.SetAccessLevel(*value);
+            record.SetAccessLevel(level);
           } else {
-            record.SetPrivilegedSecurity(spec.index, *value);
+            record.SetPrivilegedSecurity(spec.index, level);
           }
         }
         break;
@@ -280,8 +297,8 @@ void AreaBuilder::Add(const ImportRow& row) {
         }
         break;
       case FieldKind::kFlag:
-        if (const auto flag = FlagOf(cell, field, check)) {
-          record.SetFlagByte(kFlagOrder[spec.index], *flag);
+        if (std::uint8_t flag = 0; FlagOf(cell, field, check, flag)) {
+          record.SetFlagByte(kFlagOrder[spec.index], flag);
         }
         break;
       case FieldKind::kTail:

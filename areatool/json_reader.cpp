@@ -4,10 +4,12 @@
 #include <simdjson.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "areatool/byte_words.h"
 #include "areatool/json_syntax.h"
 #include "areatool/message_text.h"
 #include "areatool/text_position.h"
@@ -237,7 +239,16 @@ class AreaWalk {
   // stands, without an escape: its bytes and then the closing quote. The text is padded, so the
   // bytes past a name that ends earlier can be read.
   static bool NameStandsAt(const char* raw, std::string_view name) {
-    return std::memcmp(raw, name.data(), name.size()) == 0 && raw[name.size()] == '"';
+    if (raw[name.size()] != '"') return false;
+    if (name.size() < sizeof(std::uint64_t)) return std::memcmp(raw, name.data(), name.size()) == 0;
+    // Eight bytes at a time, the last eight ending where the name ends: a call of memcmp for
+    // each member took longer than the comparing.
+    using byte_words::WordAt;
+    const std::size_t last = name.size() - sizeof(std::uint64_t);
+    for (std::size_t at = 0; at < last; at += sizeof(std::uint64_t)) {
+      if (WordAt(raw + at) != WordAt(name.data() + at)) return false;
+    }
+    return WordAt(raw + last) == WordAt(name.data() + last);
   }
 
   // The string that starts at `raw` (just after its opening quote) when it holds no escape and
