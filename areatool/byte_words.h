@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Looks at the bytes of a text eight at a time, as one 64-bit word (sixteen where SSE2 compares
 // them), for the scans a large import makes over every byte of its values: where a CSV field
-// ends, whether a value is printable ASCII. Each gives what a loop over the bytes one by one
-// gives.
+// ends, whether a value is printable ASCII, what a tail's hex digits stand for. Each gives what
+// a loop over the bytes one by one gives.
 #pragma once
 
 #include <array>
@@ -130,10 +130,42 @@ inline int HexDigit(char c) {
 
 }  // namespace byte_words
 
+#ifdef __SSE2__
+namespace byte_words {
+
+// The sixteen hex digits at `digits` as eight bytes at `bytes`, the first two digits the first
+// byte; false, with `bytes` undefined, when one is not a hex digit.
+inline bool HexBlock(const char* digits, std::uint8_t* bytes) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits));
+  // Signed compares: a byte from 0x80 is negative and lies in neither range.
+  const __m128i lowered = _mm_or_si128(block, _mm_set1_epi8(0x20));
+  const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(lowered, _mm_set1_epi8('a' - 1)),
+                                        _mm_cmplt_epi8(lowered, _mm_set1_epi8('f' + 1)));
+  const __m128i numerals = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('0' - 1)),
+                                         _mm_cmplt_epi8(block, _mm_set1_epi8('9' + 1)));
+  if (_mm_movemask_epi8(_mm_or_si128(letters, numerals)) != 0xFFFF) return false;
+  // Each byte's value: its low four bits, and nine more for a letter.
+  const __m128i values = _mm_add_epi8(_mm_and_si128(block, _mm_set1_epi8(0x0F)),
+                                      _mm_and_si128(letters, _mm_set1_epi8(9)));
+  // In each 16-bit lane the first digit is the low byte: it becomes the high half.
+  const __m128i pairs = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(values, _mm_set1_epi16(0x0F)), 4),
+                                     _mm_srli_epi16(values, 8));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(pairs, pairs));
+  return true;
+}
+
+}  // namespace byte_words
+#endif
+
 // The bytes that the hex digits `digits` (two for each byte of `bytes`, either case) stand for,
 // into `bytes`; false, with `bytes` undefined, when one of them is not a hex digit.
 inline bool DecodeHex(std::string_view digits, std::span<std::uint8_t> bytes) {
   std::size_t k = 0;
+#ifdef __SSE2__
+  for (; 2 * k + 16 <= digits.size(); k += 8) {
+    if (!byte_words::HexBlock(digits.data() + 2 * k, bytes.data() + k)) return false;
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     for (; 2 * k + 8 <= digits.size(); k += 4) {
       std::uint32_t four = 0;

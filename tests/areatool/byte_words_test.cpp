@@ -65,12 +65,13 @@ std::optional<std::vector<std::uint8_t>> HexByByte(std::string_view digits) {
 
 TEST(ByteWords, HexDigitsGiveTheirBytesOrAreRefused) {
   // Every hex digit in both cases, and the bytes next to their ranges: / : @ G ` g, bytes from
-  // 0x80 and zero.
+  // 0x80 and zero; texts from none to a few blocks of sixteen digits, past a tail's 152, so that
+  // a bad digit stands anywhere in a block, a word or the bytes after them.
   const std::string digits = "0123456789abcdefABCDEF";
   const std::string others = std::string("/:@G`g \x80\xb0\xc6", 10) + std::string(1, '\0');
   std::mt19937 random(11);
   for (int round = 0; round < 20000; ++round) {
-    std::string text(2 * (random() % 12), '0');
+    std::string text(2 * (random() % 84), '0');
     for (char& c : text)
       c = digits[random() % digits.size()];
     if (!text.empty() && random() % 3 == 0)
