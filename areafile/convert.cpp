@@ -201,14 +201,8 @@ std::string WithClosingBackslash(std::string text) {
 }
 
 void StringStore(std::string_view text, PascalString field) {
-  const std::span<std::uint8_t> bytes = field.Bytes();
-  const std::size_t capacity = field.Capacity();
   text = TrimBlanks(text);
-  text = text.substr(0, std::min(text.size(), capacity));
-  bytes[0] = static_cast<std::uint8_t>(text.size());
-  // Whole runs rather than byte by byte: an import stores three strings for each of its areas.
-  if (!text.empty()) std::memcpy(bytes.data() + 1, text.data(), text.size());
-  std::memset(bytes.data() + 1 + text.size(), ' ', capacity - text.size());
+  StoreFitting(text.substr(0, std::min(text.size(), field.Capacity())), field);
 }
 
 }  // namespace areafile

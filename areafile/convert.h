@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,5 +39,16 @@ std::string WithClosingBackslash(std::string text);
 // Trims blanks at both ends, keeps at most the capacity, writes the length byte, the characters
 // and blank padding.
 void StringStore(std::string_view text, PascalString field);
+
+// Writes a text that needs no trimming or cutting as it stands: the length byte, the characters
+// and blank padding. Inline, so that a field of a known capacity is padded without a loop.
+inline void StoreFitting(std::string_view text, PascalString field) {
+  const std::span<std::uint8_t> bytes = field.Bytes();
+  // The padding first, the whole field at once, and the characters over its start: two runs
+  // rather than byte by byte, for the three strings an import stores for each of its areas.
+  std::memset(bytes.data() + 1, ' ', field.Capacity());
+  if (!text.empty()) std::memcpy(bytes.data() + 1, text.data(), text.size());
+  bytes[0] = static_cast<std::uint8_t>(text.size());
+}
 
 }  // namespace areafile

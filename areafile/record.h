@@ -91,8 +91,17 @@ struct FileAreaRecord {
   PascalString Field(std::size_t offset, std::size_t capacity) {
     return PascalString(std::span(bytes).subspan(offset, capacity + 1));
   }
-  std::int16_t GetInt16(std::size_t offset) const;
-  void SetInt16(std::size_t offset, std::int16_t v);
+  // Inline: an import sets six of them for each of its areas.
+  std::int16_t GetInt16(std::size_t offset) const {
+    const auto low = static_cast<unsigned>(bytes[offset]);
+    const auto high = static_cast<unsigned>(bytes[offset + 1]);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+  }
+  void SetInt16(std::size_t offset, std::int16_t v) {
+    const auto u = static_cast<std::uint16_t>(v);
+    bytes[offset] = static_cast<std::uint8_t>(u & 0xFFu);
+    bytes[offset + 1] = static_cast<std::uint8_t>(u >> 8);
+  }
 };
 
 static_assert(sizeof(FileAreaRecord) == kRecordSize);

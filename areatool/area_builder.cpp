@@ -26,6 +26,8 @@ namespace {
 using areafile::FileAreaRecord;
 using Type = Cell::Type;
 using codepage::TrimBlanks;
+using codepage::WithoutLeadingBlanks;
+using codepage::WithoutTrailingBlanks;
 
 // The value as the problem text shows it, its control characters written out.
 std::string Shown(const Cell& cell) {
@@ -55,8 +57,18 @@ class RowCheck {
                          .text = std::move(text)});
     clean_ = false;
   }
-  // The row makes no record, for a problem its reader has already reported.
-  void Spoil() { clean_ = false; }
+  // The row's value of `field`, or none when the row has none: reported as missing, or passed
+  // over when its reader has reported the row's missing columns already.
+  const Cell* Given(std::size_t field) {
+    const Cell& cell = row_.cells[field];
+    if (cell.present) return &cell;
+    if (row_.missing_reported) {
+      clean_ = false;
+    } else {
+      Report(field, "missing");
+    }
+    return nullptr;
+  }
   bool Clean() const { return clean_; }
 
  private:
@@ -108,13 +120,15 @@ bool NumberOf(const Cell& cell, std::size_t field, RowCheck& check, std::int16_t
   return true;
 }
 
-// The code-page bytes of a text cell: the cell's own text when it is printable ASCII, as nearly
-// every value is, else its conversion, kept in `converted`.
-std::optional<std::string_view> StringOf(const Cell& cell, std::size_t field, std::size_t capacity,
-                                         std::string& converted, RowCheck& check) {
+// The code-page bytes of a text cell, without the blanks at its start, into `text`: the cell's
+// own text when it is printable ASCII, as nearly every value is, else its conversion, kept in
+// `converted`. The Save trims blanks at both ends before it keeps the capacity: without the
+// blanks at its end too, the text must fit.
+bool StringOf(const Cell& cell, std::size_t field, std::size_t capacity, std::string& converted,
+              RowCheck& check, std::string_view& text) {
   if (cell.type != Type::kText) {
     check.Report(field, Shown(cell) + " is not a text");
-    return std::nullopt;
+    return false;
   }
   std::string_view bytes = cell.text;
   // Printable ASCII is the same in UTF-8 and in the code page, byte for byte.
@@ -122,19 +136,19 @@ std::optional<std::string_view> StringOf(const Cell& cell, std::size_t field, st
     FieldBytes conversion = Utf8ToField(cell.text);
     if (!conversion.problem.empty()) {
       check.Report(field, conversion.problem);
-      return std::nullopt;
+      return false;
     }
     converted = std::move(conversion.bytes);
     bytes = converted;
   }
-  // The Save trims blanks at both ends before it keeps the capacity; what is left must fit.
-  const std::size_t length = TrimBlanks(bytes).size();
+  text = WithoutLeadingBlanks(bytes);
+  const std::size_t length = WithoutTrailingBlanks(text).size();
   if (length > capacity) {
     check.Report(field, Counted(length, "character") + ", more than the " +
                             std::to_string(capacity) + " the field holds");
-    return std::nullopt;
+    return false;
   }
-  return bytes;
+  return true;
 }
 
 bool FlagOf(const Cell& cell, std::size_t field, RowCheck& check, std::uint8_t& flag) {
@@ -170,54 +184,49 @@ bool FlagOf(const Cell& cell, std::size_t field, RowCheck& check, std::uint8_t& 
   return false;
 }
 
-bool TailOf(const Cell& cell, std::size_t field, FileAreaRecord& record, RowCheck& check) {
-  constexpr std::size_t kDigits = 2 * areafile::layout::kRecordTailSize;
-  // Decoded in one pass, into the record only once every digit is known to be one.
-  std::array<std::uint8_t, areafile::layout::kRecordTailSize> tail{};
-  const bool hex =
-      cell.type == Type::kText && cell.text.size() == kDigits && DecodeHex(cell.text, tail);
-  if (!hex) {
-    std::string what = Shown(cell) + " is";
-    if (cell.type == Type::kText && CharacterCount(cell.text) != kDigits) {
-      what = Counted(CharacterCount(cell.text), "character") + ",";
-    } else if (cell.type == Type::kText) {
-      what = "a character other than 0-9, A-F and a-f,";
-    }
-    check.Report(field, what + " not " + std::to_string(kDigits) + " hex digits");
-    return false;
-  }
-  std::copy(tail.begin(), tail.end(), record.bytes.begin() + areafile::layout::kRecordTail);
-  return true;
+std::span<std::uint8_t> TailBytes(FileAreaRecord& record) {
+  return std::span(record.bytes)
+      .subspan<areafile::layout::kRecordTail, areafile::layout::kRecordTailSize>();
 }
 
-// A description as the editor's Save stores it. The Save trims the text and then keeps the
-// capacity, so a text it cut may end in blanks: a text that fills the field once its blanks at
-// the start are gone is stored as a Save stores it with more typed after it, blanks at its end
-// kept, so that such a value comes back as it was.
-void StoreDescription(std::string_view text, areafile::PascalString field) {
-  // A text shorter than the field cannot fill it, however many blanks it starts with.
-  if (text.size() < field.Capacity()) {
-    areafile::StringStore(text, field);
+// The tail's digits are decoded straight into the record: a row with a bad one makes none.
+void StoreTail(const Cell& cell, FileAreaRecord& record, RowCheck& check) {
+  constexpr std::size_t kDigits = 2 * areafile::layout::kRecordTailSize;
+  if (cell.type == Type::kText && cell.text.size() == kDigits &&
+      DecodeHex(cell.text, TailBytes(record))) {
     return;
   }
-  const std::string_view rest = text.substr(std::min(text.find_first_not_of(' '), text.size()));
-  if (rest.size() == field.Capacity()) {
-    std::string longer(rest);
-    longer += '.';
-    areafile::StringStore(longer, field);
-  } else {
-    areafile::StringStore(text, field);
+  std::string what = Shown(cell) + " is";
+  if (cell.type == Type::kText && CharacterCount(cell.text) != kDigits) {
+    what = Counted(CharacterCount(cell.text), "character") + ",";
+  } else if (cell.type == Type::kText) {
+    what = "a character other than 0-9, A-F and a-f,";
   }
+  check.Report(kRecordTail, what + " not " + std::to_string(kDigits) + " hex digits");
 }
 
-// A path as the editor's Save stores it, with its closing backslash; one that has it already,
-// as nearly every one has, without a copy.
+// A description as the editor's Save stores it, from its text without the blanks at its start.
+// The Save trims the text and then keeps the capacity, so a text it cut may end in blanks: a
+// text that fills the field once its blanks at the start are gone is stored as a Save stores it
+// with more typed after it, blanks at its end kept, so that such a value comes back as it was.
+void StoreDescription(std::string_view text, areafile::PascalString field) {
+  areafile::StoreFitting(text.size() == field.Capacity() ? text : WithoutTrailingBlanks(text),
+                         field);
+}
+
+// A path as the editor's Save stores it, from its text without the blanks at its start: with
+// its closing backslash, which the Save adds to a text that lacks it, blanks at its end and all,
+// and then keeps the capacity.
 void StorePath(std::string_view text, areafile::PascalString field) {
-  if (!text.empty() && text.back() == '\\') {
-    areafile::StringStore(text, field);
-  } else {
-    areafile::StringStore(areafile::WithClosingBackslash(std::string(text)), field);
+  const std::size_t capacity = field.Capacity();
+  if ((!text.empty() && text.back() == '\\') || text.size() >= capacity) {
+    areafile::StoreFitting(text.substr(0, std::min(text.size(), capacity)), field);
+    return;
   }
+  areafile::StoreFitting(text, field);
+  // The backslash in the first byte of the padding.
+  field.Bytes()[text.size() + 1] = '\\';
+  field.Bytes()[0] = static_cast<std::uint8_t>(text.size() + 1);
 }
 
 // No tail to store: no RecordTail at all, or an empty one. A row whose missing values its
@@ -225,6 +234,47 @@ void StorePath(std::string_view text, areafile::PascalString field) {
 bool TailNotGiven(const ImportRow& row, const Cell& cell) {
   if (!cell.present) return !row.missing_reported;
   return cell.type == Type::kText && cell.text.empty();
+}
+
+// Each field's value of the row into the record, once it is known to fit; a value that does
+// not is reported.
+void AddLevel(RowCheck& check, std::size_t field, FileAreaRecord& record) {
+  const Cell* cell = check.Given(field);
+  std::int16_t level = 0;
+  if (cell == nullptr || !NumberOf(*cell, field, check, level)) return;
+  if (field == kAccessLevel) {
+    record.SetAccessLevel(level);
+  } else {
+    record.SetPrivilegedSecurity(field - kFirstPrivilegedSecurity, level);
+  }
+}
+
+void AddDescription(RowCheck& check, std::string& converted, FileAreaRecord& record) {
+  const Cell* cell = check.Given(kDescription);
+  std::string_view text;
+  if (cell == nullptr || !StringOf(*cell, kDescription, areafile::layout::kDescriptionCapacity,
+                                   converted, check, text)) {
+    return;
+  }
+  StoreDescription(text, record.Description());
+}
+
+void AddPath(RowCheck& check, std::size_t field, std::string& converted,
+             areafile::PascalString path) {
+  const Cell* cell = check.Given(field);
+  std::string_view text;
+  if (cell == nullptr ||
+      !StringOf(*cell, field, areafile::layout::kPathCapacity, converted, check, text)) {
+    return;
+  }
+  StorePath(text, path);
+}
+
+void AddFlag(RowCheck& check, std::size_t k, FileAreaRecord& record) {
+  const Cell* cell = check.Given(kFirstFlag + k);
+  std::uint8_t flag = 0;
+  if (cell == nullptr || !FlagOf(*cell, kFirstFlag + k, check, flag)) return;
+  record.SetFlagByte(kFlagOrder[k], flag);
 }
 
 // Asks the system to back the whole large pages inside `length` bytes at `start` with large
@@ -239,11 +289,27 @@ void AskForLargePages(void* start, std::size_t length) {
   if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
+// Add writes every byte of a record it keeps, so that its room needs no zeroing first: the
+// fields it stores, one after the other, are the whole record.
+namespace layout = areafile::layout;
+static_assert(layout::kAccessLevel == 0 && layout::kDescription == layout::kAccessLevel + 2 &&
+              layout::kFilePath == layout::kDescription + 1 + layout::kDescriptionCapacity &&
+              layout::kUploadPath == layout::kFilePath + 1 + layout::kPathCapacity &&
+              layout::kPreviewFlag == layout::kUploadPath + 1 + layout::kPathCapacity &&
+              layout::kPrivilegedSecurity == layout::kPreviewFlag + kFlagOrder.size() &&
+              layout::kRecordTail ==
+                  layout::kPrivilegedSecurity + 2 * layout::kPrivilegedSecurityCount &&
+              layout::kRecordTail + layout::kRecordTailSize == areafile::kRecordSize);
+
 }  // namespace
 
 void AreaBuilder::ReserveEveryArea() {
-  records_.reserve(static_cast<std::size_t>(areafile::kMaxAreas));
-  AskForLargePages(records_.data(), records_.capacity() * sizeof(FileAreaRecord));
+  if (room_) return;
+  constexpr auto kEveryArea = static_cast<std::size_t>(areafile::kMaxAreas);
+  // Only address space until records fill it; the records, which have no constructor to run,
+  // come into being in it as their bytes are written.
+  room_.reset(static_cast<FileAreaRecord*>(::operator new(kEveryArea * sizeof(FileAreaRecord))));
+  AskForLargePages(room_.get(), kEveryArea * sizeof(FileAreaRecord));
 }
 
 void AreaBuilder::Add(const ImportRow& row) {
@@ -253,68 +319,32 @@ void AreaBuilder::Add(const ImportRow& row) {
                          .text = "more than " + std::to_string(areafile::kMaxAreas) +
                                  " areas; the file holds no more"});
   }
+  ReserveEveryArea();
   RowCheck check(row, problems_);
-  // The record is made where it is kept, and taken back if the row has a problem.
+  // The record is made where it is kept, every byte written, and taken back if the row has a
+  // problem; past the last area it is made in a spare record, to find the row's problems.
   const bool kept = rows_ <= areafile::kMaxAreas;
-  FileAreaRecord past_the_last;
-  FileAreaRecord& record = kept ? records_.emplace_back() : past_the_last;
-  bool tail_given = true;
-  for (std::size_t field = 0; field < kFields.size(); ++field) {
-    const FieldSpec& spec = kFields[field];
-    const Cell& cell = row.cells[field];
-    if (spec.kind == FieldKind::kTail && TailNotGiven(row, cell)) {
-      tail_given = false;
-      continue;
-    }
-    if (!cell.present) {
-      if (row.missing_reported) {
-        check.Spoil();
-      } else {
-        check.Report(field, "missing");
-      }
-      continue;
-    }
-    switch (spec.kind) {
-      case FieldKind::kNumber:
-        if (std::int16_t level = 0; NumberOf(cell, field, check, level)) {
-          if (field == kAccessLevel) {
-            record.SetAccessLevel(level);
-          } else {
-            record.SetPrivilegedSecurity(spec.index, level);
-          }
-        }
-        break;
-      case FieldKind::kText:
-        if (const auto text =
-                StringOf(cell, field, areafile::layout::kDescriptionCapacity, converted_, check)) {
-          StoreDescription(*text, record.Description());
-        }
-        break;
-      case FieldKind::kPath:
-        if (const auto text =
-                StringOf(cell, field, areafile::layout::kPathCapacity, converted_, check)) {
-          StorePath(*text, field == kFilePath ? record.FilePath() : record.UploadPath());
-        }
-        break;
-      case FieldKind::kFlag:
-        if (std::uint8_t flag = 0; FlagOf(cell, field, check, flag)) {
-          record.SetFlagByte(kFlagOrder[spec.index], flag);
-        }
-        break;
-      case FieldKind::kTail:
-        TailOf(cell, field, record, check);
-        break;
-    }
-  }
+  FileAreaRecord& record = kept ? room_[count_] : spare_;
+  // In the order of the fields, the order of the problems of one row.
+  AddLevel(check, kAccessLevel, record);
+  AddDescription(check, converted_, record);
+  AddPath(check, kFilePath, converted_, record.FilePath());
+  AddPath(check, kUploadPath, converted_, record.UploadPath());
+  for (std::size_t k = 0; k < kFlagOrder.size(); ++k)
+    AddFlag(check, k, record);
+  for (std::size_t k = 0; k < areafile::layout::kPrivilegedSecurityCount; ++k)
+    AddLevel(check, kFirstPrivilegedSecurity + k, record);
+  const bool tail_given = !TailNotGiven(row, row.cells[kRecordTail]);
   if (!tail_given) {
+    // Zero bytes until ResolveTails, which keeps or refuses them.
+    std::ranges::fill(TailBytes(record), std::uint8_t{0});
     if (tailless_rows_++ == 0) first_tailless_at_ = row.at;
+  } else if (const Cell* cell = check.Given(kRecordTail)) {
+    StoreTail(*cell, record, check);
   }
-  if (!kept) return;
-  if (!check.Clean()) {
-    records_.pop_back();
-  } else if (!tail_given) {
-    tailless_.push_back(records_.size() - 1);
-  }
+  if (!kept || !check.Clean()) return;
+  if (!tail_given) tailless_.push_back(count_);
+  ++count_;
 }
 
 void AreaBuilder::ResolveTails(MissingTails missing, std::span<const FileAreaRecord> current,
@@ -334,9 +364,7 @@ void AreaBuilder::ResolveTails(MissingTails missing, std::span<const FileAreaRec
     case MissingTails::kKeep:
       for (const std::size_t k : tailless_) {
         if (k >= current.size()) continue;  // no area of that number: zero bytes
-        const auto tail = current[k].RecordTail();
-        std::copy(tail.begin(), tail.end(),
-                  records_[k].bytes.begin() + areafile::layout::kRecordTail);
+        std::ranges::copy(current[k].RecordTail(), TailBytes(room_[k]).begin());
       }
       break;
     case MissingTails::kZero:

@@ -3,6 +3,8 @@
 // row whose values all fit, so nothing reaches the file unless the whole import is clean.
 #pragma once
 
+#include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,7 +19,8 @@ namespace areatool {
 class AreaBuilder {
  public:
   // Takes room for every area the file can hold at once: the memory is only address space
-  // until records fill it, and a large import then never copies its records to grow.
+  // until records fill it, and a large import then never copies its records to grow. The first
+  // Add takes it when it is not taken before.
   void ReserveEveryArea();
 
   // Checks every value of the row and, when all fit, adds its record. The record is what the
@@ -35,12 +38,19 @@ class AreaBuilder {
   void ResolveTails(MissingTails missing, std::span<const areafile::FileAreaRecord> current,
                     const std::string& area_file);
 
-  std::span<const areafile::FileAreaRecord> Records() const { return records_; }
+  std::span<const areafile::FileAreaRecord> Records() const { return {room_.get(), count_}; }
   // Every problem so far, by line: their lines counted in `text`, the text read.
   std::vector<Problem> Problems(std::string_view text) const;
 
  private:
-  std::vector<areafile::FileAreaRecord> records_;
+  struct ReleaseRoom {
+    void operator()(areafile::FileAreaRecord* records) const { ::operator delete(records); }
+  };
+  // The records made so far, the first `count_` of the room; their bytes are written by Add
+  // alone, never zeroed first, since it writes every one of them.
+  std::unique_ptr<areafile::FileAreaRecord[], ReleaseRoom> room_;
+  std::size_t count_ = 0;
+  areafile::FileAreaRecord spare_;  // the record of a row past the last area
   std::vector<Problem> problems_;
   int rows_ = 0;
   // The records whose tail was not given, and the row of the first of them.

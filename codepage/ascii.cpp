@@ -22,12 +22,6 @@ bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view start) 
   return true;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool IsUtf8Charset(std::string_view charset) {
   std::string name;
   for (const char c : charset) {

@@ -4,6 +4,7 @@
 // is UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,23 @@ std::string AsciiLowered(std::string_view text);
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view start);
 
-// Without the blanks (spaces) at either end.
-std::string_view TrimBlanks(std::string_view text);
+// Without the blanks (spaces) at its start, at its end, or at either end. Inline: an import
+// trims three values of every area, nearly all of them without a blank to take.
+constexpr std::string_view WithoutLeadingBlanks(std::string_view text) {
+  std::size_t first = 0;
+  while (first < text.size() && text[first] == ' ')
+    ++first;
+  return text.substr(first);
+}
+constexpr std::string_view WithoutTrailingBlanks(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ')
+    --end;
+  return text.substr(0, end);
+}
+constexpr std::string_view TrimBlanks(std::string_view text) {
+  return WithoutTrailingBlanks(WithoutLeadingBlanks(text));
+}
 
 // Whether a character set name, as nl_langinfo(CODESET) gives it, is UTF-8: in any case, with or
 // without a hyphen or underscore ("UTF-8", "utf8", "utf_8"). The one rule for the screen, the
