@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "areatool/byte_words.h"
+#include "areatool/byte_cursor.h"
 #include "areatool/message_text.h"
 #include "codepage/ascii.h"
 
@@ -94,33 +94,42 @@ class CsvReader {
     failed_ = true;
   }
 
-  // Reads one field and what ends it; true when another field of the row follows.
+  // Reads one field and what ends it; true when another field of the row follows. The byte that
+  // ends the field is looked at once, in one switch: a comma, a line end, or a fault.
   bool Field() {
     const std::size_t start = pos_;
+    const bool quoted = start < text_.size() && text_[start] == '"';
     std::string_view value;
     bool made = false;
-    if (pos_ < text_.size() && text_[pos_] == '"') {
+    std::size_t end = 0;
+    if (quoted) {
       if (!Quoted(start, value, made)) return false;
+      end = pos_;
     } else {
-      pos_ = FindFirstOf(text_, pos_, kBareFieldEnds);
-      if (pos_ < text_.size() && text_[pos_] == '"') {
-        Fail(pos_, "a quote inside a field that does not start with one");
-        return false;
-      }
-      value = text_.substr(start, pos_ - start);
+      end = field_ends_.Next(start);
+      value = std::string_view(text_.data() + start, end - start);
     }
-    Take(value, made);
-    if (pos_ >= text_.size()) return false;
-    if (text_[pos_] == ',') {
-      ++pos_;
-      return true;
-    }
-    if (AtLineEnd()) {
-      SkipLineEnd();
+    if (end >= text_.size()) {
+      Take(value, made);
+      pos_ = end;
       return false;
     }
-    Fail(pos_, "text after the closing quote of a field");
-    return false;
+    switch (text_[end]) {
+      case ',':
+        Take(value, made);
+        pos_ = end + 1;
+        return true;
+      case '\n':
+      case '\r':
+        Take(value, made);
+        pos_ = end;
+        SkipLineEnd();
+        return false;
+      default:
+        Fail(end, quoted ? "text after the closing quote of a field"
+                         : "a quote inside a field that does not start with one");
+        return false;
+    }
   }
 
   // A field in quotes, from its opening quote at `start`: its text where it stands, or, when it
@@ -130,8 +139,8 @@ class CsvReader {
     const std::size_t first = pos_;
     made = false;
     while (true) {
-      const std::size_t quote = text_.find('"', pos_);
-      if (quote == std::string_view::npos) {
+      const std::size_t quote = quotes_.Next(pos_);
+      if (quote == text_.size()) {
         Fail(start, "a quoted field that is never closed");
         return false;
       }
@@ -157,21 +166,29 @@ class CsvReader {
 
   // A value made in quoted_ is kept in the field's own string until the row is handed on.
   void Take(std::string_view value, bool made) {
-    if (!header_read_) {
+    if (header_read_) [[likely]] {
+      TakeValue(value, made);
+    } else {
       header_.push_back(FieldNamed(value));
       header_names_.emplace_back(value);
-    } else if (fields_ < header_.size() && header_[fields_]) {
-      const FieldNumber field = *header_[fields_];
-      Cell& cell = row_.cells[field];
-      cell.present = true;
-      cell.type = Cell::Type::kText;
-      if (made) {
-        made_[field] = value;
-        value = made_[field];
-      }
-      cell.text = value;
     }
     ++fields_;
+  }
+
+  // Into the cell of the field's column, through the cell the header gave the column: a look up
+  // of its field for every value took a good part of the reading.
+  void TakeValue(std::string_view value, bool made) {
+    if (fields_ >= columns_.size()) return;
+    Cell* const cell = columns_[fields_];
+    if (cell == nullptr) return;  // a column that is no field, told with the header
+    cell->present = true;
+    cell->type = Cell::Type::kText;
+    if (made) [[unlikely]] {
+      std::string& kept = made_[static_cast<std::size_t>(cell - row_.cells.data())];
+      kept = value;
+      value = kept;
+    }
+    cell->text = value;
   }
 
   void RowEnd(std::size_t row_at) {
@@ -220,6 +237,8 @@ class CsvReader {
       }
     }
     tail_in_header_ = seen[kRecordTail];
+    for (const std::optional<FieldNumber>& field : header_)
+      columns_.push_back(field ? &row_.cells[*field] : nullptr);
     for (std::size_t field = 0; field < kFieldCount; ++field) {
       if (!seen[field] && kFields[field].kind != FieldKind::kTail) {
         problems_.push_back({.at = at,
@@ -230,6 +249,9 @@ class CsvReader {
   }
 
   std::string_view text_;
+  // Where bare fields end, and the quotes, searched for from the start to the end of the text.
+  ByteCursor<kBareFieldEnds.size()> field_ends_{text_, kBareFieldEnds};
+  ByteCursor<1> quotes_{text_, {'"'}};
   const RowSink& sink_;
   std::vector<Problem>& problems_;
   std::size_t pos_ = 0;
@@ -238,6 +260,7 @@ class CsvReader {
   bool tail_in_header_ = true;
   std::vector<std::optional<FieldNumber>> header_;
   std::vector<std::string> header_names_;
+  std::vector<Cell*> columns_;  // the cell of each column's field in row_, none for no field
   ImportRow row_;
   std::size_t fields_ = 0;  // of the row being read
   std::string quoted_;      // the value of the quoted field being read, when it is made
