@@ -1,24 +1,44 @@
 // SPDX-License-Identifier: MIT
 #include "areatool/json_reader.h"
 
-#include <simdjson.h>
-
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
 
-#include "areatool/byte_words.h"
-#include "areatool/json_syntax.h"
+#include "areatool/json_bytes.h"
 #include "areatool/message_text.h"
 #include "areatool/text_position.h"
+#include "codepage/codepage.h"
 
 namespace areatool {
 namespace {
 
-namespace ondemand = simdjson::ondemand;
-using JsonType = ondemand::json_type;
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool IsHexDigit(char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Whether a value can start with the byte: what follows it decides whether it is one.
+bool StartsValue(char c) {
+  switch (c) {
+    case '{':
+    case '[':
+    case '"':
+    case '-':
+    case 't':
+    case 'f':
+    case 'n':
+      return true;
+    default:
+      return IsDigit(c);
+  }
+}
 
 // The character that the escape of one character `letter` stands for; none (0) for a letter
 // that makes no such escape.
@@ -43,281 +63,552 @@ char PlainlyEscaped(char letter) {
   }
 }
 
-bool IsJsonBlank(char c) {
-  return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+// `first` then `second`, built by appending: GCC 12 warns falsely (-Wrestrict) of a literal put
+// before a string with +.
+std::string Joined(std::string_view first, std::string_view second) {
+  std::string text(first);
+  text += second;
+  return text;
 }
 
-// Without the blanks after it. A loop, since a token ends in few blanks or none and
-// find_last_not_of looks up every byte in the set with a call of its own.
-std::string_view TrimJsonBlanks(std::string_view text) {
-  std::size_t end = text.size();
-  while (end > 0 && IsJsonBlank(text[end - 1]))
-    --end;
-  return text.substr(0, end);
+std::string InQuotes(std::string_view text) {
+  std::string quoted = Joined("'", Escaped(text));
+  quoted += '\'';
+  return quoted;
 }
 
-// Walks the array of areas as the parser reads it, each value once, from the start to the end.
-// False as soon as the parser finds the text is not JSON; what that fault is, and where, the
-// syntax scan tells.
-class AreaWalk {
+// Thrown inside the reading to end it at the first fault of the text.
+struct Fault {
+  std::size_t offset = 0;  // of the byte at fault, in the text after a byte-order mark
+  std::string text;        // "expected ':' after the member name, found '1'"
+};
+
+// The characters of a string's value where escapes make them differ from its text. Kept from
+// one string to the next, so that a large import allocates for them only while its longest
+// value grows.
+class MadeText {
+ public:
+  void Start() { length_ = 0; }
+
+  void Append(const char* from, std::size_t count) {
+    Room(count);
+    std::memcpy(bytes_.data() + length_, from, count);
+    length_ += count;
+  }
+
+  void Append(char c) {
+    Room(1);
+    bytes_[length_++] = c;
+  }
+
+  // The character in UTF-8.
+  void AppendCharacter(char32_t ch) {
+    Room(4);
+    const auto c = static_cast<unsigned>(ch);
+    const auto put = [this](unsigned byte) { bytes_[length_++] = static_cast<char>(byte); };
+    if (c < 0x80) {
+      put(c);
+    } else if (c < 0x800) {
+      put(0xC0 | (c >> 6));
+      put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      put(0xE0 | (c >> 12));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    } else {
+      put(0xF0 | (c >> 18));
+      put(0x80 | ((c >> 12) & 0x3F));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    }
+  }
+
+  std::string_view View() const { return {bytes_.data(), length_}; }
+
+ private:
+  void Room(std::size_t count) {
+    if (bytes_.size() - length_ < count)
+      bytes_.resize(std::max(2 * bytes_.size(), length_ + count + 64));
+  }
+
+  std::string bytes_;  // its size is the room; the characters are the first length_
+  std::size_t length_ = 0;
+};
+
+// Reads the text from its start to its end once: the grammar of JSON (RFC 8259) throughout,
+// with the array of areas at the top, each area's members into a row, and every other value
+// checked as it is passed over. Arrays and objects inside a member's value are kept open on a
+// stack of the reader's own, so that deep nesting cannot exhaust the real one.
+class JsonReader {
  public:
   // The text starts `skipped` bytes into the text whose offsets the problems and cells give.
-  AreaWalk(simdjson::padded_string_view text, std::size_t skipped, const RowSink& sink,
-           std::vector<Problem>& problems)
-      : text_(text), skipped_(skipped), sink_(sink), problems_(problems) {}
+  JsonReader(std::string_view text, std::size_t skipped, const RowSink& sink,
+             std::vector<Problem>& problems)
+      : text_(text),
+        skipped_(skipped),
+        sink_(sink),
+        problems_(problems),
+        at_(text.data()),
+        end_(text.data() + text.size()) {}
 
-  bool Run(ondemand::parser& parser) {
-    ondemand::document document;
-    if (parser.iterate(text_).get(document) != simdjson::SUCCESS) return false;
-    JsonType type{};
-    if (document.type().get(type) != simdjson::SUCCESS) return false;
-    if (type != JsonType::array) {
+  // Throws Fault at the first place where the text is no JSON.
+  void Run() {
+    SkipBlanks();
+    if (At('[')) {
+      Areas();
+    } else {
       // An object, a number or a string alone: the whole text is no list of areas.
-      const char* at = nullptr;
-      if (document.current_location().get(at) != simdjson::SUCCESS) return false;
-      problems_.push_back({.at = OffsetOf(at), .text = "not an array of areas"});
-      return true;
+      if (!AtEnd() && StartsValue(*at_)) {
+        problems_.push_back({.at = ProblemAt(at_), .text = "not an array of areas"});
+      }
+      CheckedValue();
     }
-    ondemand::array areas;
-    if (document.get_array().get(areas) != simdjson::SUCCESS) return false;
-    for (auto element : areas) {
-      ondemand::value area;
-      // NOLINTNEXTLINE(performance-move-const-arg): get() is for an rvalue only, cheap or not
-      if (std::move(element).get(area) != simdjson::SUCCESS || !Area(area)) return false;
-    }
-    // Anything after the array's end is no JSON of one value.
-    const char* after = nullptr;
-    return document.current_location().get(after) == simdjson::OUT_OF_BOUNDS;
+    SkipBlanks();
+    if (!AtEnd()) Fail("expected the end of the text");
   }
 
  private:
-  std::size_t OffsetOf(const char* at) const {
-    return skipped_ + static_cast<std::size_t>(at - text_.data());
+  bool AtEnd() const { return at_ == end_; }
+  bool At(char c) const { return at_ != end_ && *at_ == c; }
+
+  std::size_t Offset(const char* at) const { return static_cast<std::size_t>(at - text_.data()); }
+  std::size_t ProblemAt(const char* at) const { return skipped_ + Offset(at); }
+
+  void SkipBlanks() {
+    if (at_ != end_ && !json_bytes::IsBlank(*at_)) return;
+    at_ = json_bytes::SkipBlanks(at_, end_);
   }
 
-  bool Area(ondemand::value& area) {
+  // What stands at the position, as the message names it.
+  std::string Found() const {
+    if (AtEnd()) return "the end of the text";
+    const std::size_t pos = Offset(at_);
+    const auto byte = static_cast<unsigned char>(*at_);
+    if (byte >= 0x80) {
+      char32_t ch = 0;
+      const std::size_t length = codepage::DecodeUtf8(text_, pos, ch);
+      return InQuotes(text_.substr(pos, length == 0 ? 1 : length));
+    }
+    // A word shows whole: tru, nul, NaN.
+    std::size_t end = pos;
+    while (end < text_.size() &&
+           ((text_[end] >= 'a' && text_[end] <= 'z') || (text_[end] >= 'A' && text_[end] <= 'Z'))) {
+      ++end;
+    }
+    return InQuotes(text_.substr(pos, std::max(end, pos + 1) - pos));
+  }
+
+  [[noreturn]] void Fail(const std::string& expected) const {
+    FailAt(at_, expected + ", found " += Found());
+  }
+  [[noreturn]] void FailAt(const char* at, std::string text) const {
+    throw Fault{Offset(at), std::move(text)};
+  }
+
+  // The array of areas, from its opening bracket.
+  void Areas() {
+    ++at_;
+    SkipBlanks();
+    if (At(']')) {
+      ++at_;
+      return;
+    }
+    while (true) {
+      Element();
+      SkipBlanks();
+      if (At(',')) {
+        ++at_;
+        SkipBlanks();
+      } else if (At(']')) {
+        ++at_;
+        return;
+      } else {
+        Fail("expected ',' or ']' after the value");
+      }
+    }
+  }
+
+  void Element() {
     ++areas_;
-    const char* at = nullptr;
-    JsonType type{};
-    if (area.current_location().get(at) != simdjson::SUCCESS ||
-        area.type().get(type) != simdjson::SUCCESS) {
-      return false;
+    if (At('{')) {
+      Area();
+      return;
     }
-    if (type != JsonType::object) {
-      // Reported, and passed over: the next area is read as usual.
+    // Reported, and passed over: the next area is read as usual.
+    if (!AtEnd() && StartsValue(*at_)) {
       problems_.push_back(
-          {.at = OffsetOf(at), .text = "area " + std::to_string(areas_) + " is not an object"});
-      return ValidScalar(area, type);
+          {.at = ProblemAt(at_), .text = "area " + std::to_string(areas_) + " is not an object"});
     }
-    ondemand::object members;
-    if (area.get_object().get(members) != simdjson::SUCCESS) return false;
+    CheckedValue();
+  }
+
+  // One area, from its opening brace, handed to the sink once it is closed.
+  void Area() {
     row_.Clear();
-    row_.at = OffsetOf(at);
+    row_.at = ProblemAt(at_);
     next_field_ = 0;
-    for (auto member : members) {
-      if (member.error() != simdjson::SUCCESS) return false;
-      // The field where the iterator made it: a copy of it here, and of its value in Member,
-      // took as long as reading the member, each copy a wide load of what was just stored.
-      // NOLINTNEXTLINE(performance-move-const-arg): value_unsafe() gives it for an rvalue only
-      ondemand::field&& field = std::move(member).value_unsafe();
-      if (!Member(field)) return false;
+    ++at_;
+    SkipBlanks();
+    if (At('}')) {
+      ++at_;
+      sink_(row_);
+      return;
+    }
+    while (true) {
+      Member();
+      SkipBlanks();
+      if (At(',')) {
+        ++at_;
+        SkipBlanks();
+      } else if (At('}')) {
+        ++at_;
+        break;
+      } else {
+        Fail("expected ',' or '}' after the member");
+      }
     }
     sink_(row_);
-    return true;
   }
 
-  bool Member(ondemand::field& field) {
-    // The name's place first: unescaping the name takes it from the field.
-    const char* raw = field.key().raw();
-    const std::size_t at = OffsetOf(raw);
+  // One member of an area, from its name: into its cell when it names a field not given yet.
+  void Member() {
+    if (!At('"')) Fail("expected a member name in double quotes");
+    const char* const name_at = at_ + 1;
+    const std::size_t at = ProblemAt(name_at);
+    std::size_t number = kFieldCount;  // none
     std::string_view name;
-    std::optional<FieldNumber> number;
-    if (next_field_ < kFieldCount && NameStandsAt(raw, kFields[next_field_].name)) {
+    if (next_field_ < kFieldCount && NameStandsAt(name_at, kFields[next_field_].name)) {
       // The members come in record order as the export writes them: the one after the last is
       // tried first, on the name's bytes where they stand.
-      number = static_cast<FieldNumber>(next_field_);
-      name = kFields[next_field_].name;
+      number = next_field_;
+      name = kFields[number].name;
+      at_ = name_at + name.size() + 1;
     } else {
-      if (!Unescaped(raw, name) && field.unescaped_key().get(name) != simdjson::SUCCESS) {
-        return false;
-      }
-      number = FieldNamed(name);
+      name = StringValue(name_made_);
+      if (const auto field = FieldNamed(name)) number = *field;
     }
-    ondemand::value& value = field.value();
-    if (number) next_field_ = *number + 1;
-    if (!number) {
+    SkipBlanks();
+    if (!At(':')) Fail("expected ':' after the member name");
+    ++at_;
+    SkipBlanks();
+    if (number == kFieldCount) {
       problems_.push_back({.at = at,
                            .column = std::string(name),
                            .text = name.empty()
                                        ? "a member without a name is not a field of the area record"
                                        : "not a field of the area record"});
-      return Skip(value);
+      CheckedValue();
+      return;
     }
-    Cell& cell = row_.cells[*number];
+    next_field_ = number + 1;
+    Cell& cell = row_.cells[number];
     if (cell.present) {
       problems_.push_back({.at = at, .column = std::string(name), .text = "given twice"});
-      return Skip(value);
+      CheckedValue();
+      return;
     }
     cell.present = true;
     cell.at = at;
-    return Scalar(value, cell, made_[*number]);
-  }
-
-  // A member's value into its cell, any text made of it into `made`. Its kind is told by its
-  // first byte, and each kind is checked as it is taken.
-  bool Scalar(ondemand::value& value, Cell& cell, std::string& made) const {
-    const std::string_view token = TrimJsonBlanks(value.raw_json_token());
-    if (token.empty()) return false;
-    switch (token.front()) {
-      case '"':
-        cell.type = Cell::Type::kText;
-        return StringValue(value, token, made, cell.text);
-      case 't':
-      case 'f':
-        cell.type = Cell::Type::kBool;
-        cell.boolean = token == "true";
-        return cell.boolean || token == "false";
-      case 'n':
-        cell.type = Cell::Type::kNull;
-        return token == "null";
-      case '[':
-      case '{':
-        cell.type = Cell::Type::kNested;
-        cell.text = token.front() == '[' ? std::string_view("an array") : "an object";
-        return Skip(value);
-      default:
-        // The number exactly as written: whether it is whole, the checks of the field decide.
-        cell.type = Cell::Type::kNumber;
-        cell.text = token;
-        return IsJsonNumber(token);
-    }
-  }
-
-  // The value of the string `token`, in its quotes: the text between them when it holds no
-  // escape, as nearly every string does; else the text made of it in `made`, by the parser
-  // for a \u escape. The parser has found the string closed, its bytes UTF-8 and no control
-  // character.
-  static bool StringValue(ondemand::value& value, std::string_view token, std::string& made,
-                          std::string_view& text) {
-    const std::string_view inside = token.substr(1, token.size() - 2);
-    if (inside.find('\\') == std::string_view::npos) {
-      text = inside;
-      return true;
-    }
-    if (UnescapedPlainly(inside, made)) {
-      text = made;
-      return true;
-    }
-    return value.get_string().get(text) == simdjson::SUCCESS;
-  }
-
-  // The text of a string whose every escape is one of a single character (\\ for a path's
-  // backslash above all) into `out`; false for one that is not, a \u escape or no escape of
-  // JSON at all.
-  static bool UnescapedPlainly(std::string_view inside, std::string& out) {
-    // Written through a pointer into room for the whole text, which the characters never
-    // exceed: a path's pieces between its backslashes are short, and appending them one by
-    // one cost more than the copying.
-    out.resize(inside.size());
-    char* to = out.data();
-    for (std::size_t pos = 0; pos < inside.size(); ++pos) {
-      const char c = inside[pos];
-      if (c != '\\') {
-        *to++ = c;
-        continue;
-      }
-      if (pos + 1 >= inside.size()) return false;
-      const char plain = PlainlyEscaped(inside[++pos]);
-      if (plain == 0) return false;
-      *to++ = plain;
-    }
-    out.resize(static_cast<std::size_t>(to - out.data()));
-    return true;
+    FieldValue(cell, made_[number]);
   }
 
   // Whether the member name that starts at `raw` (just after its opening quote) is `name` as it
-  // stands, without an escape: its bytes and then the closing quote. The text is padded, so the
-  // bytes past a name that ends earlier can be read.
-  static bool NameStandsAt(const char* raw, std::string_view name) {
-    if (raw[name.size()] != '"') return false;
+  // stands, without an escape: its bytes and then the closing quote.
+  bool NameStandsAt(const char* raw, std::string_view name) const {
+    if (static_cast<std::size_t>(end_ - raw) <= name.size() || raw[name.size()] != '"') {
+      return false;
+    }
     if (name.size() < sizeof(std::uint64_t)) return std::memcmp(raw, name.data(), name.size()) == 0;
     // Eight bytes at a time, the last eight ending where the name ends: a call of memcmp for
     // each member took longer than the comparing.
-    using byte_words::WordAt;
+    using json_bytes::words::WordAt;
     const std::size_t last = name.size() - sizeof(std::uint64_t);
-    for (std::size_t at = 0; at < last; at += sizeof(std::uint64_t)) {
-      if (WordAt(raw + at) != WordAt(name.data() + at)) return false;
+    for (std::size_t k = 0; k < last; k += sizeof(std::uint64_t)) {
+      if (WordAt(raw + k) != WordAt(name.data() + k)) return false;
     }
     return WordAt(raw + last) == WordAt(name.data() + last);
   }
 
-  // The string that starts at `raw` (just after its opening quote) when it holds no escape and
-  // so is its own value, as nearly every string is: the parser then writes no unescaped copy
-  // of it. The parser has found the string closed, its bytes UTF-8 and no control character.
-  bool Unescaped(const char* raw, std::string_view& text) const {
-    // The closing quote is the first quote when no backslash comes before it.
-    const auto rest = static_cast<std::size_t>(text_.data() + text_.size() - raw);
-    const void* quote = std::memchr(raw, '"', rest);
-    if (quote == nullptr) return false;
-    const auto length = static_cast<std::size_t>(static_cast<const char*>(quote) - raw);
-    if (std::memchr(raw, '\\', length) != nullptr) return false;
-    text = std::string_view(raw, length);
-    return true;
+  // A field's value into its cell, any text made of it into `made`. Its kind is told by its
+  // first byte, and each kind is checked as it is taken.
+  void FieldValue(Cell& cell, MadeText& made) {
+    if (AtEnd()) Fail("expected a value");
+    switch (*at_) {
+      case '"':
+        cell.type = Cell::Type::kText;
+        cell.text = StringValue(made);
+        return;
+      case 't':
+        cell.type = Cell::Type::kBool;
+        cell.boolean = true;
+        Word("true");
+        return;
+      case 'f':
+        cell.type = Cell::Type::kBool;
+        cell.boolean = false;
+        Word("false");
+        return;
+      case 'n':
+        cell.type = Cell::Type::kNull;
+        Word("null");
+        return;
+      case '[':
+      case '{':
+        cell.type = Cell::Type::kNested;
+        cell.text = *at_ == '[' ? std::string_view("an array") : "an object";
+        CheckedValue();
+        return;
+      default: {
+        // The number exactly as written: whether it is whole, the checks of the field decide.
+        const char* const start = at_;
+        Number();
+        cell.type = Cell::Type::kNumber;
+        cell.text = std::string_view(start, static_cast<std::size_t>(at_ - start));
+      }
+    }
   }
 
-  // A value of no interest: the parser passes over it when it reads on. Its inside is checked
-  // as JSON only when the import is refused (ReadJson), which it then is for this value anyway.
-  static bool Skip(ondemand::value&) { return true; }
-
-  bool ValidScalar(ondemand::value& value, JsonType type) {
-    Cell ignored;
-    std::string made;
-    return type == JsonType::array ? Skip(value) : Scalar(value, ignored, made);
+  // A value of no interest, checked as JSON as it is passed over.
+  void CheckedValue() {
+    OpenedValue();
+    while (!open_.empty()) {
+      SkipBlanks();
+      const bool object = open_.back() == '{';
+      if (object && after_name_) {
+        if (!At(':')) Fail("expected ':' after the member name");
+        ++at_;
+        after_name_ = false;
+        OpenedValue();
+      } else if (At(',')) {
+        ++at_;
+        if (object) {
+          MemberName();
+        } else {
+          OpenedValue();
+        }
+      } else if (At(object ? '}' : ']')) {
+        ++at_;
+        open_.pop_back();
+      } else {
+        Fail(object ? "expected ',' or '}' after the member"
+                    : "expected ',' or ']' after the value");
+      }
+    }
   }
 
-  simdjson::padded_string_view text_;
+  // A value of no interest; an array or object is opened on the stack and its inside left to
+  // CheckedValue's loop.
+  void OpenedValue() {
+    while (true) {
+      SkipBlanks();
+      if (AtEnd()) Fail("expected a value");
+      const char c = *at_;
+      if (c != '[' && c != '{') break;
+      ++at_;
+      SkipBlanks();
+      if (At(c == '[' ? ']' : '}')) {
+        ++at_;
+        return;
+      }
+      open_.push_back(c);
+      if (c == '{') {
+        MemberName();
+        return;
+      }
+      // An array's first value, which may open another one: a loop, not a call.
+    }
+    switch (*at_) {
+      case '"':
+        StringValue(scratch_);
+        return;
+      case 't':
+        Word("true");
+        return;
+      case 'f':
+        Word("false");
+        return;
+      case 'n':
+        Word("null");
+        return;
+      default:
+        Number();
+    }
+  }
+
+  void MemberName() {
+    SkipBlanks();
+    if (!At('"')) Fail("expected a member name in double quotes");
+    StringValue(scratch_);
+    after_name_ = true;
+  }
+
+  void Word(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - at_) < word.size() ||
+        std::memcmp(at_, word.data(), word.size()) != 0) {
+      Fail("expected a value");
+    }
+    at_ += word.size();
+  }
+
+  void Digits() {
+    if (AtEnd() || !IsDigit(*at_)) Fail("expected a digit");
+    while (at_ != end_ && IsDigit(*at_))
+      ++at_;
+  }
+
+  void Number() {
+    if (!At('-') && (AtEnd() || !IsDigit(*at_))) Fail("expected a value");
+    if (At('-')) ++at_;
+    if (At('0')) {
+      ++at_;
+      if (at_ != end_ && IsDigit(*at_)) {
+        FailAt(at_ - 1, "a number does not start with 0 followed by more digits");
+      }
+    } else {
+      Digits();
+    }
+    if (At('.')) {
+      ++at_;
+      Digits();
+    }
+    if (At('e') || At('E')) {
+      ++at_;
+      if (At('+') || At('-')) ++at_;
+      Digits();
+    }
+  }
+
+  // The value of the string whose opening quote is at the position, which moves past its
+  // closing quote: the text between the quotes when it holds no escape, as nearly every string
+  // does; else the characters made of it in `made`.
+  std::string_view StringValue(MadeText& made) {
+    const char* const inside = at_ + 1;
+    const char* const special = json_bytes::FindStringSpecial(inside, end_);
+    if (special != end_ && *special == '"') {
+      at_ = special + 1;
+      return {inside, static_cast<std::size_t>(special - inside)};
+    }
+    return SpecialString(special, made);
+  }
+
+  // The rest of a string from its first byte that needs a look of its own, `special`.
+  std::string_view SpecialString(const char* special, MadeText& made) {
+    const char* const start = at_;
+    const char* run = start + 1;  // the characters from here on are not in `made` yet
+    bool making = false;
+    while (true) {
+      if (special == end_) FailAt(start, "this string is never closed");
+      const auto byte = static_cast<unsigned char>(*special);
+      if (byte == '"') {
+        at_ = special + 1;
+        if (!making) return {run, static_cast<std::size_t>(special - run)};
+        made.Append(run, static_cast<std::size_t>(special - run));
+        return made.View();
+      }
+      if (byte == '\\') {
+        if (!making) made.Start();
+        making = true;
+        made.Append(run, static_cast<std::size_t>(special - run));
+        at_ = special;
+        Escape(made);
+        run = at_;
+        special = at_;
+      } else if (byte < 0x20) {
+        FailAt(special, Joined("the control character ", Escaped(std::string_view(special, 1))) +
+                            " stands in a string unescaped");
+      } else {
+        char32_t ch = 0;
+        const std::size_t length = codepage::DecodeUtf8(text_, Offset(special), ch);
+        if (length == 0) {
+          FailAt(special,
+                 Joined("the byte ", Escaped(std::string_view(special, 1))) + " is not UTF-8");
+        }
+        special += length;
+      }
+      special = json_bytes::FindStringSpecial(special, end_);
+    }
+  }
+
+  // The escape at the position into `made`; the position moves past it.
+  void Escape(MadeText& made) {
+    const char* const start = at_;
+    if (end_ - at_ < 2) FailAt(start, "this string is never closed");
+    const char letter = at_[1];
+    if (letter != 'u') {
+      const char plain = PlainlyEscaped(letter);
+      if (plain == 0) {
+        FailAt(start, Joined("\\", Escaped(std::string_view(at_ + 1, 1))) +
+                          " is not an escape of JSON (\\\" \\\\ \\/ \\b \\f \\n \\r \\t \\uXXXX)");
+      }
+      made.Append(plain);
+      at_ += 2;
+      return;
+    }
+    const unsigned first = HexEscape();
+    if (first >= 0xDC00 && first <= 0xDFFF) {
+      FailAt(start, "a low surrogate without the high one before it");
+    }
+    if (first < 0xD800 || first > 0xDBFF) {
+      made.AppendCharacter(first);
+      return;
+    }
+    if (end_ - at_ < 2 || at_[0] != '\\' || at_[1] != 'u') {
+      FailAt(start, "a high surrogate without the low one after it");
+    }
+    const unsigned second = HexEscape();
+    if (second < 0xDC00 || second > 0xDFFF) {
+      FailAt(start, "a high surrogate without the low one after it");
+    }
+    made.AppendCharacter(0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
+  }
+
+  // \uXXXX at the position: four hex digits; their value. The position moves past them.
+  unsigned HexEscape() {
+    const char* const start = at_;
+    at_ += 2;
+    unsigned value = 0;
+    for (int k = 0; k < 4; ++k, ++at_) {
+      if (AtEnd() || !IsHexDigit(*at_)) FailAt(start, "\\u is not followed by four hex digits");
+      const char c = *at_;
+      value = value * 16 + static_cast<unsigned>(IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    return value;
+  }
+
+  std::string_view text_;
   std::size_t skipped_;
   const RowSink& sink_;
   std::vector<Problem>& problems_;
+  const char* at_;  // the position of the reading
+  const char* end_;
   int areas_ = 0;
   std::size_t next_field_ = 0;  // the field after the member read last
   ImportRow row_;
-  std::array<std::string, kFieldCount> made_;  // the texts of the row made of escaped strings
+  std::array<MadeText, kFieldCount> made_;  // the texts of the row made of escaped strings
+  MadeText name_made_;                      // a member name's, when it holds an escape
+  MadeText scratch_;                        // a value's that is passed over
+  std::vector<char> open_;   // the arrays and objects open inside a value, innermost last
+  bool after_name_ = false;  // a member's name was read there; its colon and value come next
 };
 
 }  // namespace
 
-void ReadJson(std::string_view whole, const RowSink& sink, std::vector<Problem>& problems,
-              std::size_t whole_readable) {
+void ReadJson(std::string_view whole, const RowSink& sink, std::vector<Problem>& problems) {
   std::string_view text = whole;
   // A byte-order mark some programs put first is not part of the text.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  const std::size_t skipped = static_cast<std::size_t>(text.data() - whole.data());
-  const std::size_t readable = whole_readable > skipped ? whole_readable - skipped : 0;
-  std::optional<simdjson::padded_string> copy;
-  if (readable < text.size() + simdjson::SIMDJSON_PADDING) copy.emplace(text);
-  const simdjson::padded_string_view padded =
-      copy ? simdjson::padded_string_view(*copy)
-           : simdjson::padded_string_view(text.data(), text.size(), readable);
-  ondemand::parser parser;
-  const std::size_t before = problems.size();
-  const bool parsed = AreaWalk(padded, skipped, sink, problems).Run(parser);
-  if (parsed && problems.size() == before) return;
-  // The import is refused: what was read before a fault stays with the builder, which makes no
-  // file of it, and the fault is told where it stands. The whole text is checked, so that a
-  // fault inside a value the walk passed over is told too.
-  const std::optional<JsonSyntaxError> error = FindJsonSyntaxError(text);
-  if (!error && parsed) return;
-  const std::size_t offset = error ? error->offset : 0;
-  // Placed in the text after a byte-order mark, as the parser read it.
-  const TextPlace place = PlaceIn(text, offset);
-  // Valid JSON that the parser still refuses is nested deeper than it goes.
-  problems.push_back(
-      {.at = skipped + offset,
-       .text = error ? error->text : "arrays or objects nested too deeply to be read",
-       .shows_place = true,
-       .line = place.line,
-       .place = place.column});
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const std::size_t skipped = whole.size() - text.size();
+  try {
+    JsonReader(text, skipped, sink, problems).Run();
+  } catch (const Fault& fault) {
+    // Placed in the text after a byte-order mark, as it was read.
+    const TextPlace place = PlaceIn(text, fault.offset);
+    problems.push_back({.at = skipped + fault.offset,
+                        .text = fault.text,
+                        .shows_place = true,
+                        .line = place.line,
+                        .place = place.column});
+  }
 }
 
 }  // namespace areatool

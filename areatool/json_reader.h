@@ -3,7 +3,6 @@
 // names.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -11,12 +10,12 @@
 
 namespace areatool {
 
-// Reads JSON text in one pass: an array whose objects are areas, each handed to `sink` with the
-// line of each member's name. Problems of the text itself (where it stops being JSON, an array
-// that is not one of objects, unknown or repeated members) go to `problems`. A text of which
-// `readable` bytes from its start may be read, kTextPadding past its end (an ImportText's), is
-// read where it is; another is copied first.
-void ReadJson(std::string_view text, const RowSink& sink, std::vector<Problem>& problems,
-              std::size_t readable = 0);
+// Reads JSON text (RFC 8259) in one pass from its start to its end: an array whose objects are
+// areas, each handed to `sink` as soon as it is read, with the place of each member's name.
+// Problems of the text itself go to `problems`: an array that is not one of objects, unknown or
+// repeated members, and the first place where the text stops being JSON with what was expected
+// there ("expected ':' after the member name, found '1'"), where the reading ends. The areas
+// and problems found before that fault are kept.
+void ReadJson(std::string_view text, const RowSink& sink, std::vector<Problem>& problems);
 
 }  // namespace areatool

@@ -197,7 +197,7 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
   if (ImportFormatOf(options, text) == Format::kCsv) {
     ReadCsv(text, sink, problems);
   } else {
-    ReadJson(text, sink, problems, import_text->Readable());
+    ReadJson(text, sink, problems);
   }
   for (Problem& problem : problems)
     builder.AddProblem(std::move(problem));

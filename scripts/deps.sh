@@ -8,8 +8,7 @@
 #                                     fuzzing runtime (libFuzzer), the formatter, clang-tidy, the
 #                                     manual-page and the packaging tools
 #   areaedit_install_packages bench   that, and Google Benchmark
-AREAEDIT_BUILD_PACKAGES=(cmake ninja-build g++ libncurses-dev libcsv-dev nlohmann-json3-dev
-                         libsimdjson-dev)
+AREAEDIT_BUILD_PACKAGES=(cmake ninja-build g++ libncurses-dev libcsv-dev nlohmann-json3-dev)
 AREAEDIT_TEST_PACKAGES=("${AREAEDIT_BUILD_PACKAGES[@]}" pkg-config libgtest-dev libgmock-dev
                         libvterm-dev locales clang libclang-rt-dev clang-format clang-tidy scdoc
                         groff-base dpkg-dev file)
