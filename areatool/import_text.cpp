@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -38,11 +37,10 @@ class OpenFile {
   int fd_;
 };
 
-// `fd` read until its end into `text`, whose capacity is the room for the first read, with the
-// padding after it.
+// `fd` read until its end into `text`, whose capacity is the room for the first read.
 std::string ReadAll(const std::string& path, int fd, std::string text) {
   std::size_t size = 0;
-  text.resize(std::max(text.capacity(), kTextPadding));
+  text.resize(text.capacity());
   while (true) {
     if (size == text.size()) text.resize(2 * text.size() + kReadPiece);
     const ssize_t got = ::read(fd, text.data() + size, text.size() - size);
@@ -53,9 +51,7 @@ std::string ReadAll(const std::string& path, int fd, std::string text) {
     if (got == 0) break;
     size += static_cast<std::size_t>(got);
   }
-  // Shortening keeps the capacity, so that the padding is there without a copy.
   text.resize(size);
-  text.reserve(size + kTextPadding);
   return text;
 }
 
@@ -79,18 +75,13 @@ ImportText ReadWhole(const std::string& path) {
   // A regular file's size is known, and it is read in one call with room to spare, in which
   // the read that finds its end is the next one; anything else grows as it is read.
   std::string text;
-  if (S_ISREG(info.st_mode)) text.reserve(static_cast<std::size_t>(info.st_size) + kTextPadding);
+  if (S_ISREG(info.st_mode)) text.reserve(static_cast<std::size_t>(info.st_size) + 1);
   return ImportText(ReadAll(path, fd, std::move(text)));
 }
 
 }  // namespace
 
-ImportText::ImportText(std::string read) : read_(std::move(read)) {
-  // The string's capacity past its end is the padding.
-  read_.reserve(read_.size() + kTextPadding);
-  text_ = read_;
-  readable_ = read_.capacity();
-}
+ImportText::ImportText(std::string read) : read_(std::move(read)), text_(read_) {}
 
 ImportText::ImportText(ImportText&& other) noexcept {
   *this = std::move(other);
@@ -105,9 +96,7 @@ ImportText& ImportText::operator=(ImportText&& other) noexcept {
   mapping_ = std::exchange(other.mapping_, nullptr);
   mapping_length_ = std::exchange(other.mapping_length_, 0);
   text_ = was_read ? std::string_view(read_) : other.text_;
-  readable_ = was_read ? read_.capacity() : other.readable_;
   other.text_ = {};
-  other.readable_ = 0;
   return *this;
 }
 
@@ -122,26 +111,19 @@ void ImportText::Release() {
 }
 
 std::optional<ImportText> ImportText::MapFile(int fd, std::size_t size) {
-  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  // The file's pages and one more of zero bytes, mapped first as a whole, then the file over
-  // the start: the page after the file's last one stays readable, however near its end the
-  // text ends, where a page of the file past its end could not be read.
-  const std::size_t length = (size + page - 1) / page * page + page;
-  void* area = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* area = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
   if (area == MAP_FAILED) return std::nullopt;
   // The file's pages are brought in now, where a disk that fails to read them is told as an
   // error and the text is read instead, which reports it; a fault while the reader looks at the
   // text would end the process with SIGBUS.
-  if (::mmap(area, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED ||
-      ::madvise(area, size, MADV_POPULATE_READ) != 0) {
-    ::munmap(area, length);
+  if (::madvise(area, size, MADV_POPULATE_READ) != 0) {
+    ::munmap(area, size);
     return std::nullopt;
   }
   ImportText text;
   text.mapping_ = area;
-  text.mapping_length_ = length;
+  text.mapping_length_ = size;
   text.text_ = std::string_view(static_cast<const char*>(area), size);
-  text.readable_ = length;
   return text;
 }
 
@@ -160,7 +142,6 @@ ImportText ReadImportText(std::istream& in) {
     char piece[1 << 16];
     while (in.read(piece, sizeof piece) || in.gcount() > 0)
       text.append(piece, static_cast<std::size_t>(in.gcount()));
-    text.reserve(text.size() + kTextPadding);
   } catch (const std::bad_alloc&) {
     CannotRead(kStandardInput, ENOMEM);
   }

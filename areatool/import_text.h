@@ -12,13 +12,8 @@
 
 namespace areatool {
 
-// Bytes beyond the text that are readable, for a parser that reads in blocks past the end
-// (simdjson's padding).
-inline constexpr std::size_t kTextPadding = 64;
-
-// A text to import and at least kTextPadding readable bytes after it. A regular file is mapped
-// rather than read, so that its bytes are the file system's cached pages and not a copy in fresh
-// memory; anything else is read into memory.
+// A text to import. A regular file is mapped rather than read, so that its bytes are the file
+// system's cached pages and not a copy in fresh memory; anything else is read into memory.
 class ImportText {
  public:
   ImportText() = default;
@@ -28,13 +23,11 @@ class ImportText {
   ~ImportText();
 
   std::string_view Text() const { return text_; }
-  // The bytes readable from the start of Text(): its size and the padding after it.
-  std::size_t Readable() const { return readable_; }
   // Whether the bytes are a mapping of the file, which another program can cut short.
   bool Mapped() const { return mapping_ != nullptr; }
 
-  // The `size` bytes of the regular file `fd` mapped, with a page of readable zero bytes after
-  // them; none when the system refuses the mapping or cannot bring in every page of it.
+  // The `size` bytes of the regular file `fd` mapped; none when the system refuses the mapping
+  // or cannot bring in every page of it.
   static std::optional<ImportText> MapFile(int fd, std::size_t size);
 
  private:
@@ -44,7 +37,6 @@ class ImportText {
   void* mapping_ = nullptr;
   std::size_t mapping_length_ = 0;
   std::string_view text_;
-  std::size_t readable_ = 0;
 };
 
 // Reads the file at `path` whole. Throws ImportTextError naming the path and the system's

@@ -184,7 +184,7 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
     std::string message = "areatool: ";
     message.append(name).append(": cannot be read: another program cut it short while it was ");
     message.append("read; ").append(options.area_file).append(" is unchanged\n");
-    cut_short.emplace(text.data(), import_text->Readable(), std::move(message), kFileTrouble);
+    cut_short.emplace(text.data(), text.size(), std::move(message), kFileTrouble);
   }
   // The import's own from here on: no editor changes the file between this read and the
   // replacement.

@@ -15,6 +15,7 @@
 
 #include "areafile/convert.h"
 #include "areatool/import_text.h"
+#include "areatool/json_reader.h"
 #include "tests/areatool/support.h"
 
 namespace areatool::testing {
@@ -799,21 +800,35 @@ TEST_F(Import, ReadsAPipeThatCannotSeek) {
   EXPECT_EQ(records.back().AccessLevel(), 2999);
 }
 
-TEST_F(Import, ATextEndingAtOrNearTheEndOfAPageHasItsPaddingReadable) {
-  // A regular file is mapped rather than read, and the JSON parser reads blocks past the end of
-  // the text: the bytes after it are there and readable however near a page's end it ends,
-  // where a page of the file past its end could not be read.
+TEST_F(Import, ATextEndingAtOrNearTheEndOfAPageIsMappedAndReadToItsLastByte) {
+  // A regular file is mapped rather than read, and the JSON reader looks at runs of bytes many at
+  // a time: none is looked at past the text's end, however near a page's end it ends, where the
+  // next page may not be mapped at all.
   const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  for (const std::size_t size : {std::size_t{1}, page - 1, page, page + 1, 2 * page}) {
+  for (const std::size_t size : {std::size_t{3}, page - 1, page, page + 1, 2 * page}) {
     SCOPED_TRACE(size);
-    const std::string written(size, 'x');
-    WriteText("areas.json", written);
-    const ImportText text = ReadImportText("areas.json");
-    EXPECT_EQ(text.Text(), written);
-    ASSERT_GE(text.Readable(), size + kTextPadding);
-    const char* const past = text.Text().data() + size;
-    EXPECT_EQ(std::count(past, text.Text().data() + text.Readable(), '\0'),
-              static_cast<std::ptrdiff_t>(text.Readable() - size));
+    // A string alone, a member name never closed, and blanks after an empty array.
+    const std::string string = '"' + std::string(size - 2, 'x') + '"';
+    const std::string open = "[{\"" + std::string(size - 3, 'x');
+    const std::string blanks = "[]" + std::string(size - 2, ' ');
+    for (const auto& [written, problem] :
+         {std::pair{string, std::string("in:1: not an array of areas")},
+          {open, "in:1:3: this string is never closed"},
+          {blanks, ""}}) {
+      WriteText("areas.json", written);
+      const ImportText text = ReadImportText("areas.json");
+      EXPECT_TRUE(text.Mapped());
+      ASSERT_EQ(text.Text(), written);
+      std::vector<Problem> problems;
+      ReadJson(
+          text.Text(), [](const ImportRow&) {}, problems);
+      PlaceProblems(text.Text(), problems);
+      std::vector<std::string> shown;
+      for (const Problem& found : problems)
+        shown.push_back(FormatProblem("in", found));
+      EXPECT_EQ(shown,
+                problem.empty() ? std::vector<std::string>{} : std::vector<std::string>{problem});
+    }
   }
 }
 
