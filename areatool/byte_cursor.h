@@ -23,7 +23,12 @@ template <std::size_t kSetSize>
 class ByteCursor {
  public:
   ByteCursor(std::string_view text, const std::array<char, kSetSize>& set)
-      : text_(text), set_(set) {}
+      : text_(text), set_(set) {
+#ifdef __SSE2__
+    for (std::size_t k = 0; k < kSetSize; ++k)
+      wanted_[k] = _mm_set1_epi8(set[k]);
+#endif
+  }
 
   // The offset of the first byte at or after `pos` that is one of the set, or the text's size.
   // `pos` is never before the offset the search before it gave.
@@ -51,9 +56,9 @@ class ByteCursor {
       for (std::size_t part = 0; part < kBlock; part += 16) {
         const __m128i bytes =
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.data() + base + part));
-        __m128i equal = _mm_setzero_si128();
-        for (const char c : set_)
-          equal = _mm_or_si128(equal, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
+        __m128i equal = _mm_cmpeq_epi8(bytes, wanted_[0]);
+        for (std::size_t k = 1; k < kSetSize; ++k)
+          equal = _mm_or_si128(equal, _mm_cmpeq_epi8(bytes, wanted_[k]));
         found_ |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(equal))} << part;
       }
       return;
@@ -70,6 +75,9 @@ class ByteCursor {
 
   std::string_view text_;
   std::array<char, kSetSize> set_;
+#ifdef __SSE2__
+  __m128i wanted_[kSetSize];  // NOLINT(*-avoid-c-arrays): each byte of the set in every lane
+#endif
   // Past every offset until the first search loads a block.
   std::size_t base_ = static_cast<std::size_t>(-1);
   std::uint64_t found_ = 0;

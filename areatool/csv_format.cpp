@@ -139,7 +139,7 @@ class CsvReader {
     const std::size_t first = pos_;
     made = false;
     while (true) {
-      const std::size_t quote = quotes_.Next(pos_);
+      const std::size_t quote = NextQuote(pos_);
       if (quote == text_.size()) {
         Fail(start, "a quoted field that is never closed");
         return false;
@@ -162,6 +162,15 @@ class CsvReader {
       value = quoted_;
       return true;
     }
+  }
+
+  // The first quote at or after `pos`, or the text's size: past the commas and line ends inside
+  // the quotes, which few texts hold.
+  std::size_t NextQuote(std::size_t pos) {
+    std::size_t found = field_ends_.Next(pos);
+    while (found < text_.size() && text_[found] != '"')
+      found = field_ends_.Next(found + 1);
+    return found;
   }
 
   // A value made in quoted_ is kept in the field's own string until the row is handed on.
@@ -249,9 +258,9 @@ class CsvReader {
   }
 
   std::string_view text_;
-  // Where bare fields end, and the quotes, searched for from the start to the end of the text.
+  // Where bare fields end, searched for from the start to the end of the text; the quotes that
+  // close quoted fields are among those bytes too.
   ByteCursor<kBareFieldEnds.size()> field_ends_{text_, kBareFieldEnds};
-  ByteCursor<1> quotes_{text_, {'"'}};
   const RowSink& sink_;
   std::vector<Problem>& problems_;
   std::size_t pos_ = 0;
