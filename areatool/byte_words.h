@@ -73,20 +73,51 @@ inline std::size_t FindFirstOf(std::string_view text, std::size_t pos,
   return text.size();
 }
 
-// Whether every byte of the text is printable ASCII (0x20 ... 0x7E).
+namespace byte_words {
+
+// Whether every byte of `word` is printable ASCII (0x20 ... 0x7E).
+inline bool PrintableWord(std::uint64_t word) {
+  // A byte below 0x20 borrows when 0x20 is taken from it, 0x7F carries into the high bit when
+  // 1 is added, a byte from 0x80 has it already; a borrow or carry between bytes comes only
+  // from a byte that fails already.
+  return ((word | (word - 0x20 * kOnes) | (word + kOnes)) & kHighBits) == 0;
+}
+
+#ifdef __SSE2__
+// Whether every one of the sixteen bytes at `bytes` is printable ASCII.
+inline bool PrintableBlock(const char* bytes) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  // Signed compares: a byte from 0x80 is negative and fails the first.
+  const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(0x1F)),
+                                          _mm_cmplt_epi8(block, _mm_set1_epi8(0x7F)));
+  return _mm_movemask_epi8(printable) == 0xFFFF;
+}
+#endif
+
+}  // namespace byte_words
+
+// Whether every byte of the text is printable ASCII (0x20 ... 0x7E). A text of a block or a
+// word at least is looked at in whole blocks or words, the last one ending where the text ends
+// and overlapping the one before it, so that no byte is left for a loop of its own.
 inline bool IsPrintableAscii(std::string_view text) {
-  using byte_words::kHighBits;
-  using byte_words::kOnes;
-  std::size_t pos = 0;
-  for (; pos + 8 <= text.size(); pos += 8) {
-    const std::uint64_t word = byte_words::WordAt(text.data() + pos);
-    // A byte below 0x20 borrows when 0x20 is taken from it, 0x7F carries into the high bit when
-    // 1 is added, a byte from 0x80 has it already; a borrow or carry between bytes comes only
-    // from a byte that fails already.
-    if (((word | (word - 0x20 * kOnes) | (word + kOnes)) & kHighBits) != 0) return false;
+  const char* bytes = text.data();
+  const std::size_t size = text.size();
+#ifdef __SSE2__
+  if (size >= 16) {
+    for (std::size_t pos = 0; pos + 16 < size; pos += 16) {
+      if (!byte_words::PrintableBlock(bytes + pos)) return false;
+    }
+    return byte_words::PrintableBlock(bytes + size - 16);
   }
-  for (; pos < text.size(); ++pos) {
-    const auto byte = static_cast<unsigned char>(text[pos]);
+#endif
+  if (size >= 8) {
+    for (std::size_t pos = 0; pos + 8 < size; pos += 8) {
+      if (!byte_words::PrintableWord(byte_words::WordAt(bytes + pos))) return false;
+    }
+    return byte_words::PrintableWord(byte_words::WordAt(bytes + size - 8));
+  }
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte >= 0x7F) return false;
   }
   return true;
