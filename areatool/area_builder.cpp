@@ -85,11 +85,17 @@ bool PlainLevel(std::string_view text, std::int16_t& level) {
   const bool negative = !text.empty() && text.front() == '-';
   const std::string_view digits = text.substr(negative ? 1 : 0);
   if (digits.empty() || digits.size() > 5) return false;
+  // Five steps whatever the width, each taking a digit or, past the last, nothing: a loop that
+  // ends after one to five digits is mispredicted as often as the widths of the levels change.
   int value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
+  bool all_digits = true;
+  for (std::size_t k = 0; k < 5; ++k) {
+    const bool taken = k < digits.size();
+    const int digit = digits[taken ? k : 0] - '0';
+    all_digits &= !taken || (digit >= 0 && digit <= 9);
+    value = taken ? value * 10 + digit : value;
   }
+  if (!all_digits) return false;
   if (negative) value = -value;
   if (value < std::numeric_limits<std::int16_t>::min() ||
       value > std::numeric_limits<std::int16_t>::max()) {
@@ -152,6 +158,12 @@ bool StringOf(const Cell& cell, std::size_t field, std::size_t capacity, std::st
 }
 
 bool FlagOf(const Cell& cell, std::size_t field, RowCheck& check, std::uint8_t& flag) {
+  // As the CSV export writes them, first, without a branch on which of the two it is: the
+  // flags of one area after another are as good as random.
+  if (cell.type == Type::kText && cell.text.size() == 1 && (cell.text[0] | 1) == '1') {
+    flag = static_cast<std::uint8_t>(cell.text[0] - '0');
+    return true;
+  }
   if (cell.type == Type::kBool) {
     flag = cell.boolean ? 1 : 0;
     return true;
@@ -164,11 +176,6 @@ bool FlagOf(const Cell& cell, std::size_t field, RowCheck& check, std::uint8_t& 
     }
   }
   if (cell.type == Type::kText) {
-    // As the export writes them, first.
-    if (cell.text == "0" || cell.text == "1") {
-      flag = static_cast<std::uint8_t>(cell.text[0] - '0');
-      return true;
-    }
     const std::string text = codepage::AsciiLowered(TrimBlanks(cell.text));
     // The editor shows the pairs as YES and NO.
     if (text == "0" || text == "false" || text == "no") {
