@@ -11,10 +11,9 @@ namespace areatool {
 void ImportRow::Clear() {
   at = 0;
   missing_reported = false;
-  for (Cell& cell : cells) {
+  // What else a cell holds is looked at only while it is present: a byte a cell, for every row.
+  for (Cell& cell : cells)
     cell.present = false;
-    cell.text = {};
-  }
 }
 
 void PlaceProblems(std::string_view text, std::vector<Problem>& problems) {

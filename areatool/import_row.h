@@ -40,6 +40,7 @@ struct ImportRow {
   // The reader has already reported the columns that are missing from this row.
   bool missing_reported = false;
 
+  // Makes the row empty for the next area: every cell not present.
   void Clear();
 };
 
