@@ -164,25 +164,24 @@ inline int HexDigit(char c) {
 #ifdef __SSE2__
 namespace byte_words {
 
-// The sixteen hex digits at `digits` as eight bytes at `bytes`, the first two digits the first
-// byte; false, with `bytes` undefined, when one is not a hex digit.
-inline bool HexBlock(const char* digits, std::uint8_t* bytes) {
+// Whether each byte of `block` lies in low ... high: moved so that low is the least signed
+// byte, the range is the bytes below the least plus its width, in one signed compare.
+inline __m128i BlockBytesWithin(__m128i block, char low, char high) {
+  const __m128i moved = _mm_add_epi8(block, _mm_set1_epi8(static_cast<char>(0x80 - low)));
+  return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + (high - low) + 1)));
+}
+
+// The sixteen hex digits at `digits` as eight bytes, each in the low half of a 16-bit lane, the
+// first two digits the first; `valid` keeps only the bytes that were hex digits.
+inline __m128i HexBlock(const char* digits, __m128i& valid) {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits));
-  // Signed compares: a byte from 0x80 is negative and lies in neither range.
-  const __m128i lowered = _mm_or_si128(block, _mm_set1_epi8(0x20));
-  const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(lowered, _mm_set1_epi8('a' - 1)),
-                                        _mm_cmplt_epi8(lowered, _mm_set1_epi8('f' + 1)));
-  const __m128i numerals = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('0' - 1)),
-                                         _mm_cmplt_epi8(block, _mm_set1_epi8('9' + 1)));
-  if (_mm_movemask_epi8(_mm_or_si128(letters, numerals)) != 0xFFFF) return false;
+  const __m128i letters = BlockBytesWithin(_mm_or_si128(block, _mm_set1_epi8(0x20)), 'a', 'f');
+  valid = _mm_and_si128(valid, _mm_or_si128(letters, BlockBytesWithin(block, '0', '9')));
   // Each byte's value: its low four bits, and nine more for a letter.
   const __m128i values = _mm_add_epi8(_mm_and_si128(block, _mm_set1_epi8(0x0F)),
                                       _mm_and_si128(letters, _mm_set1_epi8(9)));
-  // In each 16-bit lane the first digit is the low byte: it becomes the high half.
-  const __m128i pairs = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(values, _mm_set1_epi16(0x0F)), 4),
-                                     _mm_srli_epi16(values, 8));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(pairs, pairs));
-  return true;
+  // In each lane the first digit is the low byte: it becomes the high half of the lane's byte.
+  return _mm_or_si128(_mm_srli_epi16(_mm_slli_epi16(values, 12), 8), _mm_srli_epi16(values, 8));
 }
 
 }  // namespace byte_words
@@ -193,9 +192,20 @@ inline bool HexBlock(const char* digits, std::uint8_t* bytes) {
 inline bool DecodeHex(std::string_view digits, std::span<std::uint8_t> bytes) {
   std::size_t k = 0;
 #ifdef __SSE2__
-  for (; 2 * k + 16 <= digits.size(); k += 8) {
-    if (!byte_words::HexBlock(digits.data() + 2 * k, bytes.data() + k)) return false;
+  // Two blocks of digits make one store of sixteen bytes; whether every digit was one is asked
+  // once, after the blocks.
+  __m128i valid = _mm_set1_epi8(-1);
+  for (; 2 * k + 32 <= digits.size(); k += 16) {
+    const __m128i first = byte_words::HexBlock(digits.data() + 2 * k, valid);
+    const __m128i second = byte_words::HexBlock(digits.data() + 2 * k + 16, valid);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes.data() + k), _mm_packus_epi16(first, second));
   }
+  if (2 * k + 16 <= digits.size()) {
+    const __m128i last = byte_words::HexBlock(digits.data() + 2 * k, valid);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes.data() + k), _mm_packus_epi16(last, last));
+    k += 8;
+  }
+  if (_mm_movemask_epi8(valid) != 0xFFFF) return false;
 #endif
   if constexpr (std::endian::native == std::endian::little) {
     for (; 2 * k + 8 <= digits.size(); k += 4) {

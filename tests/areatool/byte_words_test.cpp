@@ -86,5 +86,25 @@ TEST(ByteWords, HexDigitsGiveTheirBytesOrAreRefused) {
   }
 }
 
+TEST(ByteWords, EveryByteAtEveryPlaceOfATailIsDecodedOrRefusedAsOne) {
+  const std::string digits = "0123456789abcdefABCDEF";
+  std::string text(152, '0');
+  for (std::size_t k = 0; k < text.size(); ++k)
+    text[k] = digits[(7 * k) % digits.size()];
+  std::vector<std::uint8_t> bytes(text.size() / 2);
+  for (std::size_t place = 0; place < text.size(); ++place) {
+    std::string changed = text;
+    for (int byte = 0; byte < 256; ++byte) {
+      changed[place] = static_cast<char>(byte);
+      const bool decoded = DecodeHex(changed, bytes);
+      const auto expected = HexByByte(changed);
+      ASSERT_EQ(decoded, expected.has_value()) << place << " " << byte;
+      if (decoded) {
+        ASSERT_EQ(bytes, *expected) << place << " " << byte;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace areatool
