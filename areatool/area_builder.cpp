@@ -5,11 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
-#include <iterator>
 #include <limits>
-#include <optional>
 #include <string_view>
 
 #include "areafile/area_file.h"
