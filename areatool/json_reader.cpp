@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,10 @@
 #include "areatool/message_text.h"
 #include "areatool/text_position.h"
 #include "codepage/codepage.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace areatool {
 namespace {
@@ -43,6 +48,8 @@ bool StartsValue(char c) {
 // The character that the escape of one character `letter` stands for; none (0) for a letter
 // that makes no such escape.
 char PlainlyEscaped(char letter) {
+  // A path's backslash before all others, told without the table of the switch.
+  if (letter == '\\') return letter;
   switch (letter) {
     case '"':
     case '\\':
@@ -125,6 +132,14 @@ class MadeText {
 
   std::string_view View() const { return {bytes_.data(), length_}; }
 
+  std::size_t Length() const { return length_; }
+  void SetLength(std::size_t length) { length_ = length; }
+  // Where the characters are written, with room for `count` bytes from the first one.
+  char* RoomFor(std::size_t count) {
+    if (bytes_.size() < count) bytes_.resize(std::max(2 * bytes_.size(), count + 64));
+    return bytes_.data();
+  }
+
  private:
   void Room(std::size_t count) {
     if (bytes_.size() - length_ < count)
@@ -135,10 +150,80 @@ class MadeText {
   std::size_t length_ = 0;
 };
 
+// The bytes from the end of one member's value (or an area's opening brace) to the start of the
+// next member's value, as the text gave them the last time they were read in full: the comma,
+// the blanks, the name in its quotes and the colon. The export writes the same ones before a
+// field in every area, so that each is compared as a whole rather than read again.
+class LeadIn {
+ public:
+  static constexpr std::size_t kRoom = 32;
+
+  // Learns the bytes from `from` to `to`, with the member's name `name_at` among them; none that
+  // do not fit.
+  void Learn(const char* from, const char* to, const char* name_at) {
+    const auto length = static_cast<std::size_t>(to - from);
+    if (length > kRoom) return;
+    bytes_ = {};
+    std::memcpy(bytes_.data(), from, length);
+    for (std::size_t k = 0; k < kWords; ++k) {
+      const std::size_t in_word = length > 8 * k ? std::min<std::size_t>(length - 8 * k, 8) : 0;
+      masks_[k] = in_word == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * in_word)) - 1;
+    }
+    mask_ = length == kRoom ? ~std::uint32_t{0} : (std::uint32_t{1} << length) - 1;
+    length_ = length;
+    name_ = static_cast<std::size_t>(name_at - from);
+  }
+
+  // Whether the text at `at`, of which `readable` bytes may be read, starts with the bytes
+  // learned. Compared as whole words, so only where kRoom bytes may be read.
+  bool StandsAt(const char* at, std::size_t readable) const {
+    if (length_ == 0 || readable < kRoom) return false;
+#ifdef __SSE2__
+    const auto load = [](const char* from) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    };
+    const auto equal = [&](std::size_t half) {
+      return static_cast<std::uint32_t>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(load(at + 16 * half), load(bytes_.data() + 16 * half))));
+    };
+    return ((equal(0) | (equal(1) << 16)) & mask_) == mask_;
+#else
+    std::uint64_t differ = 0;
+    for (std::size_t k = 0; k < kWords; ++k) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at + 8 * k, sizeof word);
+      std::uint64_t learned = 0;
+      std::memcpy(&learned, bytes_.data() + 8 * k, sizeof learned);
+      differ |= (word ^ learned) & masks_[k];
+    }
+    return differ == 0;
+#endif
+  }
+
+  std::size_t Length() const {
+    return length_;
+  }
+  std::size_t Name() const {
+    return name_;
+  }  // where the name starts, after its quote
+
+ private:
+  static constexpr std::size_t kWords = kRoom / 8;
+  alignas(16) std::array<char, kRoom> bytes_{};
+  std::array<std::uint64_t, kWords> masks_{};  // of the bytes that count, in each word
+  std::uint32_t mask_ = 0;                     // a bit for each byte that counts
+  std::size_t length_ = 0;                     // 0 until learned
+  std::size_t name_ = 0;
+};
+
 // Reads the text from its start to its end once: the grammar of JSON (RFC 8259) throughout,
 // with the array of areas at the top, each area's members into a row, and every other value
 // checked as it is passed over. Arrays and objects inside a member's value are kept open on a
 // stack of the reader's own, so that deep nesting cannot exhaust the real one.
+//
+// Each step takes the position it reads from and gives the one after what it read: a position
+// kept in the reader itself went through memory at every step, each load waiting for the store
+// before it.
 class JsonReader {
  public:
   // The text starts `skipped` bytes into the text whose offsets the problems and cells give.
@@ -148,42 +233,40 @@ class JsonReader {
         skipped_(skipped),
         sink_(sink),
         problems_(problems),
-        at_(text.data()),
         end_(text.data() + text.size()) {}
 
   // Throws Fault at the first place where the text is no JSON.
   void Run() {
-    SkipBlanks();
-    if (At('[')) {
-      Areas();
+    const char* at = Blanks(text_.data());
+    if (at != end_ && *at == '[') {
+      at = Areas(at);
     } else {
       // An object, a number or a string alone: the whole text is no list of areas.
-      if (!AtEnd() && StartsValue(*at_)) {
-        problems_.push_back({.at = ProblemAt(at_), .text = "not an array of areas"});
+      if (at != end_ && StartsValue(*at)) {
+        problems_.push_back({.at = ProblemAt(at), .text = "not an array of areas"});
       }
-      CheckedValue();
+      at = CheckedValue(at);
     }
-    SkipBlanks();
-    if (!AtEnd()) Fail("expected the end of the text");
+    at = Blanks(at);
+    if (at != end_) Fail(at, "expected the end of the text");
   }
 
  private:
-  bool AtEnd() const { return at_ == end_; }
-  bool At(char c) const { return at_ != end_ && *at_ == c; }
+  bool Is(const char* at, char c) const { return at != end_ && *at == c; }
 
   std::size_t Offset(const char* at) const { return static_cast<std::size_t>(at - text_.data()); }
   std::size_t ProblemAt(const char* at) const { return skipped_ + Offset(at); }
 
-  void SkipBlanks() {
-    if (at_ != end_ && !json_bytes::IsBlank(*at_)) return;
-    at_ = json_bytes::SkipBlanks(at_, end_);
+  const char* Blanks(const char* at) const {
+    if (at != end_ && !json_bytes::IsBlank(*at)) return at;
+    return json_bytes::SkipBlanks(at, end_);
   }
 
-  // What stands at the position, as the message names it.
-  std::string Found() const {
-    if (AtEnd()) return "the end of the text";
-    const std::size_t pos = Offset(at_);
-    const auto byte = static_cast<unsigned char>(*at_);
+  // What stands at `at`, as the message names it.
+  std::string Found(const char* at) const {
+    if (at == end_) return "the end of the text";
+    const std::size_t pos = Offset(at);
+    const auto byte = static_cast<unsigned char>(*at);
     if (byte >= 0x80) {
       char32_t ch = 0;
       const std::size_t length = codepage::DecodeUtf8(text_, pos, ch);
@@ -198,118 +281,124 @@ class JsonReader {
     return InQuotes(text_.substr(pos, std::max(end, pos + 1) - pos));
   }
 
-  [[noreturn]] void Fail(const std::string& expected) const {
-    FailAt(at_, expected + ", found " += Found());
+  // What was expected at `at`, and what stands there instead.
+  [[noreturn]] void Fail(const char* at, const std::string& expected) const {
+    FailAt(at, expected + ", found " += Found(at));
   }
   [[noreturn]] void FailAt(const char* at, std::string text) const {
     throw Fault{Offset(at), std::move(text)};
   }
 
   // The array of areas, from its opening bracket.
-  void Areas() {
-    ++at_;
-    SkipBlanks();
-    if (At(']')) {
-      ++at_;
-      return;
-    }
+  const char* Areas(const char* at) {
+    at = Blanks(at + 1);
+    if (Is(at, ']')) return at + 1;
     while (true) {
-      Element();
-      SkipBlanks();
-      if (At(',')) {
-        ++at_;
-        SkipBlanks();
-      } else if (At(']')) {
-        ++at_;
-        return;
+      at = Blanks(Element(at));
+      if (Is(at, ',')) {
+        at = Blanks(at + 1);
+      } else if (Is(at, ']')) {
+        return at + 1;
       } else {
-        Fail("expected ',' or ']' after the value");
+        Fail(at, "expected ',' or ']' after the value");
       }
     }
   }
 
-  void Element() {
+  const char* Element(const char* at) {
     ++areas_;
-    if (At('{')) {
-      Area();
-      return;
-    }
+    if (Is(at, '{')) return Area(at);
     // Reported, and passed over: the next area is read as usual.
-    if (!AtEnd() && StartsValue(*at_)) {
+    if (at != end_ && StartsValue(*at)) {
       problems_.push_back(
-          {.at = ProblemAt(at_), .text = "area " + std::to_string(areas_) + " is not an object"});
+          {.at = ProblemAt(at), .text = "area " + std::to_string(areas_) + " is not an object"});
     }
-    CheckedValue();
+    return CheckedValue(at);
   }
 
   // One area, from its opening brace, handed to the sink once it is closed.
-  void Area() {
+  const char* Area(const char* brace) {
     row_.Clear();
-    row_.at = ProblemAt(at_);
-    next_field_ = 0;
-    ++at_;
-    SkipBlanks();
-    if (At('}')) {
-      ++at_;
-      sink_(row_);
-      return;
-    }
+    row_.at = ProblemAt(brace);
+    std::size_t next = 0;  // the field after the member read last, the one expected next
+    // Where the next member's lead-in starts: the brace, then the end of each value.
+    const char* lead = brace;
+    const char* at = nullptr;
     while (true) {
-      Member();
-      SkipBlanks();
-      if (At(',')) {
-        ++at_;
-        SkipBlanks();
-      } else if (At('}')) {
-        ++at_;
-        break;
-      } else {
-        Fail("expected ',' or '}' after the member");
+      if (next < kFieldCount) {
+        const LeadIn& lead_in = lead_ins_[next];
+        Cell& cell = row_.cells[next];
+        if (!cell.present && lead_in.StandsAt(lead, static_cast<std::size_t>(end_ - lead))) {
+          // The bytes were read as the member's name before, in the same place of an area:
+          // they mean the same again.
+          cell.present = true;
+          cell.at = ProblemAt(lead + lead_in.Name());
+          lead = FieldValue(Blanks(lead + lead_in.Length()), cell, made_[next]);
+          ++next;
+          continue;
+        }
       }
+      if (lead == brace) {
+        at = Blanks(brace + 1);
+        if (Is(at, '}')) break;
+      } else {
+        at = Blanks(lead);
+        if (Is(at, '}')) break;
+        if (!Is(at, ',')) Fail(at, "expected ',' or '}' after the member");
+        at = Blanks(at + 1);
+      }
+      lead = Member(at, lead, next);
     }
     sink_(row_);
+    return at + 1;
   }
 
-  // One member of an area, from its name: into its cell when it names a field not given yet.
-  void Member() {
-    if (!At('"')) Fail("expected a member name in double quotes");
-    const char* const name_at = at_ + 1;
-    const std::size_t at = ProblemAt(name_at);
+  // One member of an area, from its name at `at`: into its cell when it names a field not given
+  // yet. Its lead-in, from `lead`, is learned when it is the field expected there, `next`, which
+  // becomes the one after it.
+  const char* Member(const char* at, const char* lead, std::size_t& next) {
+    if (!Is(at, '"')) Fail(at, "expected a member name in double quotes");
+    const char* const name_at = at + 1;
+    const std::size_t problem_at = ProblemAt(name_at);
     std::size_t number = kFieldCount;  // none
     std::string_view name;
-    if (next_field_ < kFieldCount && NameStandsAt(name_at, kFields[next_field_].name)) {
+    if (next < kFieldCount && NameStandsAt(name_at, kFields[next].name)) {
       // The members come in record order as the export writes them: the one after the last is
       // tried first, on the name's bytes where they stand.
-      number = next_field_;
+      number = next;
       name = kFields[number].name;
-      at_ = name_at + name.size() + 1;
+      at = name_at + name.size() + 1;
     } else {
-      name = StringValue(name_made_);
+      at = StringValue(at, name_made_, name);
       if (const auto field = FieldNamed(name)) number = *field;
     }
-    SkipBlanks();
-    if (!At(':')) Fail("expected ':' after the member name");
-    ++at_;
-    SkipBlanks();
+    at = Blanks(at);
+    if (!Is(at, ':')) Fail(at, "expected ':' after the member name");
+    ++at;
+    // The export writes one blank after the colon: passed over without the scan of a run.
+    if (Is(at, ' ')) ++at;
+    at = Blanks(at);
     if (number == kFieldCount) {
-      problems_.push_back({.at = at,
+      problems_.push_back({.at = problem_at,
                            .column = std::string(name),
                            .text = name.empty()
                                        ? "a member without a name is not a field of the area record"
                                        : "not a field of the area record"});
-      CheckedValue();
-      return;
+      return CheckedValue(at);
     }
-    next_field_ = number + 1;
     Cell& cell = row_.cells[number];
     if (cell.present) {
-      problems_.push_back({.at = at, .column = std::string(name), .text = "given twice"});
-      CheckedValue();
-      return;
+      next = number + 1;
+      problems_.push_back({.at = problem_at, .column = std::string(name), .text = "given twice"});
+      return CheckedValue(at);
     }
+    if (number == next && name.data() == kFields[number].name.data()) {
+      lead_ins_[number].Learn(lead, at, name_at);
+    }
+    next = number + 1;
     cell.present = true;
-    cell.at = at;
-    FieldValue(cell, made_[number]);
+    cell.at = problem_at;
+    return FieldValue(at, cell, made_[number]);
   }
 
   // Whether the member name that starts at `raw` (just after its opening quote) is `name` as it
@@ -329,260 +418,333 @@ class JsonReader {
     return WordAt(raw + last) == WordAt(name.data() + last);
   }
 
-  // A field's value into its cell, any text made of it into `made`. Its kind is told by its
-  // first byte, and each kind is checked as it is taken.
-  void FieldValue(Cell& cell, MadeText& made) {
-    if (AtEnd()) Fail("expected a value");
-    switch (*at_) {
-      case '"':
-        cell.type = Cell::Type::kText;
-        cell.text = StringValue(made);
-        return;
-      case 't':
-        cell.type = Cell::Type::kBool;
-        cell.boolean = true;
-        Word("true");
-        return;
-      case 'f':
-        cell.type = Cell::Type::kBool;
-        cell.boolean = false;
-        Word("false");
-        return;
-      case 'n':
-        cell.type = Cell::Type::kNull;
-        Word("null");
-        return;
-      case '[':
-      case '{':
-        cell.type = Cell::Type::kNested;
-        cell.text = *at_ == '[' ? std::string_view("an array") : "an object";
-        CheckedValue();
-        return;
-      default: {
-        // The number exactly as written: whether it is whole, the checks of the field decide.
-        const char* const start = at_;
-        Number();
-        cell.type = Cell::Type::kNumber;
-        cell.text = std::string_view(start, static_cast<std::size_t>(at_ - start));
-      }
+  // A field's value at `at` into its cell, any text made of it into `made`. Its kind is told by
+  // its first byte, and each kind is checked as it is taken.
+  const char* FieldValue(const char* at, Cell& cell, MadeText& made) {
+    if (at == end_) Fail(at, "expected a value");
+    // Branches in the order of the kinds an area holds most, rather than a switch: the
+    // indirect jump of its table was mispredicted where the fields' kinds alternate.
+    const char first = *at;
+    if (first == '"') {
+      cell.type = Cell::Type::kText;
+      return StringValue(at, made, cell.text);
     }
+    if (IsDigit(first) || first == '-') {
+      // The number exactly as written: whether it is whole, the checks of the field decide.
+      const char* const end = Number(at);
+      cell.type = Cell::Type::kNumber;
+      cell.text = std::string_view(at, static_cast<std::size_t>(end - at));
+      return end;
+    }
+    if (first == 't' || first == 'f') {
+      cell.type = Cell::Type::kBool;
+      cell.boolean = first == 't';
+      return Flag(at, cell.boolean);
+    }
+    if (first == 'n') {
+      cell.type = Cell::Type::kNull;
+      return Word(at, "null");
+    }
+    if (first == '[' || first == '{') {
+      cell.type = Cell::Type::kNested;
+      cell.text = first == '[' ? std::string_view("an array") : "an object";
+      return CheckedValue(at);
+    }
+    Fail(at, "expected a value");
   }
 
-  // A value of no interest, checked as JSON as it is passed over.
-  void CheckedValue() {
-    OpenedValue();
+  // A value of no interest at `at`, checked as JSON as it is passed over.
+  const char* CheckedValue(const char* at) {
+    at = OpenedValue(at);
     while (!open_.empty()) {
-      SkipBlanks();
+      at = Blanks(at);
       const bool object = open_.back() == '{';
       if (object && after_name_) {
-        if (!At(':')) Fail("expected ':' after the member name");
-        ++at_;
+        if (!Is(at, ':')) Fail(at, "expected ':' after the member name");
         after_name_ = false;
-        OpenedValue();
-      } else if (At(',')) {
-        ++at_;
-        if (object) {
-          MemberName();
-        } else {
-          OpenedValue();
-        }
-      } else if (At(object ? '}' : ']')) {
-        ++at_;
+        at = OpenedValue(at + 1);
+      } else if (Is(at, ',')) {
+        at = object ? MemberName(at + 1) : OpenedValue(at + 1);
+      } else if (Is(at, object ? '}' : ']')) {
+        ++at;
         open_.pop_back();
       } else {
-        Fail(object ? "expected ',' or '}' after the member"
-                    : "expected ',' or ']' after the value");
+        Fail(at, object ? "expected ',' or '}' after the member"
+                        : "expected ',' or ']' after the value");
       }
     }
+    return at;
   }
 
   // A value of no interest; an array or object is opened on the stack and its inside left to
   // CheckedValue's loop.
-  void OpenedValue() {
+  const char* OpenedValue(const char* at) {
     while (true) {
-      SkipBlanks();
-      if (AtEnd()) Fail("expected a value");
-      const char c = *at_;
+      at = Blanks(at);
+      if (at == end_) Fail(at, "expected a value");
+      const char c = *at;
       if (c != '[' && c != '{') break;
-      ++at_;
-      SkipBlanks();
-      if (At(c == '[' ? ']' : '}')) {
-        ++at_;
-        return;
-      }
+      at = Blanks(at + 1);
+      if (Is(at, c == '[' ? ']' : '}')) return at + 1;
       open_.push_back(c);
-      if (c == '{') {
-        MemberName();
-        return;
-      }
+      if (c == '{') return MemberName(at);
       // An array's first value, which may open another one: a loop, not a call.
     }
-    switch (*at_) {
-      case '"':
-        StringValue(scratch_);
-        return;
+    switch (*at) {
+      case '"': {
+        std::string_view ignored;
+        return StringValue(at, scratch_, ignored);
+      }
       case 't':
-        Word("true");
-        return;
+        return Word(at, "true");
       case 'f':
-        Word("false");
-        return;
+        return Word(at, "false");
       case 'n':
-        Word("null");
-        return;
+        return Word(at, "null");
       default:
-        Number();
+        return Number(at);
     }
   }
 
-  void MemberName() {
-    SkipBlanks();
-    if (!At('"')) Fail("expected a member name in double quotes");
-    StringValue(scratch_);
+  const char* MemberName(const char* at) {
+    at = Blanks(at);
+    if (!Is(at, '"')) Fail(at, "expected a member name in double quotes");
+    std::string_view ignored;
+    at = StringValue(at, scratch_, ignored);
     after_name_ = true;
+    return at;
   }
 
-  void Word(std::string_view word) {
-    if (static_cast<std::size_t>(end_ - at_) < word.size() ||
-        std::memcmp(at_, word.data(), word.size()) != 0) {
-      Fail("expected a value");
+  // The end of true or false at `at`, which starts with the first letter of `flag`'s word:
+  // compared as one word where eight bytes may be read, without a call or a branch on which.
+  const char* Flag(const char* at, bool flag) const {
+    if (end_ - at >= 8) {
+      using json_bytes::words::WordAt;
+      static constexpr char kTrue[8] = "true";
+      static constexpr char kFalse[8] = "false";
+      const std::uint64_t expected = flag ? WordAt(kTrue) : WordAt(kFalse);
+      const std::uint64_t mask = flag ? 0xFFFFFFFF : 0xFFFFFFFFFF;
+      const std::size_t length = flag ? 4 : 5;
+      if (std::endian::native == std::endian::little && ((WordAt(at) ^ expected) & mask) == 0) {
+        return at + length;
+      }
     }
-    at_ += word.size();
+    return Word(at, flag ? std::string_view("true") : "false");
   }
 
-  void Digits() {
-    if (AtEnd() || !IsDigit(*at_)) Fail("expected a digit");
-    while (at_ != end_ && IsDigit(*at_))
-      ++at_;
+  const char* Word(const char* at, std::string_view word) const {
+    if (static_cast<std::size_t>(end_ - at) < word.size() ||
+        std::memcmp(at, word.data(), word.size()) != 0) {
+      Fail(at, "expected a value");
+    }
+    return at + word.size();
   }
 
-  void Number() {
-    if (!At('-') && (AtEnd() || !IsDigit(*at_))) Fail("expected a value");
-    if (At('-')) ++at_;
-    if (At('0')) {
-      ++at_;
-      if (at_ != end_ && IsDigit(*at_)) {
-        FailAt(at_ - 1, "a number does not start with 0 followed by more digits");
+  const char* Digits(const char* at) const {
+    if (at == end_ || !IsDigit(*at)) Fail(at, "expected a digit");
+    while (at != end_ && IsDigit(*at))
+      ++at;
+    return at;
+  }
+
+  const char* Number(const char* at) const {
+    if (!Is(at, '-') && (at == end_ || !IsDigit(*at))) Fail(at, "expected a value");
+    if (Is(at, '-')) ++at;
+    if (Is(at, '0')) {
+      ++at;
+      if (at != end_ && IsDigit(*at)) {
+        FailAt(at - 1, "a number does not start with 0 followed by more digits");
       }
     } else {
-      Digits();
+      at = Digits(at);
     }
-    if (At('.')) {
-      ++at_;
-      Digits();
+    if (Is(at, '.')) at = Digits(at + 1);
+    if (Is(at, 'e') || Is(at, 'E')) {
+      ++at;
+      if (Is(at, '+') || Is(at, '-')) ++at;
+      at = Digits(at);
     }
-    if (At('e') || At('E')) {
-      ++at_;
-      if (At('+') || At('-')) ++at_;
-      Digits();
-    }
+    return at;
   }
 
-  // The value of the string whose opening quote is at the position, which moves past its
-  // closing quote: the text between the quotes when it holds no escape, as nearly every string
-  // does; else the characters made of it in `made`.
-  std::string_view StringValue(MadeText& made) {
-    const char* const inside = at_ + 1;
+  // The value of the string whose opening quote is at `at` into `value`, and the position after
+  // its closing quote: the text between the quotes when it holds no escape, as nearly every
+  // string does; else the characters made of it in `made`.
+  const char* StringValue(const char* at, MadeText& made, std::string_view& value) {
+    const char* const inside = at + 1;
     const char* const special = json_bytes::FindStringSpecial(inside, end_);
     if (special != end_ && *special == '"') {
-      at_ = special + 1;
-      return {inside, static_cast<std::size_t>(special - inside)};
+      value = std::string_view(inside, static_cast<std::size_t>(special - inside));
+      return special + 1;
     }
-    return SpecialString(special, made);
+    return SpecialString(at, special, made, value);
   }
 
-  // The rest of a string from its first byte that needs a look of its own, `special`.
-  std::string_view SpecialString(const char* special, MadeText& made) {
-    const char* const start = at_;
-    const char* run = start + 1;  // the characters from here on are not in `made` yet
-    bool making = false;
+  // The rest of the string that opens at `start`, from its first byte that needs a look of its
+  // own, `special`.
+  const char* SpecialString(const char* start, const char* special, MadeText& made,
+                            std::string_view& value) {
+    // Until its first escape the string's value is its text.
     while (true) {
       if (special == end_) FailAt(start, "this string is never closed");
       const auto byte = static_cast<unsigned char>(*special);
       if (byte == '"') {
-        at_ = special + 1;
-        if (!making) return {run, static_cast<std::size_t>(special - run)};
-        made.Append(run, static_cast<std::size_t>(special - run));
-        return made.View();
+        value = std::string_view(start + 1, static_cast<std::size_t>(special - start - 1));
+        return special + 1;
       }
-      if (byte == '\\') {
-        if (!making) made.Start();
-        making = true;
-        made.Append(run, static_cast<std::size_t>(special - run));
-        at_ = special;
-        Escape(made);
-        run = at_;
-        special = at_;
-      } else if (byte < 0x20) {
-        FailAt(special, Joined("the control character ", Escaped(std::string_view(special, 1))) +
-                            " stands in a string unescaped");
-      } else {
-        char32_t ch = 0;
-        const std::size_t length = codepage::DecodeUtf8(text_, Offset(special), ch);
-        if (length == 0) {
-          FailAt(special,
-                 Joined("the byte ", Escaped(std::string_view(special, 1))) + " is not UTF-8");
-        }
-        special += length;
-      }
+      if (byte == '\\') break;
+      special = Unescaped(special);
       special = json_bytes::FindStringSpecial(special, end_);
+    }
+    made.Start();
+    return EscapedString(start, start + 1, made, value);
+  }
+
+  // The byte at `special`, a control character or the first of a UTF-8 sequence, found a fault
+  // or passed over; the position after it.
+  const char* Unescaped(const char* special) const {
+    if (static_cast<unsigned char>(*special) < 0x20) {
+      FailAt(special, Joined("the control character ", Escaped(std::string_view(special, 1))) +
+                          " stands in a string unescaped");
+    }
+    char32_t ch = 0;
+    const std::size_t length = codepage::DecodeUtf8(text_, Offset(special), ch);
+    if (length == 0) {
+      FailAt(special, Joined("the byte ", Escaped(std::string_view(special, 1))) + " is not UTF-8");
+    }
+    return special + length;
+  }
+
+  // The string that opens at `start`, from `at`, its characters before `at` in `made` already.
+  const char* EscapedString(const char* start, const char* at, MadeText& made,
+                            std::string_view& value) {
+    while (true) {
+      at = BackslashBlocks(at, made);
+      if (at != end_ && *at == '"') {
+        // The closing quote where the blocks stopped, as at the end of nearly every path.
+        value = made.View();
+        return at + 1;
+      }
+      const char* const special = json_bytes::FindStringSpecial(at, end_);
+      made.Append(at, static_cast<std::size_t>(special - at));
+      if (special == end_) FailAt(start, "this string is never closed");
+      if (*special == '"') {
+        value = made.View();
+        return special + 1;
+      }
+      if (*special == '\\') {
+        at = Escape(special, made);
+      } else {
+        at = Unescaped(special);
+        made.Append(special, static_cast<std::size_t>(at - special));
+      }
     }
   }
 
-  // The escape at the position into `made`; the position moves past it.
-  void Escape(MadeText& made) {
-    const char* const start = at_;
-    if (end_ - at_ < 2) FailAt(start, "this string is never closed");
-    const char letter = at_[1];
+  // The characters from `at` into `made` sixteen bytes at a time while they are plain or escaped
+  // backslashes, the escapes a path is full of; the position of the first byte that needs a
+  // look of its own besides (the closing quote among them), or where fewer than 32 bytes are
+  // left. Each block is stored whole where its characters go, and the bytes after an escape
+  // once more where they move to, so that its bytes take no loop and its escapes no new
+  // search: every look for a path's next backslash was a load that waited for the one before.
+  const char* BackslashBlocks(const char* at, MadeText& made) const {
+#ifdef __SSE2__
+    const auto load = [](const char* from) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    };
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(' ');
+    std::size_t length = made.Length();
+    while (end_ - at >= 32) {
+      char* const to = made.RoomFor(length + 32) + length;
+      const __m128i block = load(at);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), block);
+      const auto backslashes =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, backslash)));
+      // Compared as signed bytes, those from 0x80 are below the space too.
+      const auto others = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmplt_epi8(block, space))));
+      unsigned specials = backslashes | others;
+      std::size_t dropped = 0;  // the second bytes of the escapes so far
+      while (specials != 0) {
+        const auto k = static_cast<std::size_t>(std::countr_zero(specials));
+        const unsigned bit = 1U << k;
+        // An escaped backslash with both its bytes in the block; anything else is read on
+        // without the blocks.
+        if ((others & bit) != 0 || (backslashes & (bit << 1)) == 0) {
+          made.SetLength(length + k - dropped);
+          return at + k;
+        }
+        ++dropped;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k + 2 - dropped), load(at + k + 2));
+        specials &= ~(bit | (bit << 1));
+      }
+      length += 16 - dropped;
+      at += 16;
+    }
+    made.SetLength(length);
+#else
+    static_cast<void>(made);
+#endif
+    return at;
+  }
+
+  // The escape at `at` into `made`; the position after it.
+  const char* Escape(const char* at, MadeText& made) const {
+    const char* const start = at;
+    if (end_ - at < 2) FailAt(start, "this string is never closed");
+    const char letter = at[1];
     if (letter != 'u') {
       const char plain = PlainlyEscaped(letter);
       if (plain == 0) {
-        FailAt(start, Joined("\\", Escaped(std::string_view(at_ + 1, 1))) +
+        FailAt(start, Joined("\\", Escaped(std::string_view(at + 1, 1))) +
                           " is not an escape of JSON (\\\" \\\\ \\/ \\b \\f \\n \\r \\t \\uXXXX)");
       }
       made.Append(plain);
-      at_ += 2;
-      return;
+      return at + 2;
     }
-    const unsigned first = HexEscape();
+    unsigned first = 0;
+    at = HexEscape(at, first);
     if (first >= 0xDC00 && first <= 0xDFFF) {
       FailAt(start, "a low surrogate without the high one before it");
     }
     if (first < 0xD800 || first > 0xDBFF) {
       made.AppendCharacter(first);
-      return;
+      return at;
     }
-    if (end_ - at_ < 2 || at_[0] != '\\' || at_[1] != 'u') {
+    if (end_ - at < 2 || at[0] != '\\' || at[1] != 'u') {
       FailAt(start, "a high surrogate without the low one after it");
     }
-    const unsigned second = HexEscape();
+    unsigned second = 0;
+    at = HexEscape(at, second);
     if (second < 0xDC00 || second > 0xDFFF) {
       FailAt(start, "a high surrogate without the low one after it");
     }
     made.AppendCharacter(0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
+    return at;
   }
 
-  // \uXXXX at the position: four hex digits; their value. The position moves past them.
-  unsigned HexEscape() {
-    const char* const start = at_;
-    at_ += 2;
-    unsigned value = 0;
-    for (int k = 0; k < 4; ++k, ++at_) {
-      if (AtEnd() || !IsHexDigit(*at_)) FailAt(start, "\\u is not followed by four hex digits");
-      const char c = *at_;
+  // \uXXXX at `at`: four hex digits, their value into `value`; the position after them.
+  const char* HexEscape(const char* at, unsigned& value) const {
+    const char* const start = at;
+    at += 2;
+    value = 0;
+    for (int k = 0; k < 4; ++k, ++at) {
+      if (at == end_ || !IsHexDigit(*at)) FailAt(start, "\\u is not followed by four hex digits");
+      const char c = *at;
       value = value * 16 + static_cast<unsigned>(IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
     }
-    return value;
+    return at;
   }
 
   std::string_view text_;
   std::size_t skipped_;
   const RowSink& sink_;
   std::vector<Problem>& problems_;
-  const char* at_;  // the position of the reading
   const char* end_;
   int areas_ = 0;
-  std::size_t next_field_ = 0;  // the field after the member read last
+  std::array<LeadIn, kFieldCount> lead_ins_;  // before each field, in the order of the record
   ImportRow row_;
   std::array<MadeText, kFieldCount> made_;  // the texts of the row made of escaped strings
   MadeText name_made_;                      // a member name's, when it holds an escape

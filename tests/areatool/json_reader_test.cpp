@@ -344,6 +344,30 @@ TEST(JsonReader, KeepsWhatWasReadBeforeTheFault) {
                                       "0 rows"}));
 }
 
+TEST(JsonReader, GivesEachStringTheCharactersTheReferenceGivesIt) {
+  // Pieces of strings, escapes above all, at every place in the blocks a long string is read
+  // in and at every distance from the end of the text.
+  const std::vector<std::string> pieces = {
+      "a",   "BBS",     "\\\\",           "\\\\\\\\", "\\n",          "\\\"",
+      "\\/", "\\u00e9", "\\uD83D\\uDE00", "\xC3\xA9", "\xE2\x82\xAC", "\\t\\\\",
+      " "};
+  std::mt19937 random(5);
+  for (int round = 0; round < 3000; ++round) {
+    std::string inside;
+    while (inside.size() < random() % 90)
+      inside += pieces[random() % pieces.size()];
+    const std::string text =
+        "[{\"Description\": \"" + inside + "\"}]" + std::string(random() % 40, ' ');
+    std::string read = "none";
+    std::vector<Problem> problems;
+    ReadJson(
+        text, [&read](const ImportRow& row) { read = row.cells[kDescription].text; }, problems);
+    ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(text);
+    ASSERT_EQ(read, Json::parse(text)[0]["Description"].get<std::string>())
+        << ::testing::PrintToString(text);
+  }
+}
+
 // Each scan against a loop over each byte, from every start in texts of bytes that decide
 // around plain ones.
 TEST(JsonBytes, GiveWhatALoopOverEachByteGives) {
