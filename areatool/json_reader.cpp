@@ -153,7 +153,8 @@ class MadeText {
 // The bytes from the end of one member's value (or an area's opening brace) to the start of the
 // next member's value, as the text gave them the last time they were read in full: the comma,
 // the blanks, the name in its quotes and the colon. The export writes the same ones before a
-// field in every area, so that each is compared as a whole rather than read again.
+// field in every area, so that each is compared as a whole rather than read again; and so the
+// bytes that close an area and those between two areas.
 class LeadIn {
  public:
   static constexpr std::size_t kRoom = 32;
@@ -203,9 +204,10 @@ class LeadIn {
   std::size_t Length() const {
     return length_;
   }
+  // Where the member's name starts in them, after its quote.
   std::size_t Name() const {
     return name_;
-  }  // where the name starts, after its quote
+  }
 
  private:
   static constexpr std::size_t kWords = kRoom / 8;
@@ -294,14 +296,17 @@ class JsonReader {
     at = Blanks(at + 1);
     if (Is(at, ']')) return at + 1;
     while (true) {
-      at = Blanks(Element(at));
-      if (Is(at, ',')) {
-        at = Blanks(at + 1);
-      } else if (Is(at, ']')) {
-        return at + 1;
-      } else {
-        Fail(at, "expected ',' or ']' after the value");
+      const char* const after = Element(at);
+      if (between_.StandsAt(after, static_cast<std::size_t>(end_ - after))) {
+        at = Blanks(after + between_.Length());
+        continue;
       }
+      at = Blanks(after);
+      if (Is(at, ']')) return at + 1;
+      if (!Is(at, ',')) Fail(at, "expected ',' or ']' after the value");
+      at = Blanks(at + 1);
+      // What stands between two areas, to the next one's brace.
+      if (Is(at, '{')) between_.Learn(after, at, after);
     }
   }
 
@@ -338,12 +343,20 @@ class JsonReader {
           continue;
         }
       }
+      if (next == kFieldCount && closing_.StandsAt(lead, static_cast<std::size_t>(end_ - lead))) {
+        at = lead + closing_.Length() - 1;
+        break;
+      }
       if (lead == brace) {
         at = Blanks(brace + 1);
         if (Is(at, '}')) break;
       } else {
         at = Blanks(lead);
-        if (Is(at, '}')) break;
+        if (Is(at, '}')) {
+          // What closes an area after its last field, to the brace.
+          if (next == kFieldCount) closing_.Learn(lead, at + 1, lead);
+          break;
+        }
         if (!Is(at, ',')) Fail(at, "expected ',' or '}' after the member");
         at = Blanks(at + 1);
       }
@@ -745,6 +758,8 @@ class JsonReader {
   const char* end_;
   int areas_ = 0;
   std::array<LeadIn, kFieldCount> lead_ins_;  // before each field, in the order of the record
+  LeadIn closing_;                            // after the last field
+  LeadIn between_;                            // from an area's end to the next one's brace
   ImportRow row_;
   std::array<MadeText, kFieldCount> made_;  // the texts of the row made of escaped strings
   MadeText name_made_;                      // a member name's, when it holds an escape

@@ -262,7 +262,11 @@ std::string SmallExport() {
       "\t\"Access\\u004cevel\":-0.5e+3, \"Colour\": [1, {\"x\": [[], {}], \"\": null}],\r\n"
       "  \"FilePath\": {\"a\": \"b\"}, \"PreviewFlag\": null, \"CdRomFlag\": 1E2,\n"
       "  \"AccessLevel\": 3, \"\": false}, [true], \"x\", 0, {}";
+  // Two of the areas again in other layouts, whose bytes between the members differ.
+  const auto areas = nlohmann::ordered_json::parse(text);
+  const std::string others = ",\n" + areas[0].dump() + ", " + areas[1].dump(1, '\t');
   text.insert(text.find('{'), odd + ",\n");
+  text.insert(text.rfind('}') + 1, others);
   return text;
 }
 
@@ -272,7 +276,7 @@ TEST_F(JsonReaderAgainstReference, FindsTheTextJsonWhenItDoesAndReadsTheSameArea
   const std::string good = SmallExport();
   const Reading read = OurReading(good);
   ASSERT_TRUE(read.valid);
-  ASSERT_EQ(read.rows.size(), 6u);
+  ASSERT_EQ(read.rows.size(), 8u);
   ASSERT_EQ(read.problems.size(), 6u);
   std::mt19937 random(20261225);
   int valid = 0;
