@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "areatool/json_bytes.h"
 #include "areatool/message_text.h"
@@ -328,6 +329,7 @@ class JsonReader {
     std::size_t next = 0;  // the field after the member read last, the one expected next
     // Where the next member's lead-in starts: the brace, then the end of each value.
     const char* lead = brace;
+    KnownFields(lead, next, std::make_index_sequence<kFieldCount>());
     const char* at = nullptr;
     while (true) {
       if (next < kFieldCount) {
@@ -364,6 +366,45 @@ class JsonReader {
     }
     sink_(row_);
     return at + 1;
+  }
+
+  // The fields of an area from its brace at `lead`, one after the other as long as each stands
+  // where its lead-in is; `lead` and `next` where they stop. Each field is read by code of its
+  // own, so that each branch on a value's kind or length is one that sees the same field every
+  // time, and rarely mispredicted: where one branch saw every field, it was for most members.
+  template <std::size_t... kField>
+  void KnownFields(const char*& lead, std::size_t& next, std::index_sequence<kField...>) {
+    static_cast<void>((KnownField<kField>(lead, next) && ...));
+  }
+
+  template <std::size_t kField>
+  [[gnu::always_inline]] bool KnownField(const char*& lead, std::size_t& next) {
+    const LeadIn& lead_in = lead_ins_[kField];
+    const char* const start = lead;
+    if (!lead_in.StandsAt(start, static_cast<std::size_t>(end_ - start))) return false;
+    const char* const at = Blanks(start + lead_in.Length());
+    if (at == end_) return false;
+    Cell& cell = row_.cells[kField];
+    constexpr FieldKind kKind = kFields[kField].kind;
+    if constexpr (kKind == FieldKind::kFlag) {
+      if (*at != 't' && *at != 'f') return false;
+      cell.type = Cell::Type::kBool;
+      cell.boolean = *at == 't';
+      lead = Flag(at, cell.boolean);
+    } else if constexpr (kKind == FieldKind::kNumber) {
+      if (!IsDigit(*at) && *at != '-') return false;
+      cell.type = Cell::Type::kNumber;
+      lead = Number(at);
+      cell.text = std::string_view(at, static_cast<std::size_t>(lead - at));
+    } else {
+      if (*at != '"') return false;
+      cell.type = Cell::Type::kText;
+      lead = StringValue(at, made_[kField], cell.text);
+    }
+    cell.present = true;
+    cell.at = ProblemAt(start + lead_in.Name());
+    next = kField + 1;
+    return true;
   }
 
   // One member of an area, from its name at `at`: into its cell when it names a field not given
