@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "areatool/area_builder.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -281,18 +279,6 @@ void AddFlag(RowCheck& check, std::size_t k, FileAreaRecord& record) {
   record.SetFlagByte(kFlagOrder[k], flag);
 }
 
-// Asks the system to back the whole large pages inside `length` bytes at `start` with large
-// pages when it fills them: the 8 MB of a full board's records then cost a few page faults
-// instead of two thousand, which took as long as reading the text. A hint only; a system
-// without large pages ignores it.
-void AskForLargePages(void* start, std::size_t length) {
-  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-  const auto from = reinterpret_cast<std::uintptr_t>(start);
-  const std::uintptr_t first = (from + kLargePage - 1) & ~(kLargePage - 1);
-  const std::uintptr_t end = (from + length) & ~(kLargePage - 1);
-  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-}
-
 // Add writes every byte of a record it keeps, so that its room needs no zeroing first: the
 // fields it stores, one after the other, are the whole record.
 namespace layout = areafile::layout;
@@ -310,10 +296,12 @@ static_assert(layout::kAccessLevel == 0 && layout::kDescription == layout::kAcce
 void AreaBuilder::ReserveEveryArea() {
   if (room_) return;
   constexpr auto kEveryArea = static_cast<std::size_t>(areafile::kMaxAreas);
-  // Only address space until records fill it; the records, which have no constructor to run,
-  // come into being in it as their bytes are written.
-  room_.reset(static_cast<FileAreaRecord*>(::operator new(kEveryArea * sizeof(FileAreaRecord))));
-  AskForLargePages(room_.get(), kEveryArea * sizeof(FileAreaRecord));
+  // Only address space until records fill it, in large pages: the 8 MB of a full board's records
+  // then cost a few page faults instead of two thousand, which took as long as reading the
+  // text. The records, which have no constructor to run, come into being in it as their bytes
+  // are written.
+  const base::MemoryBlock block = base::AllocateBlock(kEveryArea * sizeof(FileAreaRecord));
+  room_ = {static_cast<FileAreaRecord*>(block.address), ReleaseRoom{block}};
 }
 
 void AreaBuilder::Add(const ImportRow& row) {

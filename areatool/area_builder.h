@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "areafile/record.h"
 #include "areatool/command_line.h"
 #include "areatool/import_row.h"
+#include "base/memory_block.h"
 
 namespace areatool {
 
@@ -44,7 +44,8 @@ class AreaBuilder {
 
  private:
   struct ReleaseRoom {
-    void operator()(areafile::FileAreaRecord* records) const { ::operator delete(records); }
+    base::MemoryBlock block;
+    void operator()(areafile::FileAreaRecord* /*records*/) const { base::FreeBlock(block); }
   };
   // The records made so far, the first `count_` of the room; their bytes are written by Add
   // alone, never zeroed first, since it writes every one of them.

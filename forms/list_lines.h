@@ -14,32 +14,21 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/memory_block.h"
+
 namespace forms {
 
 namespace list_storage {
 
-// A block of memory, not initialised. A block of a megabyte or more (the text of a list of
-// thousands of lines) is mapped on its own, aligned to and advised for the system's large pages,
-// so that writing it for the first time takes a page fault every 2 MiB rather than every 4 KiB;
-// where the system refuses the mapping it is ordinary memory, and where it refuses the advice,
-// ordinary pages.
-struct Block {
-  void* address = nullptr;
-  std::size_t bytes = 0;  // at least as many as asked for
-  bool mapped = false;
-};
-Block Allocate(std::size_t bytes);
-void Free(const Block& block);
-
 // Elements of a trivially copyable type in one block that grows by doubling, whose new room is
-// left as it is until written.
+// left as it is until written; a block of a megabyte or more in large pages (base::AllocateBlock).
 template <typename T>
 class GrowingArray {
   static_assert(std::is_trivially_copyable_v<T>);
 
  public:
   GrowingArray() = default;
-  ~GrowingArray() { Free(block_); }
+  ~GrowingArray() { base::FreeBlock(block_); }
   GrowingArray(GrowingArray&& other) noexcept { *this = std::move(other); }
   GrowingArray& operator=(GrowingArray&& other) noexcept {
     std::swap(block_, other.block_);
@@ -84,14 +73,14 @@ class GrowingArray {
 
  private:
   void MoveTo(std::size_t capacity) {
-    const Block block = Allocate(capacity * sizeof(T));
+    const base::MemoryBlock block = base::AllocateBlock(capacity * sizeof(T));
     if (size_ > 0) std::memcpy(block.address, block_.address, size_ * sizeof(T));
-    Free(block_);
+    base::FreeBlock(block_);
     block_ = block;
     capacity_ = block.bytes / sizeof(T);
   }
 
-  Block block_;
+  base::MemoryBlock block_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };

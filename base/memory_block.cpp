@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "forms/list_lines.h"
+#include "base/memory_block.h"
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <new>
 
-namespace forms::list_storage {
+namespace base {
 namespace {
 
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
@@ -44,7 +45,7 @@ void* MapAligned(std::size_t length) {
 
 }  // namespace
 
-Block Allocate(std::size_t bytes) {
+MemoryBlock AllocateBlock(std::size_t bytes) {
   if (bytes >= kMappedBlock) {
     const std::size_t length = RoundUp(bytes, kLargePage);
     if (void* const address = MapAligned(length)) {
@@ -57,7 +58,7 @@ Block Allocate(std::size_t bytes) {
   return {::operator new(bytes), bytes, false};
 }
 
-void Free(const Block& block) {
+void FreeBlock(const MemoryBlock& block) {
   if (block.mapped) {
     ::munmap(block.address, block.bytes);
   } else {
@@ -65,4 +66,4 @@ void Free(const Block& block) {
   }
 }
 
-}  // namespace forms::list_storage
+}  // namespace base
