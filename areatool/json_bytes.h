@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "areatool/byte_words.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -29,27 +31,16 @@ inline bool IsStringSpecial(char c) {
 
 namespace words {
 
-inline constexpr std::uint64_t kOnes = 0x0101010101010101;
-inline constexpr std::uint64_t kHighBits = 0x8080808080808080;
-
-inline std::uint64_t WordAt(const char* bytes) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// The high bit of each byte of `word` that is `c`, and perhaps of bytes after the first such
-// one; the first is always told exactly.
-inline std::uint64_t Equal(std::uint64_t word, std::uint8_t c) {
-  const std::uint64_t x = word ^ (kOnes * c);
-  return (x - kOnes) & ~x & kHighBits;
-}
+using byte_words::BytesEqualTo;
+using byte_words::kHighBits;
+using byte_words::kOnes;
+using byte_words::WordAt;
 
 // The same for the bytes that are special in a string: a byte below 0x20 borrows when 0x20 is
 // taken from it, one from 0x80 has its high bit already.
 inline std::uint64_t StringSpecial(std::uint64_t word) {
   const std::uint64_t below_space = (word - 0x20 * kOnes) & ~word;
-  return (Equal(word, '"') | Equal(word, '\\') | below_space | word) & kHighBits;
+  return (BytesEqualTo(word, '"') | BytesEqualTo(word, '\\') | below_space | word) & kHighBits;
 }
 
 // The high bit of each byte of `word` that is `c`, exactly: no borrow runs between the bytes.

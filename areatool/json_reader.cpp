@@ -109,26 +109,11 @@ class MadeText {
     bytes_[length_++] = c;
   }
 
-  // The character in UTF-8.
+  // The character in UTF-8; only a \u escape makes one.
   void AppendCharacter(char32_t ch) {
-    Room(4);
-    const auto c = static_cast<unsigned>(ch);
-    const auto put = [this](unsigned byte) { bytes_[length_++] = static_cast<char>(byte); };
-    if (c < 0x80) {
-      put(c);
-    } else if (c < 0x800) {
-      put(0xC0 | (c >> 6));
-      put(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      put(0xE0 | (c >> 12));
-      put(0x80 | ((c >> 6) & 0x3F));
-      put(0x80 | (c & 0x3F));
-    } else {
-      put(0xF0 | (c >> 18));
-      put(0x80 | ((c >> 12) & 0x3F));
-      put(0x80 | ((c >> 6) & 0x3F));
-      put(0x80 | (c & 0x3F));
-    }
+    std::string utf8;
+    codepage::AppendUtf8(utf8, ch);
+    Append(utf8.data(), utf8.size());
   }
 
   std::string_view View() const { return {bytes_.data(), length_}; }
