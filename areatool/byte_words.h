@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Looks at the bytes of a text eight at a time, as one 64-bit word (sixteen where SSE2 compares
-// them), for the scans a large import makes over every byte of its values: where a CSV field
-// ends, whether a value is printable ASCII, what a tail's hex digits stand for. Each gives what
-// a loop over the bytes one by one gives.
+// them), for the scans a large import makes over every byte of its values: whether a value is
+// printable ASCII, what a tail's hex digits stand for. Each gives what a loop over the bytes one
+// by one gives.
 #pragma once
 
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -37,41 +36,6 @@ inline std::uint64_t BytesEqualTo(std::uint64_t word, char c) {
 }
 
 }  // namespace byte_words
-
-// The offset of the first byte at or after `pos` that is one of `set`, or the text's size.
-inline std::size_t FindFirstOf(std::string_view text, std::size_t pos,
-                               const std::array<char, 4>& set) {
-  using byte_words::BytesEqualTo;
-#ifdef __SSE2__
-  // Sixteen bytes at a time where the processor compares them so in one instruction each.
-  const __m128i first = _mm_set1_epi8(set[0]);
-  const __m128i second = _mm_set1_epi8(set[1]);
-  const __m128i third = _mm_set1_epi8(set[2]);
-  const __m128i fourth = _mm_set1_epi8(set[3]);
-  for (; pos + 16 <= text.size(); pos += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-    const __m128i found =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second)),
-                     _mm_or_si128(_mm_cmpeq_epi8(block, third), _mm_cmpeq_epi8(block, fourth)));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(found));
-    if (mask != 0) return pos + static_cast<std::size_t>(std::countr_zero(mask));
-  }
-#endif
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; pos + 8 <= text.size(); pos += 8) {
-      const std::uint64_t word = byte_words::WordAt(text.data() + pos);
-      const std::uint64_t found = BytesEqualTo(word, set[0]) | BytesEqualTo(word, set[1]) |
-                                  BytesEqualTo(word, set[2]) | BytesEqualTo(word, set[3]);
-      // The lowest byte in memory is the word's lowest.
-      if (found != 0) return pos + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-    }
-  }
-  for (; pos < text.size(); ++pos) {
-    const char c = text[pos];
-    if (c == set[0] || c == set[1] || c == set[2] || c == set[3]) return pos;
-  }
-  return text.size();
-}
 
 namespace byte_words {
 

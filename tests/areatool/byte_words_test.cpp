@@ -13,14 +13,6 @@
 namespace areatool {
 namespace {
 
-constexpr std::array<char, 4> kSet = {',', '\n', '\r', '"'};
-
-std::size_t FirstOfByByte(std::string_view text, std::size_t pos) {
-  while (pos < text.size() && text.substr(pos, 1).find_first_of(",\n\r\"") == std::string::npos)
-    ++pos;
-  return pos;
-}
-
 bool PrintableByByte(std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -30,8 +22,8 @@ bool PrintableByByte(std::string_view text) {
 }
 
 TEST(ByteWords, GiveWhatALoopOverEachByteGives) {
-  // Texts of a few words of bytes around the edges that decide: the set's bytes and their
-  // neighbours, the ends of printable ASCII, bytes from 0x80, zero.
+  // Texts of a few words of bytes around the edges that decide: the ends of printable ASCII,
+  // bytes from 0x80, zero, and plain ones.
   const std::string bytes = std::string(",\n\r\"+-\x0b\x0c!#\x1f \x7e\x7f\x80\xff\xac", 17) +
                             std::string(1, '\0') + "abc09";
   std::mt19937 random(7);
@@ -41,9 +33,6 @@ TEST(ByteWords, GiveWhatALoopOverEachByteGives) {
     for (char& c : text) {
       if (random() % 4 == 0) c = bytes[random() % bytes.size()];
     }
-    const std::size_t from = text.empty() ? 0 : random() % text.size();
-    ASSERT_EQ(FindFirstOf(text, from, kSet), FirstOfByByte(text, from))
-        << testing::PrintToString(text);
     ASSERT_EQ(IsPrintableAscii(text), PrintableByByte(text)) << testing::PrintToString(text);
   }
 }
