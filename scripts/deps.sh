@@ -35,3 +35,9 @@ areaedit_install_packages() {
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
+
+# cmake --build without ninja's "no work to do." line when a folder is up to date; the build's
+# status is cmake's (the callers set pipefail).
+areaedit_build() {
+  cmake --build "$@" | { grep -v '^ninja: no work to do\.$' || true; }
+}
