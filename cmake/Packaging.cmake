@@ -30,7 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianStaging.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianStaging.cmake
+                             ${PROJECT_SOURCE_DIR}/cmake/SourceStaging.cmake)
 # The release history, in the changelog format a native Debian package carries.
 set(CPACK_AREAEDIT_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG)
 set(CPACK_GENERATOR DEB)

@@ -1,10 +1,13 @@
 # SPDX-License-Identifier: MIT
 # The one date that the manual pages and the Debian package carry, so that two builds of the same
 # sources give the same bytes: SOURCE_DATE_EPOCH when the builder sets it (the reproducible-builds
-# convention), else the time of the last commit. A tree without git history and without the
-# variable falls back to the build's own clock.
+# convention), else the date a source tarball carries in its file SOURCE_DATE_EPOCH
+# (SourceStaging.cmake writes it), else the time of the last commit. A tree with none of these
+# falls back to the build's own clock.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(AREAEDIT_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+elseif(EXISTS "${PROJECT_SOURCE_DIR}/SOURCE_DATE_EPOCH")
+  file(STRINGS "${PROJECT_SOURCE_DIR}/SOURCE_DATE_EPOCH" AREAEDIT_SOURCE_DATE_EPOCH LIMIT_COUNT 1)
 else()
   find_package(Git QUIET)
   if(GIT_FOUND)
