@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // mkareas: writes a sample VIVUDUZ.DAT.
 //
-//   mkareas [--seed S] [--odd] [--count N] FILE
+//   mkareas [--seed S] [--odd] [--count N] [--force] FILE
 //   mkareas -h | --help | --version
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "areaedit/version.h"
@@ -17,16 +21,17 @@ namespace {
 constexpr int kUsageStatus = 2;
 
 constexpr char kUsage[] =
-    "usage: mkareas [--seed S] [--odd] [--count N] FILE\n"
+    "usage: mkareas [--seed S] [--odd] [--count N] [--force] FILE\n"
     "       mkareas -h | --help | --version\n"
     "  writes FILE as a VIVUDUZ.DAT of N areas (default 40, at most 32767) with\n"
     "  made-up descriptions, DOS paths, flags and levels; the same seed S (default 1)\n"
     "  gives the same file. --odd adds records met in files written elsewhere: a\n"
     "  description length above 40, a flag byte of 2, a negative level, a tail that\n"
-    "  is not zero, and a trailing partial record.\n";
+    "  is not zero, and a trailing partial record. An existing FILE is replaced only\n"
+    "  with --force.\n";
 
-int Usage(const char* why) {
-  std::fprintf(stderr, "mkareas: %s\n%s", why, kUsage);
+int Usage(const std::string& why) {
+  std::fprintf(stderr, "mkareas: %s\n%s", why.c_str(), kUsage);
   return kUsageStatus;
 }
 
@@ -45,6 +50,7 @@ bool ParseNumber(std::string_view text, T low, T high, T& value) {
 int main(int argc, char** argv) {
   tools::SampleBoardOptions options;
   const char* file = nullptr;
+  bool force = false;
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg = argv[k];
     // As the other two programs: help and version on standard output, nothing written.
@@ -58,15 +64,21 @@ int main(int argc, char** argv) {
     }
     if (arg == "--odd") {
       options.odd = true;
+    } else if (arg == "--force") {
+      force = true;
     } else if (arg == "--seed" || arg == "--count") {
-      if (k + 1 >= argc) return Usage("a number must follow --seed and --count");
+      if (k + 1 >= argc) return Usage(std::string(arg) + " needs a number after it");
       const std::string_view value = argv[++k];
-      const bool ok = arg == "--seed"
-                          ? ParseNumber<std::uint32_t>(value, 0, UINT32_MAX, options.seed)
-                          : ParseNumber<int>(value, 0, 32767, options.count);
-      if (!ok) return Usage("the seed is 0 ... 4294967295 and the count 0 ... 32767");
+      if (arg == "--seed" && !ParseNumber<std::uint32_t>(value, 0, UINT32_MAX, options.seed)) {
+        return Usage("the seed is a whole number from 0 to 4294967295, not '" + std::string(value) +
+                     "'");
+      }
+      if (arg == "--count" && !ParseNumber<int>(value, 0, 32767, options.count)) {
+        return Usage("the count is a whole number from 0 to 32767, not '" + std::string(value) +
+                     "'");
+      }
     } else if (arg.starts_with("-") && arg != "-") {
-      return Usage("unknown option");
+      return Usage("unknown option '" + std::string(arg) + "'");
     } else if (file != nullptr) {
       return Usage("only one FILE");
     } else {
@@ -76,14 +88,31 @@ int main(int argc, char** argv) {
   if (file == nullptr) return Usage("FILE is missing");
 
   const std::vector<std::uint8_t> bytes = tools::MakeSampleBoard(options);
-  std::FILE* out = std::fopen(file, "wb");
-  if (out == nullptr) {
+  // A board's real VIVUDUZ.DAT is never replaced by a sample without --force: the file is made
+  // only when no entry of that name exists (a link to one included).
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (force ? O_TRUNC : O_EXCL);
+  const int out = open(file, flags, 0666);
+  if (out < 0 && errno == EEXIST) {
+    std::fprintf(stderr, "mkareas: %s already exists; --force replaces it\n", file);
+    return 1;
+  }
+  if (out < 0) {
     std::fprintf(stderr, "mkareas: %s: %s\n", file, std::strerror(errno));
     return 1;
   }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  if (std::fclose(out) != 0 || !written) {
-    std::fprintf(stderr, "mkareas: %s: %s\n", file, std::strerror(errno));
+  std::size_t done = 0;
+  int write_error = 0;
+  while (done < bytes.size() && write_error == 0) {
+    const ssize_t wrote = write(out, bytes.data() + done, bytes.size() - done);
+    if (wrote > 0) {
+      done += static_cast<std::size_t>(wrote);
+    } else if (wrote == 0 || errno != EINTR) {
+      write_error = wrote == 0 ? EIO : errno;
+    }
+  }
+  if (close(out) != 0 || write_error != 0) {
+    std::fprintf(stderr, "mkareas: %s: %s\n", file,
+                 std::strerror(write_error ? write_error : errno));
     return 1;
   }
   return 0;
