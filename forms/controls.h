@@ -292,7 +292,11 @@ class TextBox : public Control {
  public:
   TextBox(ControlContext& context, const ControlLayout& layout, Color window_fore);
   const std::string& Text() const { return text_; }  // code-page bytes
+  // Replaces the text; the caret goes to its start and nothing is selected.
   void SetText(std::string text);
+  // Adds text at the end, the caret and the selection left where they are: a program that
+  // completes what the operator typed does not move the place where the next key lands.
+  void Append(std::string_view text);
   // Inserts pasted text at the caret as if typed: a Tab and a line break between two lines
   // become one blank each, line breaks at the end and other control characters nothing, and
   // characters the code page cannot hold are left out with one beep for the whole paste.

@@ -17,6 +17,10 @@ void TextBox::SetText(std::string text) {
   all_selected_ = false;
 }
 
+void TextBox::Append(std::string_view text) {
+  text_ += text;
+}
+
 void TextBox::Paste(std::u32string_view text) {
   // The box holds one line: the line breaks at the end of the paste go, the others part the
   // lines by one blank, a carriage return and line feed together being one break.

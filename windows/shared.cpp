@@ -40,10 +40,11 @@ forms::Window& Editor(ProgramState& state) {
   return state.desktop.Form(kMainForm);
 }
 
-// A path box's text ends in a backslash before it is stored; an empty text becomes "\".
+// A path box's text ends in a backslash before it is stored; an empty text becomes "\". The
+// backslash is added at the end of the box, so the caret stays where the operator left it.
 std::string WithClosingBackslash(forms::TextBox& box) {
   std::string text = areafile::WithClosingBackslash(box.Text());
-  if (text != box.Text()) box.SetText(text);
+  if (text.size() > box.Text().size()) box.Append(std::string_view(text).substr(box.Text().size()));
   return text;
 }
 

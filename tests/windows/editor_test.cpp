@@ -170,6 +170,28 @@ TEST_F(Editor, PathsGetAClosingBackslashAndEveryTextIsCutToItsCapacity) {
   EXPECT_EQ(EditorBox(kFilePath), sixty.substr(0, 49));
 }
 
+// The backslash Save adds goes after the text, so the next key lands where the caret was:
+// at the end of what was typed, or in its middle after Left.
+TEST_F(Editor, TheBackslashThatSaveAddsLeavesTheCaretWhereItWas) {
+  const struct {
+    std::vector<const char*> before_save;
+    std::string shown;  // after Save and typing Z
+  } cases[] = {
+      {{}, "D:\\ABZ\\"},
+      {{"Left", "Left"}, "D:\\ZAB\\"},
+  };
+  WriteBoard(NumberedAreas(1));
+  auto& p = EditArea(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Retype(kFilePath, "D:\\AB");
+    for (const char* key : c.before_save)
+      p.Key(key);
+    p.Key("A-s").Type("Z");
+    EXPECT_EQ(EditorBox(kFilePath), c.shown);
+  }
+}
+
 TEST_F(Editor, SaveWritesAtTheCurrentAreaWhateverTheAreaNumberBoxSays) {
   const std::vector<Area> areas = NumberedAreas(3);
   WriteBoard(areas);
