@@ -375,7 +375,11 @@ void Decoder::Ground(std::uint8_t byte) {
     return;
   }
   if (!utf8_) {
-    if (table_[byte] != 0) Character(table_[byte]);
+    // A byte the locale's character set does not define (any byte above 127 in the C locale)
+    // is still a key the operator pressed: it comes as U+FFFD, which no code page holds, so
+    // a text box refuses it audibly instead of dropping it without a word.
+    const char32_t ch = byte != 0 && table_[byte] == 0 ? U'\uFFFD' : table_[byte];
+    if (ch != 0) Character(ch);
     alt_ = false;
     return;
   }

@@ -62,7 +62,8 @@ class Decoder {
  public:
   // Characters in UTF-8.
   Decoder();
-  // Characters of a single-byte set: `table[byte]` is the Unicode character, 0 for none.
+  // Characters of a single-byte set: `table[byte]` is the Unicode character, 0 for none (such
+  // a byte is typed as U+FFFD).
   explicit Decoder(const std::array<char32_t, 256>& table);
 
   // The terminal's own key strings, matched before the sequences the decoder knows, as the

@@ -273,7 +273,8 @@ TEST(KeyDecoderStream, SingleByteCharacterSetThroughItsTable) {
   std::string out;
   while (decoder.HasEvents())
     out += Describe(decoder.Take()) + ' ';
-  EXPECT_EQ(out, "U+233 Alt+U+233 Down ");
+  // The undefined byte is a character no code page holds, refused where it is typed.
+  EXPECT_EQ(out, "U+233 U+65533 Alt+U+233 Down ");
 }
 
 TEST(KeyDecoderStream, EveryExtraSequenceIsAKey) {

@@ -229,4 +229,41 @@ TEST(EightBitLocale, Latin1ShowsWhatItHoldsAndTypingMapsBack) {
   EXPECT_EQ(DescriptionOf(directory.Read("VIVUDUZ.DAT"), 2), "Caf\x82 X");
 }
 
+// In the C locale a byte above 127 is no character of the locale: typed, it is refused with a
+// beep as a character the code page lacks is, never dropped without a word.
+TEST(EightBitLocale, InTheCLocaleAByteAbove127IsRefusedWithABeep) {
+  pty::TempDir directory;
+  const std::vector<std::uint8_t> board =
+      tools::MakeSampleBoard({.seed = 8, .count = 4, .odd = false});
+  directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
+  pty::Options options;
+  options.program = pty::BinaryPath("areaedit");
+  options.directory = directory.Path();
+  options.env = {{"LANG", "C"}, {"LC_ALL", "C"}};
+  options.latin1 = true;
+  pty::Session s(options);
+  ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+  s.Key(Named::kEnter);
+  ASSERT_TRUE(s.WaitFor(" 2. ")) << s.Text();
+  s.Key(Named::kDown).Key(Named::kDown);
+  s.Alt('e');
+  ASSERT_TRUE(s.WaitFor("Area Number:  2")) << s.Text();
+
+  s.Key(Named::kTab).Send("Ab");
+  ASSERT_TRUE(s.WaitFor("Ab ")) << s.Text();
+  const auto beeps = std::count(s.Output().begin(), s.Output().end(), '\a');
+  s.Send("\xE9");
+  ASSERT_TRUE(s.WaitUntil([&] {
+    return std::count(s.Output().begin(), s.Output().end(), '\a') > beeps;
+  })) << s.Text();
+  s.Send("c");
+  ASSERT_TRUE(s.WaitFor("Abc ")) << s.Text();
+  s.Alt('s');
+  s.Alt('x');
+  ASSERT_TRUE(s.WaitFor(" 2. Abc")) << s.Text();
+  s.Alt('x');
+  ASSERT_EQ(s.WaitExit(), (pty::ExitStatus{false, 0})) << s.Text();
+  EXPECT_EQ(DescriptionOf(directory.Read("VIVUDUZ.DAT"), 2), "Abc");
+}
+
 }  // namespace
