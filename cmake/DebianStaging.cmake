@@ -13,6 +13,7 @@ foreach(page IN LISTS pages)
   execute_process(COMMAND ${GZIP_EXECUTABLE} -9nf "${page}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 file(COPY_FILE "${staged}/share/doc/areaedit/LICENSE" "${staged}/share/doc/areaedit/copyright")
+# The installed CHANGELOG is the package's changelog.gz, by Debian's name for it.
 set(changelog "${staged}/share/doc/areaedit/changelog")
-file(COPY_FILE "${CPACK_AREAEDIT_CHANGELOG}" "${changelog}")
+file(RENAME "${staged}/share/doc/areaedit/CHANGELOG" "${changelog}")
 execute_process(COMMAND ${GZIP_EXECUTABLE} -9nf "${changelog}" COMMAND_ERROR_IS_FATAL ANY)

@@ -32,8 +32,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianStaging.cmake
                              ${PROJECT_SOURCE_DIR}/cmake/SourceStaging.cmake)
-# The release history, in the changelog format a native Debian package carries.
-set(CPACK_AREAEDIT_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG)
 set(CPACK_GENERATOR DEB)
 # `cpack --config CPackSourceConfig.cmake`: the sources as a tarball, without the build trees,
 # the demo board or the repository itself.
