@@ -13,6 +13,7 @@
 #include "areafile/file_location.h"
 #include "areafile/record_mapping.h"
 #include "areafile/replace_area_file.h"
+#include "areafile/side_file.h"
 #include "areafile/sort_key.h"
 #include "signals/signals.h"
 
@@ -142,6 +143,10 @@ void CompleteLeftExchange(FileServices& services, const std::string& path, int f
   const int rc = Continuing([&] { return services.LookUp(redo_path.c_str(), redo); });
   if (rc == ENOENT) return;
   Check(rc);
+  // One that this program cannot have made is reported before any wait for the records.
+  FileInfo board;
+  Check(Continuing([&] { return services.Stat(fd, board); }));
+  CheckSideFile(redo_path, redo, BaseName(path), board);
   // A reader lets go of its shared hold first: two readers each waiting to make theirs
   // exclusive would wait for ever.
   if (access == BoardAccess::kReader) board_lock::EndMove(fd);
