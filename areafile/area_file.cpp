@@ -13,6 +13,7 @@
 #include "areafile/file_location.h"
 #include "areafile/record_mapping.h"
 #include "areafile/replace_area_file.h"
+#include "areafile/side_file.h"
 #include "areafile/sort_key.h"
 #include "signals/signals.h"
 
@@ -73,7 +74,6 @@ AreaFile::AreaFile(FileServices& services, std::string path, int fd, const FileI
     : services_(services),
       path_(std::move(path)),
       fd_(fd),
-      identity_(info),
       info_(info),
       area_count_(static_cast<std::int16_t>(info.size / static_cast<off_t>(kRecordSize))),
       trailing_bytes_(static_cast<std::size_t>(info.size % static_cast<off_t>(kRecordSize))),
@@ -143,6 +143,10 @@ void CompleteLeftExchange(FileServices& services, const std::string& path, int f
   const int rc = Continuing([&] { return services.LookUp(redo_path.c_str(), redo); });
   if (rc == ENOENT) return;
   Check(rc);
+  // One that this program cannot have made is reported before any wait for the records.
+  FileInfo board;
+  Check(Continuing([&] { return services.Stat(fd, board); }));
+  CheckSideFile(redo_path, redo, BaseName(path), board);
   // A reader lets go of its shared hold first: two readers each waiting to make theirs
   // exclusive would wait for ever.
   if (access == BoardAccess::kReader) board_lock::EndMove(fd);
@@ -209,6 +213,8 @@ std::unique_ptr<AreaFile> AreaFile::OpenPath(FileServices& services, const std::
     }
     std::unique_ptr<AreaFile> file(new AreaFile(services, path, fd, info, read_only));
     if (access == BoardAccess::kWriter) {
+      // After the left exchange is made whole: its writes are no other program's.
+      file->TakeIdentity();
       board_lock::PublishAreaCount(fd, file->area_count_);
     } else if (const auto writers = board_lock::PublishedAreaCount(fd)) {
       // Records past the writer's areas (a Remove's old last record) are no areas.
@@ -224,13 +230,34 @@ bool AreaFile::ChangedOutside() {
   const int rc = Continuing([&] { return services_.LookUp(path_.c_str(), named); });
   if (rc == ENOENT) return true;
   Check(rc);
-  return !SameFile(named, identity_) || named.size != identity_.size ||
-         named.changed.tv_sec != identity_.changed.tv_sec ||
-         named.changed.tv_nsec != identity_.changed.tv_nsec;
+  if (!SameFile(named, info_)) return true;
+  FileInfo now;
+  Check(Continuing([&] { return services_.Stat(fd_, now); }));
+  return now.size != expected_size_ || PrintOfFile(services_, fd_, now.size) != print_;
 }
 
-void AreaFile::KeepIdentity() {
-  Check(Continuing([&] { return services_.Stat(fd_, identity_); }));
+void AreaFile::TakeIdentity() {
+  FileInfo now;
+  Check(Continuing([&] { return services_.Stat(fd_, now); }));
+  expected_size_ = now.size;
+  print_ = PrintOfFile(services_, fd_, now.size);
+}
+
+void AreaFile::GrowPrintTo(off_t end) {
+  const auto record = static_cast<off_t>(kRecordSize);
+  while (expected_size_ < end) {
+    const off_t slot = expected_size_ / record * record;
+    const long n = static_cast<long>(slot / record) + 1;
+    const auto held = static_cast<std::size_t>(expected_size_ - slot);
+    overwritten_ = FileAreaRecord{};
+    if (held > 0) {
+      ReadFully(services_, fd_, overwritten_.bytes.data(), held, slot);
+      print_.Remove(n, overwritten_.bytes.data(), held);
+    }
+    const auto grown = static_cast<std::size_t>(std::min(record, end - slot));
+    print_.Add(n, overwritten_.bytes.data(), grown);
+    expected_size_ = slot + static_cast<off_t>(grown);
+  }
 }
 
 void AreaFile::ReadRecord(std::int16_t n, FileAreaRecord& record) {
@@ -238,10 +265,24 @@ void AreaFile::ReadRecord(std::int16_t n, FileAreaRecord& record) {
   ReadFully(services_, fd_, record.bytes.data(), kRecordSize, RecordOffset(n));
 }
 
-void AreaFile::WriteRecord(std::int16_t n, const FileAreaRecord& record) {
+void AreaFile::WriteRecord(std::int16_t n, const FileAreaRecord& record,
+                           const FileAreaRecord* before) {
   if (n < 1) throw Failure(FailureCode::kBadRecordNumber);
   if (read_only_) throw Failure(FailureCode::kPermissionDenied);
-  WriteFully(services_, fd_, record.bytes.data(), kRecordSize, RecordOffset(n));
+  const off_t at = RecordOffset(n);
+  GrowPrintTo(at);
+  const auto held =
+      static_cast<std::size_t>(std::min(expected_size_ - at, static_cast<off_t>(kRecordSize)));
+  if (held > 0) {
+    if (before == nullptr) {
+      ReadFully(services_, fd_, overwritten_.bytes.data(), held, at);
+      before = &overwritten_;
+    }
+    print_.Remove(n, before->bytes.data(), held);
+  }
+  WriteFully(services_, fd_, record.bytes.data(), kRecordSize, at);
+  print_.Add(n, record.bytes.data(), kRecordSize);
+  expected_size_ = std::max(expected_size_, at + static_cast<off_t>(kRecordSize));
 }
 
 void AreaFile::Flush() {
@@ -268,7 +309,6 @@ void AreaFile::WriteArea(std::int16_t n, const FileAreaRecord& record) {
   const board_lock::MovingRecords moving(fd_);
   WriteRecord(n, record);
   Flush();
-  KeepIdentity();
 }
 
 void AreaFile::Exchange(ExchangeRedo& redo, const FileAreaRecord& a_record,
@@ -276,8 +316,8 @@ void AreaFile::Exchange(ExchangeRedo& redo, const FileAreaRecord& a_record,
   if (exchange_observer_) exchange_observer_(a, b);
   if (read_only_) throw Failure(FailureCode::kPermissionDenied);
   redo.Record(a, b, a_record, b_record);
-  WriteRecord(a, b_record);
-  WriteRecord(b, a_record);
+  WriteRecord(a, b_record, &a_record);
+  WriteRecord(b, a_record, &b_record);
 }
 
 void AreaFile::SwapAreas(std::int16_t a, std::int16_t b) {
@@ -293,7 +333,6 @@ void AreaFile::SwapAreas(std::int16_t a, std::int16_t b) {
   Exchange(redo, source_record_, destination_record_, a, b);
   Flush();
   redo.Finish();
-  KeepIdentity();
 }
 
 bool AreaFile::InsertAreaSlot(std::int16_t current_area) {
@@ -303,13 +342,17 @@ bool AreaFile::InsertAreaSlot(std::int16_t current_area) {
   }
   const signals::Hold hold;
   const board_lock::MovingRecords moving(fd_);
-  // From the top down, so that every area exists somewhere at every moment.
+  // From the top down, so that every area exists somewhere at every moment. The record moved
+  // up is what the next write overwrites: the two buffers change roles after each step.
+  FileAreaRecord* shifted = &copy_record_;
+  FileAreaRecord* overwritten = nullptr;
   for (int n = area_count_; n >= current_area; --n) {
-    ReadRecord(static_cast<std::int16_t>(n), copy_record_);
-    WriteRecord(static_cast<std::int16_t>(n + 1), copy_record_);
+    ReadRecord(static_cast<std::int16_t>(n), *shifted);
+    WriteRecord(static_cast<std::int16_t>(n + 1), *shifted, overwritten);
+    overwritten = shifted;
+    shifted = shifted == &copy_record_ ? &destination_record_ : &copy_record_;
   }
   Flush();
-  KeepIdentity();
   ++area_count_;
   board_lock::PublishAreaCount(fd_, area_count_);
   return true;
@@ -322,12 +365,16 @@ void AreaFile::RemoveArea(std::int16_t current_area) {
   }
   const signals::Hold hold;
   const board_lock::MovingRecords moving(fd_);
+  // The record moved down is what the next write overwrites, as in InsertAreaSlot.
+  FileAreaRecord* shifted = &source_record_;
+  FileAreaRecord* overwritten = nullptr;
   for (int n = current_area; n < area_count_; ++n) {
-    ReadRecord(static_cast<std::int16_t>(n + 1), source_record_);
-    WriteRecord(static_cast<std::int16_t>(n), source_record_);
+    ReadRecord(static_cast<std::int16_t>(n + 1), *shifted);
+    WriteRecord(static_cast<std::int16_t>(n), *shifted, overwritten);
+    overwritten = shifted;
+    shifted = shifted == &source_record_ ? &destination_record_ : &source_record_;
   }
   Flush();
-  KeepIdentity();
   --area_count_;
   board_lock::PublishAreaCount(fd_, area_count_);
 }
@@ -385,7 +432,6 @@ void AreaFile::SortAreas() {
   if (written) {
     Flush();
     redo.Finish();
-    KeepIdentity();
   }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "areafile/board_lock.h"
+#include "areafile/file_print.h"
 #include "areafile/file_services.h"
 #include "areafile/record.h"
 #include "areafile/record_mapping.h"
@@ -70,8 +71,9 @@ class AreaFile {
   bool ReadOnly() const { return read_only_; }
   void SetExchangeObserver(ExchangeObserver observer) { exchange_observer_ = std::move(observer); }
   // Whether another program (one that takes no lock) changed or replaced the file since it was
-  // opened or last written here: the name no longer names the same file, or its size or change
-  // time is no longer what the last own write left.
+  // opened: the name no longer names the same file, or the file's length or bytes are not what
+  // the opening and this program's own writes since left, whenever the other program wrote.
+  // Times, mode, owner and links are no change. A writer's question; a reader never asks it.
   bool ChangedOutside();
 
   // Record n (n >= 1); any part past the end of the file reads as zero bytes.
@@ -126,12 +128,18 @@ class AreaFile {
   AreaFile(FileServices& services, std::string path, int fd, const FileInfo& info, bool read_only);
   static std::unique_ptr<AreaFile> OpenPath(FileServices& services, const std::string& path,
                                             BoardAccess access, const WaitNotice& notice);
-  // Keeps what the file is after an own write, for ChangedOutside.
-  void KeepIdentity();
+  // Takes the length and print of the file as it is now, for ChangedOutside.
+  void TakeIdentity();
 
   // The moves of records inside the operations above, without their flush.
   void ReadRecord(std::int16_t n, FileAreaRecord& record);
-  void WriteRecord(std::int16_t n, const FileAreaRecord& record);
+  // Writes record n and keeps the print current: `before` is what record n held, where the
+  // caller has just read it; without it the old bytes are read first.
+  void WriteRecord(std::int16_t n, const FileAreaRecord& record,
+                   const FileAreaRecord* before = nullptr);
+  // The print of a file that grows to `end` with zero bytes, as a write past its end leaves
+  // the bytes between.
+  void GrowPrintTo(off_t end);
   // Tells the exchange observer (a, b), then writes b_record at a and a_record at b. Before the
   // two writes, both records and their numbers go to the redo record beside the file, which
   // the operation removes at its end and the next opening completes if the process died
@@ -144,8 +152,10 @@ class AreaFile {
   FileServices& services_;
   std::string path_;
   int fd_;
-  FileInfo identity_;  // what the file was after it was opened or last written here
-  FileInfo info_;      // what the file was when it was opened: its mode, owner and group
+  FileInfo info_;  // what the file was when it was opened: which file, its mode, owner and group
+  // The length and print that the file has after the opening and the own writes since.
+  off_t expected_size_ = 0;
+  FilePrint print_;
   std::int16_t area_count_;
   std::size_t trailing_bytes_;
   bool read_only_;
@@ -156,6 +166,7 @@ class AreaFile {
   FileAreaRecord destination_record_;
   FileAreaRecord sort_a_;
   FileAreaRecord sort_b_;
+  FileAreaRecord overwritten_;  // the old bytes of a record about to be written, for the print
 };
 
 }  // namespace areafile

@@ -10,6 +10,7 @@
 
 #include "areafile/failure.h"
 #include "areafile/file_calls.h"
+#include "areafile/side_file.h"
 #include "signals/signals.h"
 
 namespace areafile {
@@ -93,19 +94,20 @@ bool EachByteOfEither(const FileAreaRecord& found, const FileAreaRecord& one,
   return true;
 }
 
-// Reads the side file; false when there is none that can be ours (a link or a directory of
-// that name is left for the exclusive create of the next exchange to report).
-bool ReadRedo(FileServices& services, const std::string& path, RedoBytes& bytes, bool& whole) {
+// Reads the side file of the board described by `board`; false when there is none. One that
+// this program cannot have made (SideFile) is a failure; one of another size is torn (`whole`
+// false), as a process that died while writing it leaves it.
+bool ReadRedo(FileServices& services, const std::string& path, const std::string& board_name,
+              const FileInfo& board, RedoBytes& bytes, bool& whole) {
   int fd = -1;
-  const int rc = OpenContinuing(services, path.c_str(), O_RDONLY | O_NOFOLLOW, 0, fd);
-  if (rc == ENOENT || rc == ELOOP) return false;
+  const int rc = OpenSideFile(services, path, O_RDONLY, board_name, board, fd);
+  if (rc == ENOENT) return false;
   Check(rc);
   FileInfo info;
   const int stat_rc = Continuing([&] { return services.Stat(fd, info); });
-  if (stat_rc != 0 || !info.regular) {
+  if (stat_rc != 0) {
     CloseFile(services, fd);
     Check(stat_rc);
-    return false;
   }
   whole = info.size == static_cast<off_t>(kRedoSize);
   try {
@@ -132,9 +134,12 @@ std::string RedoPathFor(const std::string& area_path) {
 PendingRedo CompletePendingExchange(FileServices& services, const std::string& area_path, int fd,
                                     bool writable, off_t size) {
   const std::string path = RedoPathFor(area_path);
+  FileInfo board;
+  Check(Continuing([&] { return services.Stat(fd, board); }));
   RedoBytes bytes{};
   bool whole = false;
-  if (!ReadRedo(services, path, bytes, whole)) return PendingRedo::kNone;
+  const std::string board_name = area_path.substr(area_path.find_last_of('/') + 1);
+  if (!ReadRedo(services, path, board_name, board, bytes, whole)) return PendingRedo::kNone;
 
   const signals::Hold hold;
   const off_t records = size / static_cast<off_t>(kRecordSize);
@@ -184,8 +189,8 @@ void ExchangeRedo::Create() {
   // Exclusive: a side file already there belongs to another program's exchange under way, or
   // is something else of that name; neither is written over. For reading too, as a mapping
   // needs.
-  const int rc =
-      OpenContinuing(services_, path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode_, fd_);
+  const int rc = OpenContinuing(services_, path_.c_str(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK, mode_, fd_);
   // The report names the side file: the trouble is not the area file's.
   if (rc != 0) throw Failure::FromErrno(rc).ConcerningFile(path_);
 }

@@ -45,7 +45,9 @@ enum class PendingRedo {
 // while writing it, before the exchange touched the area file) or whose two records are not
 // what the file holds at their numbers (a board put back from a copy since) is removed and the
 // file left alone. Throws Failure: Permission denied when the exchange needs completing and
-// the file may not be written (`writable` false), as nothing may read it half exchanged.
+// the file may not be written (`writable` false), as nothing may read it half exchanged; and
+// for a side file of that name that this program cannot have made (side_file.h), which is
+// left alone with the area file.
 PendingRedo CompletePendingExchange(FileServices& services, const std::string& area_path, int fd,
                                     bool writable, off_t size);
 

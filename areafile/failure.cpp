@@ -106,6 +106,10 @@ Failure Failure::FromErrno(int error, CodePosition where) {
   return Failure(code, text != nullptr ? std::string(text) : std::string(), where);
 }
 
+Failure Failure::WithText(std::string text, CodePosition where) {
+  return Failure(FailureCode::kOwnText, std::move(text), where);
+}
+
 Failure::Failure(FailureCode code, std::string text, CodePosition where)
     : code_(code),
       text_(text.empty() ? std::string(kUnprintableError) : std::move(text)),

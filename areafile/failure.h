@@ -47,6 +47,8 @@ class Failure : public std::exception {
   explicit Failure(FailureCode code, CodePosition where = CodePosition::Here());
   // An operating-system error: its nearest code's text, or the system's own text for the error.
   static Failure FromErrno(int error, CodePosition where = CodePosition::Here());
+  // A failure the program words itself (kOwnText).
+  static Failure WithText(std::string text, CodePosition where = CodePosition::Here());
 
   FailureCode Code() const { return code_; }
   // The text the operator sees; never empty (kUnprintableError stands in).

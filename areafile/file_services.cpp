@@ -21,6 +21,8 @@ void Describe(const struct stat& st, FileInfo& info) {
   info.regular = S_ISREG(st.st_mode);
   info.link = S_ISLNK(st.st_mode);
   info.directory = S_ISDIR(st.st_mode);
+  info.type = st.st_mode & S_IFMT;
+  info.links = st.st_nlink;
   info.size = st.st_size;
   info.mode = st.st_mode & 07777;
   info.owner = st.st_uid;

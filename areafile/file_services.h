@@ -21,6 +21,8 @@ struct FileInfo {
   bool regular = false;  // a regular file (not a directory, link or device)
   bool link = false;     // a symbolic link (only a look-up, which does not follow it, sees one)
   bool directory = false;
+  mode_t type = 0;  // the kind of file, as the S_IFMT bits of its mode say it
+  nlink_t links = 0;
   off_t size = 0;
   mode_t mode = 0;  // permission bits
   uid_t owner = 0;

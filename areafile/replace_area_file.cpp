@@ -12,20 +12,26 @@
 #include "areafile/failure.h"
 #include "areafile/file_calls.h"
 #include "areafile/file_location.h"
+#include "areafile/side_file.h"
 #include "signals/signals.h"
 
 namespace areafile {
 namespace {
 
-// Removes a scratch file left by an earlier run, or anything else of that name but a
-// directory: a link itself (never the file it names), a pipe. A directory stays, and the
-// exclusive create after this reports it.
-void RemoveStaleScratch(FileServices& services, const std::string& scratch) {
+// Removes a scratch file left by an earlier run of the board's operators, or anything else of
+// that name but a directory: a link itself (never the file it names), a pipe. A directory
+// stays, and the exclusive create after this reports it; another user's file, that user
+// could not have made for the board (`board`), is left alone and reported.
+void RemoveStaleScratch(FileServices& services, const std::string& scratch,
+                        const std::string& target, const FileInfo* board) {
   FileInfo info;
   int rc = Continuing([&] { return services.LookUp(scratch.c_str(), info); });
   if (rc == ENOENT) return;
   Check(rc);
   if (info.directory) return;
+  if (board != nullptr) {
+    CheckSideFileOwner(scratch, info, target.substr(target.find_last_of('/') + 1), *board);
+  }
   rc = Continuing([&] { return services.Remove(scratch.c_str()); });
   if (rc != ENOENT) Check(rc);
 }
@@ -64,13 +70,14 @@ void WriteScratch(FileServices& services, int fd, const FileInfo* old,
 // Creates the scratch file beside `target`: TEMPTXT.DAT, after removing a stale one, or a name
 // of this process's own that no other file has (the process id and a count; a name that is
 // taken, by a file left when an earlier process of the same id died, is passed over).
-int CreateScratch(FileServices& services, const std::string& target, ScratchName name, mode_t mode,
-                  std::string& scratch_path) {
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+int CreateScratch(FileServices& services, const std::string& target, const FileInfo* old,
+                  ScratchName name, mode_t mode, std::string& scratch_path) {
+  // Made here, exclusively: no file another user planted under the name is ever opened.
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK;
   int fd = -1;
   if (name == ScratchName::kFixed) {
     scratch_path = BesidePath(target, kScratchFileName);
-    RemoveStaleScratch(services, scratch_path);
+    RemoveStaleScratch(services, scratch_path, target, old);
     const int rc = OpenContinuing(services, scratch_path.c_str(), kFlags, mode, fd);
     // The report names the scratch file: the trouble is not the area file's.
     if (rc != 0) throw Failure::FromErrno(rc).ConcerningFile(scratch_path);
@@ -97,7 +104,8 @@ void ReplaceThroughScratch(FileServices& services, const std::string& target, co
                            ScratchName name, const RecordWriter& write_records) {
   const signals::Hold hold;
   std::string scratch_path;
-  int scratch = CreateScratch(services, target, name, old != nullptr ? 0600 : 0666, scratch_path);
+  int scratch =
+      CreateScratch(services, target, old, name, old != nullptr ? 0600 : 0666, scratch_path);
   try {
     WriteScratch(services, scratch, old, write_records);
     const int fd = scratch;
@@ -164,8 +172,8 @@ void ProbeReplacement(FileServices& services, const std::string& path) {
   // An end signal between the two calls would leave the scratch file behind.
   const signals::Hold hold;
   std::string scratch_path;
-  const int fd =
-      CreateScratch(services, target ? *target : path, ScratchName::kUnique, 0600, scratch_path);
+  const int fd = CreateScratch(services, target ? *target : path, target ? &info : nullptr,
+                               ScratchName::kUnique, 0600, scratch_path);
   services.Close(fd);
   services.Remove(scratch_path.c_str());
 }

@@ -149,12 +149,13 @@ TEST_F(ExchangeRedoTest, AnExchangeWithoutItsRedoRecordIsRefusedBeforeItWrites) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBoard(areas);
-    c.setup();
     CreateRefused refusing;
     ForwardingServices plain;
     FileServices& services = c.refuse ? static_cast<FileServices&>(refusing) : plain;
     auto file = AreaFile::OpenAreaFile(services);
     ASSERT_NE(file, nullptr);
+    // Made after the opening, which would have refused it (side_file_test.cpp).
+    c.setup();
     try {
       file->SwapAreas(2, 5);
       ADD_FAILURE() << "swapped";

@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+// What the writer counts as a change by a program that takes no lock: other bytes, another
+// length or another file under the name, whenever it was made, even in the moment between an
+// own write and its flush; never the file's times, mode, owner or links, and never the
+// program's own writes or its completion of an exchange left by a killed process.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "areafile/area_file.h"
+#include "areafile/exchange_redo.h"
+#include "support.h"
+
+namespace areafile::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+using OutsideChangeTest = InTempDir;
+
+// Writes `bytes` at `offset` of VIVUDUZ.DAT in place, as a program that knows no lock does.
+void WriteInPlace(const std::vector<std::uint8_t>& bytes, long offset) {
+  std::FILE* file = std::fopen(kAreaFileName, "r+b");
+  ASSERT_NE(file, nullptr);
+  std::fseek(file, offset, SEEK_SET);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
+
+TEST_F(OutsideChangeTest, OnlyOtherBytesAnotherLengthOrAnotherFileAreAChange) {
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    bool changed;
+  } cases[] = {
+      {"nothing", [] {}, false},
+      {"the times touched", [] { fs::last_write_time(kAreaFileName, fs::file_time_type{}); },
+       false},
+      {"the mode changed", [] { ::chmod(kAreaFileName, 0600); }, false},
+      {"the owner given again",
+       [] { EXPECT_EQ(::chown(kAreaFileName, ::getuid(), ::getgid()), 0); }, false},
+      {"a second link made", [] { fs::create_hard_link(kAreaFileName, "BACKUP.DAT"); }, false},
+      {"the same bytes written again", [] { WriteInPlace(Bytes({Area("Area 2", 2)}), 256); },
+       false},
+      {"one byte of an area", [] { WriteInPlace({'x'}, 300); }, true},
+      {"one byte of the partial record", [] { WriteInPlace({'x'}, 4 * 256 + 1); }, true},
+      {"an area appended", [] { WriteInPlace(Bytes({Area("Added", 9)}), 4 * 256 + 4); }, true},
+      {"cut short", [] { fs::resize_file(kAreaFileName, 3 * 256); }, true},
+      {"another file renamed into its place",
+       [] {
+         WriteBoard(NumberedAreas(4), "tail", "NEW.DAT");
+         fs::rename("NEW.DAT", kAreaFileName);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBoard(NumberedAreas(4), "tail");
+    fs::remove("BACKUP.DAT");
+    auto file = AreaFile::OpenAreaFile();
+    ASSERT_NE(file, nullptr);
+    c.change();
+    EXPECT_EQ(file->ChangedOutside(), c.changed);
+  }
+}
+
+// The program's own writes keep the length and print current, however they move records:
+// within the areas, past the end of the file, over a partial record and over a gap.
+TEST_F(OutsideChangeTest, OwnWritesOfEveryKindAreNoChange) {
+  const struct {
+    const char* name;
+    std::string trailing;
+    std::function<void(AreaFile&)> run;
+  } cases[] = {
+      {"a write", "", [](AreaFile& f) { f.WriteArea(2, Area("Written", 9)); }},
+      {"a write past the end", "", [](AreaFile& f) { f.WriteArea(5, Area("Added", 9)); }},
+      {"a write over the partial record", "tail",
+       [](AreaFile& f) { f.WriteArea(5, Area("Added", 9)); }},
+      {"a write that leaves a gap", "tail", [](AreaFile& f) { f.WriteArea(7, Area("Far", 9)); }},
+      {"a swap", "", [](AreaFile& f) { f.SwapAreas(1, 4); }},
+      {"slots and removes", "tail",
+       [](AreaFile& f) {
+         ASSERT_TRUE(f.InsertAreaSlot(1));
+         ASSERT_TRUE(f.InsertAreaSlot(6));
+         ASSERT_TRUE(f.InsertAreaSlot(7));  // past the end of the file: a gap after it
+         f.RemoveArea(2);
+         f.RemoveArea(1);
+       }},
+      {"a sort", "tail",
+       [](AreaFile& f) {
+         f.WriteArea(1, Area("Zeta", 1));
+         f.SortAreas();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBoard(NumberedAreas(4), c.trailing);
+    auto file = AreaFile::OpenAreaFile();
+    ASSERT_NE(file, nullptr);
+    c.run(*file);
+    EXPECT_FALSE(file->ChangedOutside());
+    // And a change right after them still is one.
+    WriteInPlace({'x'}, 10);
+    EXPECT_TRUE(file->ChangedOutside());
+  }
+}
+
+// A program that writes right after each of the editor's writes, before the editor's flush
+// and before anything the editor could look at afterwards: its change is noticed.
+class WritingAfterEachWrite : public ForwardingServices {
+ public:
+  explicit WritingAfterEachWrite(std::function<void()> outside) : outside_(std::move(outside)) {}
+  int WriteAt(int fd, const void* buffer, std::size_t count, off_t offset,
+              std::size_t& done) override {
+    const int rc = ForwardingServices::WriteAt(fd, buffer, count, offset, done);
+    if (armed_) outside_();
+    return rc;
+  }
+  bool armed_ = false;
+
+ private:
+  std::function<void()> outside_;
+};
+
+TEST_F(OutsideChangeTest, AChangeMadeWhileTheProgramWritesIsNoticed) {
+  const struct {
+    const char* name;
+    std::function<void()> outside;
+  } watchers[] = {
+      {"appends an area", [] { WriteInPlace(Bytes({Area("Appended", 9)}), 8 * 256); }},
+      {"writes a byte of another area", [] { WriteInPlace({'x'}, 7 * 256 + 3); }},
+  };
+  for (const auto& w : watchers) {
+    for (const auto& run : std::vector<std::function<void(AreaFile&)>>{
+             [](AreaFile& f) { f.WriteArea(1, Area("Saved", 9)); },
+             [](AreaFile& f) { f.SwapAreas(1, 2); },
+             [](AreaFile& f) { f.SortAreas(); },
+         }) {
+      SCOPED_TRACE(w.name);
+      WriteBoard(Areas({"h", "g", "f", "e", "d", "c", "b", "a"}));
+      WritingAfterEachWrite services(w.outside);
+      auto file = AreaFile::OpenAreaFile(services);
+      ASSERT_NE(file, nullptr);
+      services.armed_ = true;
+      run(*file);
+      services.armed_ = false;
+      EXPECT_TRUE(file->ChangedOutside());
+    }
+  }
+}
+
+// A process killed inside an exchange leaves its redo record; the next opening completes the
+// exchange, and those writes are the program's own.
+TEST_F(OutsideChangeTest, CompletingAnExchangeAtTheOpeningIsNoChange) {
+  WriteBoard(Areas({"f", "e", "d", "c", "b", "a"}));
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // The redo record is the exchange's first write; the kill comes before its second record.
+    TriggerServices services(
+        3, [] { ::raise(SIGKILL); }, true);
+    AreaFile::OpenAreaFile(services)->SortAreas();
+    _exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(Exists(RedoPathFor(kAreaFileName).c_str()));
+  const std::vector<std::uint8_t> left = FileBytes();
+  auto file = AreaFile::OpenAreaFile();
+  ASSERT_NE(file, nullptr);
+  ASSERT_NE(FileBytes(), left) << "the opening completed no exchange";
+  EXPECT_FALSE(file->ChangedOutside());
+}
+
+}  // namespace
+}  // namespace areafile::testing
