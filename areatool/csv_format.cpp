@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "areatool/byte_cursor.h"
 #include "areatool/message_text.h"
 #include "codepage/ascii.h"
 
@@ -45,12 +44,14 @@ std::string NotCommaSeparated(std::string_view first_line) {
 }
 
 // A comma, a line end or a quote, which end a field that does not start with a quote.
-constexpr std::array<char, 4> kBareFieldEnds = {',', '\n', '\r', '"'};
+bool EndsBareField(char c) {
+  return c == ',' || c == '\n' || c == '\r' || c == '"';
+}
 
-// Reads RFC 4180 CSV in one pass: a field is bare text up to the next comma or line end, or
-// text in double quotes in which a doubled quote stands for one and commas and line breaks are
-// text. A line ends in LF, CR LF or a CR alone; an empty line is no row. The first fault of the
-// text ends the reading, told at its line and column.
+// Reads RFC 4180 CSV in one pass, a byte at a time: a field is bare text up to the next comma or
+// line end, or text in double quotes in which a doubled quote stands for one and commas and line
+// breaks are text. A line ends in LF, CR LF or a CR alone; an empty line is no row. The first fault
+// of the text ends the reading, told at its line and column.
 class CsvReader {
  public:
   CsvReader(std::string_view text, const RowSink& sink, std::vector<Problem>& problems)
@@ -106,7 +107,9 @@ class CsvReader {
       if (!Quoted(start, value, made)) return false;
       end = pos_;
     } else {
-      end = field_ends_.Next(start);
+      end = start;
+      while (end < text_.size() && !EndsBareField(text_[end]))
+        ++end;
       value = std::string_view(text_.data() + start, end - start);
     }
     if (end >= text_.size()) {
@@ -164,13 +167,11 @@ class CsvReader {
     }
   }
 
-  // The first quote at or after `pos`, or the text's size: past the commas and line ends inside
-  // the quotes, which few texts hold.
-  std::size_t NextQuote(std::size_t pos) {
-    std::size_t found = field_ends_.Next(pos);
-    while (found < text_.size() && text_[found] != '"')
-      found = field_ends_.Next(found + 1);
-    return found;
+  // The first quote at or after `pos`, or the text's size.
+  std::size_t NextQuote(std::size_t pos) const {
+    while (pos < text_.size() && text_[pos] != '"')
+      ++pos;
+    return pos;
   }
 
   // A value made in quoted_ is kept in the field's own string until the row is handed on.
@@ -184,8 +185,7 @@ class CsvReader {
     ++fields_;
   }
 
-  // Into the cell of the field's column, through the cell the header gave the column: a look up
-  // of its field for every value took a good part of the reading.
+  // Into the cell of the field's column, as the header gave it.
   void TakeValue(std::string_view value, bool made) {
     if (fields_ >= columns_.size()) return;
     Cell* const cell = columns_[fields_];
@@ -258,9 +258,6 @@ class CsvReader {
   }
 
   std::string_view text_;
-  // Where bare fields end, searched for from the start to the end of the text; the quotes that
-  // close quoted fields are among those bytes too.
-  ByteCursor<kBareFieldEnds.size()> field_ends_{text_, kBareFieldEnds};
   const RowSink& sink_;
   std::vector<Problem>& problems_;
   std::size_t pos_ = 0;

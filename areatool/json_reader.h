@@ -10,7 +10,7 @@
 
 namespace areatool {
 
-// Reads JSON text (RFC 8259) in one pass from its start to its end: an array whose objects are
+// Reads JSON text (RFC 8259) through nlohmann-json's event parser: an array whose objects are
 // areas, each handed to `sink` as soon as it is read, with the place of each member's name.
 // Problems of the text itself go to `problems`: an array that is not one of objects, unknown or
 // repeated members, and the first place where the text stops being JSON with what was expected

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The JSON reader against another one: on random damage to a small export it finds a text JSON
-// exactly when nlohmann's parser does, and on every valid text it gives the rows and problems
-// that the same areas make when they are taken from that parser's events. Its scans over runs
-// of bytes give what a loop over each byte gives.
+// The JSON reader against the parser's plain events: on random damage to a small export it
+// refuses a text exactly when the parser does, and on every valid text it gives the rows and
+// problems that the same areas make when they are taken from the events as they come.
 #include "areatool/json_reader.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "areatool/json_bytes.h"
 #include "tests/areatool/support.h"
 #include "tools/sample_board.h"
 
@@ -140,15 +138,9 @@ class ReferenceAreas : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&,
-                   const nlohmann::detail::exception& error) override {
-    // A number too large for a double is JSON all the same; the reader leaves its range to the
-    // field's checks.
-    overflowed_ = error.id == 406;
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
     return false;
   }
-
-  bool Overflowed() const { return overflowed_; }
 
  private:
   bool InAreas() const { return !open_.empty() && !open_[0]; }
@@ -179,20 +171,13 @@ class ReferenceAreas : public nlohmann::json_sax<Json> {
   int areas_ = 0;
   std::size_t field_ = kFieldCount;  // the field whose value comes next
   std::array<std::string, kFieldCount> cells_;
-  bool overflowed_ = false;
 };
 
-struct Reference {
+Reading ReferenceReading(const std::string& text) {
   Reading reading;
-  bool overflowed = false;  // refused only for a number too large for a double
-};
-
-Reference ReferenceReading(const std::string& text) {
-  Reference reference;
-  ReferenceAreas areas(reference.reading);
-  reference.reading.valid = Json::sax_parse(text, &areas);
-  reference.overflowed = areas.Overflowed();
-  return reference;
+  ReferenceAreas areas(reading);
+  reading.valid = Json::sax_parse(text, &areas);
+  return reading;
 }
 
 // The text with a few random changes of the kinds that damage a file: bytes dropped,
@@ -283,17 +268,17 @@ TEST_F(JsonReaderAgainstReference, FindsTheTextJsonWhenItDoesAndReadsTheSameArea
   int invalid = 0;
   for (int run = 0; run < 6000; ++run) {
     const std::string text = run == 0 ? good : Damaged(good, random);
-    const Reference reference = ReferenceReading(text);
+    const Reading reference = ReferenceReading(text);
     const Reading ours = OurReading(text);
-    ASSERT_EQ(ours.valid, reference.reading.valid || reference.overflowed)
+    ASSERT_EQ(ours.valid, reference.valid)
         << "run " << run << ": " << ::testing::PrintToString(text);
-    if (!reference.reading.valid) {
+    if (!reference.valid) {
       ++invalid;
       continue;
     }
     ++valid;
-    ASSERT_EQ(ours.rows, reference.reading.rows) << "run " << run;
-    ASSERT_EQ(ours.problems, reference.reading.problems) << "run " << run;
+    ASSERT_EQ(ours.rows, reference.rows) << "run " << run;
+    ASSERT_EQ(ours.problems, reference.problems) << "run " << run;
   }
   // Both verdicts occur often, so that neither goes untried.
   EXPECT_GT(valid, 500);
@@ -369,34 +354,6 @@ TEST(JsonReader, GivesEachStringTheCharactersTheReferenceGivesIt) {
     ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(text);
     ASSERT_EQ(read, Json::parse(text)[0]["Description"].get<std::string>())
         << ::testing::PrintToString(text);
-  }
-}
-
-// Each scan against a loop over each byte, from every start in texts of bytes that decide
-// around plain ones.
-TEST(JsonBytes, GiveWhatALoopOverEachByteGives) {
-  const std::string bytes = std::string(" \n\r\t\"\\\x1f\x20\x21\x7f\x80\xff\x0b\x00!", 15);
-  std::mt19937 random(11);
-  for (int round = 0; round < 5000; ++round) {
-    std::string text(random() % 48, random() % 2 == 0 ? ' ' : 'x');
-    for (char& c : text) {
-      if (random() % 3 == 0) c = bytes[random() % bytes.size()];
-    }
-    const char* const end = text.data() + text.size();
-    for (const char* from = text.data(); from <= end; ++from) {
-      const char* special = from;
-      while (special < end && !json_bytes::IsStringSpecial(*special))
-        ++special;
-      const char* blank = from;
-      while (blank < end && json_bytes::IsBlank(*blank))
-        ++blank;
-      ASSERT_EQ(json_bytes::FindStringSpecial(from, end), special)
-          << ::testing::PrintToString(text);
-      ASSERT_EQ(json_bytes::words::FindStringSpecial(from, end), special)
-          << ::testing::PrintToString(text);
-      ASSERT_EQ(json_bytes::SkipBlanks(from, end), blank) << ::testing::PrintToString(text);
-      ASSERT_EQ(json_bytes::words::SkipBlanks(from, end), blank) << ::testing::PrintToString(text);
-    }
   }
 }
 
