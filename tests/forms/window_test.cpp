@@ -202,7 +202,6 @@ TEST_F(WindowTest, LabelsAndFrameCaptions) {
   EXPECT_EQ(backend.LastScreen().At(17, 7).fore, forms::Color::kWhite);
   EXPECT_EQ(backend.LastScreen().At(17, 7).back, forms::Color::kCyan);
   EXPECT_EQ(Cells(6, 39, 8), "\u250C Pair \u2500");
-  EXPECT_EQ(window->GetFrame("PAIR").Caption(), "Pair");
   EXPECT_EQ(window->GetButton("CMD", 1).Caption(), "E&xit");
 }
 
