@@ -8,6 +8,7 @@
 
 #include "demo.h"
 #include "forms/controls.h"
+#include "forms/testing/golden.h"
 
 namespace {
 
@@ -160,6 +161,30 @@ TEST_F(WindowTest, TheOpenMenuTakesTheInputUntilItCloses) {
   for (int row = 0; row < forms::Screen::kRows; ++row)
     help = help || Cells(row, 0, 80).find("Alt+Space") != std::string::npos;
   EXPECT_TRUE(help);
+}
+
+// The window menu and the keys' help box over the demo window, each screen whole: the menu at
+// its first entry and one further down, over a maximized window, above a minimized window's
+// strip, and the help that F1 brings up in its place.
+TEST_F(WindowTest, TheWindowMenuAndTheHelpScreensWhole) {
+  const struct {
+    const char* golden;
+    std::vector<const char*> keys;
+  } cases[] = {
+      {"menu_open", {"A-Space"}},
+      {"menu_down", {"A-Space", "Down", "Down"}},
+      {"menu_maximized", {"A-Space", "x", "A-Space"}},
+      {"menu_minimized", {"A-Space", "n", "A-Space"}},
+      {"help_from_menu", {"A-Space", "F1"}},
+  };
+  for (const auto& c : cases) {
+    window->SetState(WindowState::kNormal);
+    for (const char* key : c.keys)
+      backend.PushKey(key);
+    Play();
+    const std::string golden = std::string(FORMS_TESTDATA_DIR "/") + c.golden + ".txt";
+    EXPECT_EQ(forms::testing::CompareWithGolden(backend.LastScreen(), golden), "") << c.golden;
+  }
 }
 
 TEST_F(WindowTest, ClickOutsideTheMenuClosesIt) {
