@@ -28,9 +28,9 @@ void CommandButton::Draw(Screen& screen, int top, int left, bool focused) const 
   const int row = top + place.row;
   const int at = left + place.col;
   // Held down under the mouse, the caption's line shows in reverse colours.
-  const Color ink = shown_down_ ? Back() : Fore();
-  const Color paper = shown_down_ ? Fore() : Back();
-  if (shown_down_) screen.Fill(row, left + 1, 1, b.width - 2, ' ', ink, paper);
+  const Color ink = held_ ? Back() : Fore();
+  const Color paper = held_ ? Fore() : Back();
+  if (held_) screen.Fill(row, left + 1, 1, b.width - 2, ' ', ink, paper);
   screen.Text(row, at, place.shown, ink, paper);
   if (shown_.letter_at >= 0 && shown_.letter_at < static_cast<int>(place.shown.size())) {
     screen.Put(row, at + shown_.letter_at,
@@ -74,15 +74,10 @@ void CommandButton::OnMouse(const ControlMouse& mouse) {
   switch (mouse.action) {
     case MouseAction::kPress:
       held_ = true;
-      shown_down_ = true;
-      return;
-    case MouseAction::kMove:
-      shown_down_ = held_ && over;
       return;
     case MouseAction::kRelease: {
       const bool pressed = held_ && over;
       held_ = false;
-      shown_down_ = false;
       if (pressed) Press();
       return;
     }

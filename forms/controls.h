@@ -202,8 +202,7 @@ class CommandButton : public Control {
 
   std::string caption_;
   AccessCaption shown_;
-  bool held_ = false;        // a mouse press on the button waits for its release
-  bool shown_down_ = false;  // held, and the pointer is over the button
+  bool held_ = false;  // a mouse press on the button waits for its release; drawn pushed in
 };
 
 class ListBox : public Control {

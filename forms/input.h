@@ -37,6 +37,7 @@ enum class Key : std::uint8_t {
   kF10,
   kF11,
   kF12,
+  kCount,  // no key: the number of keys, which the key table's size is checked against
 };
 
 struct KeyEvent {
@@ -47,8 +48,7 @@ struct KeyEvent {
   bool shift = false;
 };
 
-// kMove: the pointer moved while a button is held (only where the terminal reports motion).
-enum class MouseAction : std::uint8_t { kPress, kRelease, kWheelUp, kWheelDown, kMove };
+enum class MouseAction : std::uint8_t { kPress, kRelease, kWheelUp, kWheelDown };
 
 struct MouseEvent {
   MouseAction action = MouseAction::kPress;

@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "codepage/ascii.h"
+#include "forms/key_table.h"
 
 namespace forms::keys {
 
@@ -46,84 +50,57 @@ std::optional<InputEvent> TranslateChar(char32_t ch) {
 
 namespace {
 
-std::optional<Key> LetterKey(char32_t c) {
-  switch (c) {
-    case U'A':
-      return Key::kUp;
-    case U'B':
-      return Key::kDown;
-    case U'C':
-      return Key::kRight;
-    case U'D':
-      return Key::kLeft;
-    case U'H':
-      return Key::kHome;
-    case U'F':
-      return Key::kEnd;
-    case U'P':
-      return Key::kF1;
-    case U'Q':
-      return Key::kF2;
-    case U'R':
-      return Key::kF3;
-    case U'S':
-      return Key::kF4;
-    default:
-      return std::nullopt;
-  }
-}
+// Parameters beyond this are no key and no screen cell; capping them keeps a long run of digits
+// from overflowing.
+constexpr int kLargestParameter = 100000;
 
-std::optional<Key> TildeKey(int number) {
-  static constexpr std::array<std::pair<int, Key>, 20> kTilde = {{
-      {1, Key::kHome},     {2, Key::kInsert}, {3, Key::kDelete}, {4, Key::kEnd},  {5, Key::kPageUp},
-      {6, Key::kPageDown}, {7, Key::kHome},   {8, Key::kEnd},    {11, Key::kF1},  {12, Key::kF2},
-      {13, Key::kF3},      {14, Key::kF4},    {15, Key::kF5},    {17, Key::kF6},  {18, Key::kF7},
-      {19, Key::kF8},      {20, Key::kF9},    {21, Key::kF10},   {23, Key::kF11}, {24, Key::kF12},
-  }};
-  for (const auto& [n, key] : kTilde) {
-    if (n == number) return key;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<InputEvent> DecodeSequence(char32_t introducer, std::u32string_view body) {
-  if (body.empty()) return std::nullopt;
-  const char32_t final_byte = body.back();
-  if (introducer == U'O') {
-    const std::optional<Key> key = body.size() == 1 ? LetterKey(final_byte) : std::nullopt;
-    return key ? std::optional(KeyPress(*key)) : std::nullopt;
-  }
-  // Parameters: "n" or "n;m", decimal.
-  std::array<int, 2> numbers{-1, -1};
+// The parameters of a sequence: decimal numbers separated by ';', an empty one -1 (the
+// terminal's default). Their count, or none when there are more than `out` holds or a byte is
+// neither a digit nor ';'.
+std::optional<std::size_t> ParseParameters(std::string_view text, std::span<int> out) {
   std::size_t count = 0;
-  for (const char32_t c : body.substr(0, body.size() - 1)) {
-    if (c == U';' && count == 0) {
-      count = 1;
-    } else if (c >= U'0' && c <= U'9') {
-      int& n = numbers[count];
-      n = std::min(1000, std::max(0, n) * 10 + static_cast<int>(c - U'0'));
+  int value = -1;
+  for (const char c : text) {
+    if (c == ';') {
+      if (count + 1 >= out.size()) return std::nullopt;
+      out[count++] = value;
+      value = -1;
+    } else if (codepage::IsAsciiDigit(c)) {
+      value = std::min(kLargestParameter, std::max(0, value) * 10 + (c - '0'));
     } else {
       return std::nullopt;
     }
   }
+  out[count++] = value;
+  return count;
+}
+
+}  // namespace
+
+std::optional<InputEvent> DecodeSequence(char introducer, std::string_view body) {
+  if (body.empty()) return std::nullopt;
+  const char final_byte = body.back();
+  if (introducer == 'O') {
+    const std::optional<Key> key = body.size() == 1 ? KeyOfFinalLetter(final_byte) : std::nullopt;
+    return key ? std::optional(KeyPress(*key)) : std::nullopt;
+  }
+  // "n" or "n;m": the key's number and its modifiers.
+  std::array<int, 2> numbers{-1, -1};
+  if (!ParseParameters(body.substr(0, body.size() - 1), numbers)) return std::nullopt;
   if (numbers[1] == 0 || numbers[1] > 8) return std::nullopt;
   const int mods = numbers[1] > 0 ? numbers[1] - 1 : 0;
   std::optional<Key> key;
-  if (final_byte == U'~') {
-    key = TildeKey(numbers[0]);
-  } else if (numbers[0] <= 1 && (final_byte < U'P' || final_byte > U'S' || numbers[0] == 1)) {
-    // ESC [ A .. ESC [ H, and ESC [ 1 ; m P for a modified F1 .. F4.
-    key = LetterKey(final_byte);
+  if (final_byte == '~') {
+    key = KeyOfCsiNumber(numbers[0]);
+  } else if (numbers[0] <= 1) {
+    // Esc [ A .. Esc [ H; F1 .. F4 only as Esc [ 1 ; m P, since Esc [ P alone is no key.
+    key = KeyOfFinalLetter(final_byte);
+    if (key && IsFunctionKey(*key) && numbers[0] != 1) key.reset();
   }
   if (!key) return std::nullopt;
   return KeyPress(*key, (mods & 1) != 0, (mods & 4) != 0, (mods & 2) != 0);
 }
 
-}  // namespace forms::keys
-
-namespace forms::keys {
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
@@ -131,40 +108,6 @@ constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::size_t kLongestSequence = 32;
 constexpr std::string_view kPasteStart = "200~";
 constexpr std::string_view kPasteEnd = "201~";
-
-std::vector<std::string> MakeExtraKeySequences() {
-  std::vector<std::string> sequences = {"\033[Z", "\033[1~", "\033[4~", "\033[7~", "\033[8~",
-                                        "\033[H", "\033[F",  "\033OH",  "\033OF"};
-  for (char mods = '2'; mods <= '8'; ++mods) {
-    for (const char final_byte : std::string_view("ABCDHFPQRS")) {
-      sequences.push_back(std::string("\033[1;") + mods + final_byte);
-    }
-    for (const int number : {2, 3, 5, 6, 15, 17, 18, 19, 20, 21, 23, 24}) {
-      sequences.push_back("\033[" + std::to_string(number) + ';' + mods + '~');
-    }
-  }
-  return sequences;
-}
-
-// Parses "a;b;c" of decimal numbers, each capped; false for anything else.
-bool Numbers(std::string_view text, std::array<int, 3>& out) {
-  std::size_t count = 0;
-  int value = -1;
-  for (const char c : text) {
-    if (c == ';') {
-      if (value < 0 || count + 1 >= out.size()) return false;
-      out[count++] = value;
-      value = -1;
-    } else if (c >= '0' && c <= '9') {
-      value = std::min(100000, std::max(0, value) * 10 + (c - '0'));
-    } else {
-      return false;
-    }
-  }
-  if (value < 0 || count + 1 != out.size()) return false;
-  out[count] = value;
-  return true;
-}
 
 // Button code of either report form (low bits the button, 64 the wheel, 32 motion).
 std::optional<InputEvent> MouseOf(int code, int col, int row, bool release, int last_pressed) {
@@ -192,26 +135,19 @@ std::optional<InputEvent> MouseOf(int code, int col, int row, bool release, int 
 
 }  // namespace
 
-std::span<const std::string> ExtraKeySequences() {
-  static const std::vector<std::string> sequences = MakeExtraKeySequences();
-  return sequences;
-}
-
 std::optional<InputEvent> DecodeKeySequence(std::string_view bytes) {
   if (bytes.size() < 3 || bytes[0] != '\033' || (bytes[1] != '[' && bytes[1] != 'O')) {
     return std::nullopt;
   }
   if (bytes == "\033[Z") return KeyPress(Key::kTab, true);
-  std::u32string body;
-  for (const char c : bytes.substr(2))
-    body.push_back(static_cast<unsigned char>(c));
-  return DecodeSequence(static_cast<unsigned char>(bytes[1]), body);
+  return DecodeSequence(bytes[1], bytes.substr(2));
 }
 
 std::optional<InputEvent> DecodeSgrMouse(std::string_view body) {
   if (body.empty() || (body.back() != 'M' && body.back() != 'm')) return std::nullopt;
   std::array<int, 3> n{};
-  if (!Numbers(body.substr(0, body.size() - 1), n)) return std::nullopt;
+  if (ParseParameters(body.substr(0, body.size() - 1), n) != n.size()) return std::nullopt;
+  if (n[0] < 0 || n[1] < 0 || n[2] < 0) return std::nullopt;
   return MouseOf(n[0], n[1] - 1, n[2] - 1, body.back() == 'm', 1);
 }
 
@@ -448,20 +384,6 @@ void Decoder::EndSequence() {
   }
 }
 
-void Decoder::FeedKey(const InputEvent& event) {
-  held_.clear();
-  EscBeforeIsAKey();
-  const bool alt = state_ == State::kEscape;
-  if (state_ != State::kGround) {
-    sequence_.clear();
-    state_ = State::kGround;
-  }
-  alt_ = false;
-  InputEvent key = event;
-  if (alt && key.type == InputEvent::Type::kKey) key.key.alt = true;
-  Emit(key);
-}
-
 void Decoder::Flush() {
   while (!held_.empty())
     Release();
@@ -493,11 +415,6 @@ void Decoder::Flush() {
   state_ = State::kGround;
   alt_ = false;
   EmitPaste();
-}
-
-bool Decoder::MidSequence() const {
-  return state_ == State::kUtf8 || state_ == State::kX10 ||
-         ((state_ == State::kCsi || state_ == State::kSs3) && !sequence_.empty());
 }
 
 void Decoder::Emit(InputEvent event) {

@@ -27,13 +27,7 @@ std::optional<InputEvent> TranslateChar(char32_t ch);
 // `body` what came after it up to and including the final byte ("1;5A", "3~", "P"). Modifier
 // parameters are one more than the sum of Shift 1, Alt 2 and Ctrl 4. None for every other
 // sequence.
-std::optional<InputEvent> DecodeSequence(char32_t introducer, std::u32string_view body);
-
-// Sequences of keys that not every terminal description lists although terminals send them
-// (Shift+Tab as Esc [ Z, Home and End as Esc [ 1 ~ and Esc [ 4 ~, the modified cursor and
-// function keys of xterm-style terminals), each starting with Esc: the decoder knows them
-// whatever the terminal's description says; DecodeSequence tells what each one is.
-std::span<const std::string> ExtraKeySequences();
+std::optional<InputEvent> DecodeSequence(char introducer, std::string_view body);
 
 // A whole sequence as bytes, Esc included ("\033[1;5A"); none when it is no key.
 std::optional<InputEvent> DecodeKeySequence(std::string_view bytes);
@@ -74,14 +68,10 @@ class Decoder {
   // One byte as the terminal sent it.
   void Feed(std::uint8_t byte);
   void Feed(std::string_view bytes);
-  // A key decoded elsewhere. After a lone Esc it becomes that key with Alt.
-  void FeedKey(const InputEvent& event);
   // Nothing more is at hand: a waiting Esc is the Esc key (Esc [ and Esc O are Alt+[ and
   // Alt+O), an unfinished character or sequence is dropped, and the paste read so far is handed
   // out (the paste itself goes on until its end mark, or until an Esc on its own).
   void Flush();
-  // True while a character or a sequence is half read (a lone Esc, or Esc [, is not).
-  bool MidSequence() const;
   // True when no character, Esc or sequence is under way (a paste may be). Otherwise the rest
   // may be on its way: the caller waits the escape delay for it before it calls Flush.
   bool OutsideSequence() const { return state_ == State::kGround; }

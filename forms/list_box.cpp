@@ -217,7 +217,6 @@ void ListBox::OnMouse(const ControlMouse& mouse) {
       ScrollTo(top_ + kWheelLines);
       return;
     case MouseAction::kRelease:
-    case MouseAction::kMove:
       return;
     case MouseAction::kPress:
       break;

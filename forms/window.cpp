@@ -240,9 +240,6 @@ bool Window::Visible() const {
 Label& Window::GetLabel(std::string_view name, int index) {
   return impl_->Get<Label>(name, index, ControlKind::kLabel);
 }
-Frame& Window::GetFrame(std::string_view name, int index) {
-  return impl_->Get<Frame>(name, index, ControlKind::kFrame);
-}
 CommandButton& Window::GetButton(std::string_view name, int index) {
   return impl_->Get<CommandButton>(name, index, ControlKind::kCommandButton);
 }

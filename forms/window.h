@@ -34,7 +34,6 @@ class Window {
   // Controls by their name in the layout and array index (-1 for a single control). Asking for a
   // control the layout does not have is a programming error and throws std::logic_error.
   Label& GetLabel(std::string_view name, int index = -1);
-  Frame& GetFrame(std::string_view name, int index = -1);
   CommandButton& GetButton(std::string_view name, int index = -1);
   ListBox& GetListBox(std::string_view name, int index = -1);
   TextBox& GetTextBox(std::string_view name, int index = -1);

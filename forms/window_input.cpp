@@ -172,7 +172,7 @@ bool Window::Impl::HandleWindowKey(const KeyEvent& key) {
 }
 
 void Window::Impl::HandleMouse(const MouseEvent& mouse, bool double_click) {
-  if (mouse.action == MouseAction::kRelease || mouse.action == MouseAction::kMove) {
+  if (mouse.action == MouseAction::kRelease) {
     FollowPress(mouse);
     return;
   }

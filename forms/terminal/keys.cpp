@@ -1,57 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "forms/terminal/keys.h"
 
-#include <array>
+#include <string>
 #include <string_view>
+
+#include "forms/key_table.h"
 
 namespace forms::terminal {
 namespace {
 
 using keys::KeyPress;
 
-struct NamedKey {
-  const char* name;
-  Key key;
-  bool shift;
-};
-
-// The primary name of a key comes first: where two names have one string, the first one's key
-// is taken.
-constexpr std::array<NamedKey, 28> kNamedKeys = {{
-    {"kcuu1", Key::kUp, false},
-    {"kcud1", Key::kDown, false},
-    {"kcuf1", Key::kRight, false},
-    {"kcub1", Key::kLeft, false},
-    {"khome", Key::kHome, false},
-    {"kend", Key::kEnd, false},
-    {"kpp", Key::kPageUp, false},
-    {"knp", Key::kPageDown, false},
-    {"kich1", Key::kInsert, false},
-    {"kdch1", Key::kDelete, false},
-    {"kcbt", Key::kTab, true},
-    {"kent", Key::kEnter, false},
-    {"kri", Key::kUp, true},
-    {"kind", Key::kDown, true},
-    {"kLFT", Key::kLeft, true},
-    {"kRIT", Key::kRight, true},
-    {"kHOM", Key::kHome, true},
-    {"kEND", Key::kEnd, true},
-    {"kPRV", Key::kPageUp, true},
-    {"kNXT", Key::kPageDown, true},
-    {"kDC", Key::kDelete, true},
-    {"kIC", Key::kInsert, true},
-    // What vt220 descriptions call the keys above Insert and Delete, and the keypad's corners.
-    {"kfnd", Key::kHome, false},
-    {"kslt", Key::kEnd, false},
-    {"ka1", Key::kHome, false},
-    {"kc1", Key::kEnd, false},
-    {"ka3", Key::kPageUp, false},
-    {"kc3", Key::kPageDown, false},
-}};
-
 // Function keys with modifiers have higher numbers: each further block of twelve adds Shift,
 // Ctrl, Ctrl+Shift, Alt, Alt+Shift (Alt+F4 is F52). The numbers end at 63, so Alt+Shift reaches
 // F3.
+constexpr int kFirstModifiedFunctionKey = 13;
 constexpr int kLastFunctionKey = 63;
 
 InputEvent FunctionKey(int number) {
@@ -63,23 +26,6 @@ InputEvent FunctionKey(int number) {
   return KeyPress(key, shift, ctrl, alt);
 }
 
-// The extended names of modified cursor keys: "kUP5" is Ctrl+Up, the digit being one more than
-// the sum of Shift 1, Alt 2 and Ctrl 4.
-struct ModifiedKey {
-  std::string_view prefix;
-  Key key;
-};
-constexpr std::array<ModifiedKey, 10> kModifiedKeys = {{{"kUP", Key::kUp},
-                                                        {"kDN", Key::kDown},
-                                                        {"kLFT", Key::kLeft},
-                                                        {"kRIT", Key::kRight},
-                                                        {"kHOM", Key::kHome},
-                                                        {"kEND", Key::kEnd},
-                                                        {"kPRV", Key::kPageUp},
-                                                        {"kNXT", Key::kPageDown},
-                                                        {"kDC", Key::kDelete},
-                                                        {"kIC", Key::kInsert}}};
-
 }  // namespace
 
 std::vector<keys::KeyString> TerminalKeyStrings(
@@ -89,14 +35,30 @@ std::vector<keys::KeyString> TerminalKeyStrings(
     std::string bytes = capability(name.c_str());
     if (!bytes.empty()) strings.push_back({std::move(bytes), event});
   };
-  for (const NamedKey& named : kNamedKeys)
-    add(named.name, KeyPress(named.key, named.shift));
-  for (int number = 1; number <= kLastFunctionKey; ++number)
+  // The plain names come first: where two names have one string, the first one's key is
+  // taken.
+  for (const KeyTraits& traits : kKeyTable) {
+    if (!traits.capability.empty()) {
+      add(std::string(traits.capability), KeyPress(traits.key));
+    }
+  }
+  for (const KeyTraits& traits : kKeyTable) {
+    if (!traits.shifted_capability.empty()) {
+      add(std::string(traits.shifted_capability), KeyPress(traits.key, true));
+    }
+  }
+  for (const KeyTraits& traits : kKeyTable) {
+    for (const std::string_view other : traits.other_capabilities) {
+      if (!other.empty()) add(std::string(other), KeyPress(traits.key));
+    }
+  }
+  for (int number = kFirstModifiedFunctionKey; number <= kLastFunctionKey; ++number)
     add("kf" + std::to_string(number), FunctionKey(number));
-  for (const ModifiedKey& modified : kModifiedKeys) {
+  for (const KeyTraits& traits : kKeyTable) {
+    if (traits.modified_prefix.empty()) continue;
     for (int mods = 1; mods <= 7; ++mods) {
-      add(std::string(modified.prefix) + static_cast<char>('1' + mods),
-          KeyPress(modified.key, (mods & 1) != 0, (mods & 4) != 0, (mods & 2) != 0));
+      add(std::string(traits.modified_prefix) + static_cast<char>('1' + mods),
+          KeyPress(traits.key, (mods & 1) != 0, (mods & 4) != 0, (mods & 2) != 0));
     }
   }
   return strings;

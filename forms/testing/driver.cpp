@@ -316,11 +316,6 @@ Driver& Driver::PressMouse(int row, int col) {
   return *this;
 }
 
-Driver& Driver::DragMouse(int row, int col) {
-  impl_->Step({MouseAt(MouseAction::kMove, row, col)}, "DragMouse" + Place(row, col));
-  return *this;
-}
-
 Driver& Driver::ReleaseMouse(int row, int col) {
   impl_->Step({MouseAt(MouseAction::kRelease, row, col)}, "ReleaseMouse" + Place(row, col));
   return *this;

@@ -55,10 +55,8 @@ class Driver {
   Driver& DoubleClick(int row, int col);
   // A double click whose second press and release come at another cell.
   Driver& DoubleClick(int row, int col, int second_row, int second_col);
-  // The left button held down, the pointer moved while it is held, and the button let go, each
-  // a step of its own.
+  // The left button held down and let go, each a step of its own.
   Driver& PressMouse(int row, int col);
-  Driver& DragMouse(int row, int col);
   Driver& ReleaseMouse(int row, int col);
   Driver& Wheel(int row, int col, bool down);
   // The terminal resized to rows x cols: below 80 x 24 the operator sees a notice instead of the

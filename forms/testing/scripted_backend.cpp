@@ -1,31 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "forms/testing/scripted_backend.h"
 
-#include <array>
 #include <stdexcept>
-#include <utility>
 
 #include "codepage/codepage.h"
+#include "forms/key_table.h"
 
 namespace forms::testing {
 namespace {
-
-constexpr std::array<std::pair<std::string_view, Key>, 27> kNamedKeys = {{
-    {"Enter", Key::kEnter},   {"Esc", Key::kEscape},
-    {"Tab", Key::kTab},       {"Backspace", Key::kBackspace},
-    {"Delete", Key::kDelete}, {"Insert", Key::kInsert},
-    {"Up", Key::kUp},         {"Down", Key::kDown},
-    {"Left", Key::kLeft},     {"Right", Key::kRight},
-    {"Home", Key::kHome},     {"End", Key::kEnd},
-    {"PgUp", Key::kPageUp},   {"PgDn", Key::kPageDown},
-    {"F1", Key::kF1},         {"F2", Key::kF2},
-    {"F3", Key::kF3},         {"F4", Key::kF4},
-    {"F5", Key::kF5},         {"F6", Key::kF6},
-    {"F7", Key::kF7},         {"F8", Key::kF8},
-    {"F9", Key::kF9},         {"F10", Key::kF10},
-    {"F11", Key::kF11},       {"F12", Key::kF12},
-    {"Space", Key::kChar},
-}};
 
 // The single character of a UTF-8 name; none when the name is more than one character.
 std::optional<char32_t> SingleCharacter(std::string_view utf8) {
@@ -43,13 +25,11 @@ std::optional<KeyEvent> ParseKey(std::string_view name) {
     (name[0] == 'A' ? key.alt : name[0] == 'C' ? key.ctrl : key.shift) = true;
     name.remove_prefix(2);
   }
-  for (const auto& [text, k] : kNamedKeys) {
-    if (name != text) continue;
-    key.key = k;
-    if (k == Key::kChar) key.ch = U' ';
+  if (const std::optional<Key> named = KeyNamed(name)) {
+    key.key = *named;
     return key;
   }
-  const auto ch = SingleCharacter(name);
+  const auto ch = name == "Space" ? std::optional<char32_t>(U' ') : SingleCharacter(name);
   if (!ch) return std::nullopt;
   key.key = Key::kChar;
   key.ch = *ch;

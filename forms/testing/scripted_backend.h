@@ -13,8 +13,9 @@
 
 namespace forms::testing {
 
-// A key by name, as the Driver takes it: "Enter", "S-Tab", "A-x", "C-F4", "é" ...;
-// none for a name it does not know.
+// A key by name, as the Driver takes it: a key table's name ("Enter", "PgUp"), "Space" or one
+// character ("é"), after any of the prefixes A- C- S- ("S-Tab", "A-x", "C-F4"); none for a name
+// it does not know.
 std::optional<KeyEvent> ParseKey(std::string_view name);
 
 // One row of a screen as UTF-8 text.

@@ -165,12 +165,6 @@ TEST_F(FocusTest, AButtonIsPressedWhenTheMouseIsReleasedOverIt) {
       {"press, release off it",
        {{MouseAction::kPress, 14, 25}, {MouseAction::kRelease, 14, 40}},
        false},
-      {"press, slide off and back, release",
-       {{MouseAction::kPress, 14, 25},
-        {MouseAction::kMove, 14, 40},
-        {MouseAction::kMove, 14, 22},
-        {MouseAction::kRelease, 14, 22}},
-       true},
       {"press elsewhere, release on it",
        {{MouseAction::kPress, 17, 8}, {MouseAction::kRelease, 14, 25}},
        false},
@@ -204,8 +198,6 @@ TEST_F(FocusTest, AButtonShowsPressedWhileTheMouseHoldsItDown) {
   ASSERT_EQ(up, forms::Color::kCyan);
   EXPECT_NE(push(MouseAction::kPress, 14, 25), up);
   EXPECT_TRUE(log == demo::Log{"load"}) << "not pressed yet";
-  EXPECT_EQ(push(MouseAction::kMove, 14, 40), up) << "the pointer slid off";
-  EXPECT_NE(push(MouseAction::kMove, 15, 30), up) << "and back onto the button";
   EXPECT_EQ(push(MouseAction::kRelease, 15, 30), up);
   EXPECT_EQ(log.back(), "CMD(1) click");
   // A release that never came is given up at the next press, on the label below.

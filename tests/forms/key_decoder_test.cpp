@@ -8,6 +8,10 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "forms/key_table.h"
 
 namespace {
 
@@ -18,10 +22,6 @@ using forms::Key;
 std::string Describe(const std::optional<InputEvent>& event) {
   if (!event) return "none";
   if (event->type != InputEvent::Type::kKey) return "not a key";
-  static constexpr const char* kNames[] = {
-      "None", "Char",  "Enter", "Esc", "Tab",  "Backspace", "Delete", "Insert", "Up", "Down",
-      "Left", "Right", "Home",  "End", "PgUp", "PgDn",      "F1",     "F2",     "F3", "F4",
-      "F5",   "F6",    "F7",    "F8",  "F9",   "F10",       "F11",    "F12"};
   const forms::KeyEvent& k = event->key;
   std::string text;
   if (k.ctrl) text += "Ctrl+";
@@ -30,52 +30,52 @@ std::string Describe(const std::optional<InputEvent>& event) {
   if (k.key == Key::kChar) {
     text += "U+" + std::to_string(static_cast<unsigned>(k.ch));
   } else {
-    text += kNames[static_cast<int>(k.key)];
+    text += forms::KeyName(k.key);
   }
   return text;
 }
 
 struct SequenceCase {
-  char32_t introducer;
-  std::u32string body;
+  char introducer;
+  std::string body;
   std::string expected;
 };
 
 TEST(KeyDecoder, SequencesOfVtStyleTerminals) {
   const SequenceCase cases[] = {
-      {U'[', U"A", "Up"},
-      {U'[', U"B", "Down"},
-      {U'[', U"C", "Right"},
-      {U'[', U"D", "Left"},
-      {U'[', U"H", "Home"},
-      {U'[', U"F", "End"},
-      {U'O', U"A", "Up"},
-      {U'O', U"P", "F1"},
-      {U'O', U"S", "F4"},
-      {U'[', U"1~", "Home"},
-      {U'[', U"4~", "End"},
-      {U'[', U"7~", "Home"},
-      {U'[', U"8~", "End"},
-      {U'[', U"2~", "Insert"},
-      {U'[', U"3~", "Delete"},
-      {U'[', U"5~", "PgUp"},
-      {U'[', U"6~", "PgDn"},
-      {U'[', U"11~", "F1"},
-      {U'[', U"15~", "F5"},
-      {U'[', U"17~", "F6"},
-      {U'[', U"21~", "F10"},
-      {U'[', U"24~", "F12"},
-      {U'[', U"1;2A", "Shift+Up"},
-      {U'[', U"1;3B", "Alt+Down"},
-      {U'[', U"1;5C", "Ctrl+Right"},
-      {U'[', U"1;6D", "Ctrl+Shift+Left"},
-      {U'[', U"1;8H", "Ctrl+Alt+Shift+Home"},
-      {U'[', U"1;5F", "Ctrl+End"},
-      {U'[', U"1;2P", "Shift+F1"},
-      {U'[', U"1;5S", "Ctrl+F4"},
-      {U'[', U"3;5~", "Ctrl+Delete"},
-      {U'[', U"14;3~", "Alt+F4"},
-      {U'[', U"24;2~", "Shift+F12"},
+      {'[', "A", "Up"},
+      {'[', "B", "Down"},
+      {'[', "C", "Right"},
+      {'[', "D", "Left"},
+      {'[', "H", "Home"},
+      {'[', "F", "End"},
+      {'O', "A", "Up"},
+      {'O', "P", "F1"},
+      {'O', "S", "F4"},
+      {'[', "1~", "Home"},
+      {'[', "4~", "End"},
+      {'[', "7~", "Home"},
+      {'[', "8~", "End"},
+      {'[', "2~", "Insert"},
+      {'[', "3~", "Delete"},
+      {'[', "5~", "PgUp"},
+      {'[', "6~", "PgDn"},
+      {'[', "11~", "F1"},
+      {'[', "15~", "F5"},
+      {'[', "17~", "F6"},
+      {'[', "21~", "F10"},
+      {'[', "24~", "F12"},
+      {'[', "1;2A", "Shift+Up"},
+      {'[', "1;3B", "Alt+Down"},
+      {'[', "1;5C", "Ctrl+Right"},
+      {'[', "1;6D", "Ctrl+Shift+Left"},
+      {'[', "1;8H", "Ctrl+Alt+Shift+Home"},
+      {'[', "1;5F", "Ctrl+End"},
+      {'[', "1;2P", "Shift+F1"},
+      {'[', "1;5S", "Ctrl+F4"},
+      {'[', "3;5~", "Ctrl+Delete"},
+      {'[', "14;3~", "Alt+F4"},
+      {'[', "24;2~", "Shift+F12"},
   };
   for (const SequenceCase& c : cases) {
     EXPECT_EQ(Describe(forms::keys::DecodeSequence(c.introducer, c.body)), c.expected)
@@ -85,10 +85,10 @@ TEST(KeyDecoder, SequencesOfVtStyleTerminals) {
 
 TEST(KeyDecoder, OtherSequencesAreNoKey) {
   const SequenceCase cases[] = {
-      {U'[', U"", "none"},       {U'[', U"99~", "none"},  {U'[', U"9;7~", "none"},
-      {U'[', U"1;9A", "none"},   {U'[', U"1;0A", "none"}, {U'[', U"2P", "none"},
-      {U'[', U"1;2;3A", "none"}, {U'[', U"?1h", "none"},  {U'[', U"x", "none"},
-      {U'O', U"z", "none"},      {U'O', U"AB", "none"},   {U'[', U"99999999~", "none"},
+      {'[', "", "none"},       {'[', "99~", "none"},  {'[', "9;7~", "none"},
+      {'[', "1;9A", "none"},   {'[', "1;0A", "none"}, {'[', "2P", "none"},
+      {'[', "1;2;3A", "none"}, {'[', "?1h", "none"},  {'[', "x", "none"},
+      {'O', "z", "none"},      {'O', "AB", "none"},   {'[', "99999999~", "none"},
   };
   for (const SequenceCase& c : cases) {
     EXPECT_EQ(Describe(forms::keys::DecodeSequence(c.introducer, c.body)), c.expected);
@@ -239,26 +239,18 @@ TEST(KeyDecoderStream, AnEscOnItsOwnEndsAPasteWithoutItsEndMark) {
   EXPECT_EQ(Described(decoder), "paste[ab] paste[c] U+120 Esc");
 }
 
-TEST(KeyDecoderStream, KeysFromCursesAfterALoneEscCarryAlt) {
-  forms::keys::Decoder decoder;
-  decoder.Feed(0x1B);
-  decoder.FeedKey(forms::keys::KeyPress(Key::kF4));
-  decoder.FeedKey(forms::keys::KeyPress(Key::kUp));
-  ASSERT_TRUE(decoder.HasEvents());
-  EXPECT_EQ(Describe(decoder.Take()), "Alt+F4");
-  EXPECT_EQ(Describe(decoder.Take()), "Up");
-}
-
-TEST(KeyDecoderStream, MidSequenceWhileAReportOrCharacterIsHalfRead) {
+// While a sequence or a character is half read the rest may be on its way, and the caller
+// waits the escape delay before it flushes; a lone Esc waits too, Esc [ is read as Alt+[.
+TEST(KeyDecoderStream, OutsideSequenceOnlyBetweenCharactersAndSequences) {
   const std::pair<std::string_view, bool> cases[] = {
-      {"", false},       {"\033", false},      {"\033[", false}, {"\033[1;", true},
-      {"\033[M", true},  {"\033[M !", true},   {"\xC3", true},   {"\033[<0;1;1", true},
-      {"\033[A", false}, {"\033[200~", false},
+      {"", true},        {"\033", false},     {"\033[", false},      {"\033[1;", false},
+      {"\033[M", false}, {"\033[M !", false}, {"\xC3", false},       {"\033[<0;1;1", false},
+      {"\033[A", true},  {"\033[200~", true}, {"\033[200~ab", true},
   };
-  for (const auto& [bytes, mid] : cases) {
+  for (const auto& [bytes, outside] : cases) {
     forms::keys::Decoder decoder;
     decoder.Feed(bytes);
-    EXPECT_EQ(decoder.MidSequence(), mid) << testing::PrintToString(std::string(bytes));
+    EXPECT_EQ(decoder.OutsideSequence(), outside) << testing::PrintToString(std::string(bytes));
   }
 }
 
@@ -277,15 +269,41 @@ TEST(KeyDecoderStream, SingleByteCharacterSetThroughItsTable) {
   EXPECT_EQ(out, "U+233 U+65533 Alt+U+233 Down ");
 }
 
-TEST(KeyDecoderStream, EveryExtraSequenceIsAKey) {
-  const auto sequences = forms::keys::ExtraKeySequences();
-  ASSERT_FALSE(sequences.empty());
-  for (const std::string& bytes : sequences) {
-    const auto event = forms::keys::DecodeKeySequence(bytes);
-    EXPECT_TRUE(event.has_value()) << testing::PrintToString(bytes);
-    EXPECT_EQ(DecodeStream(bytes), Describe(event)) << testing::PrintToString(bytes);
+// Every sequence of the key table, plain and with each set of modifiers, the way VT-style
+// terminals send it, whatever a terminal's description lists: decoded alone and in a stream.
+TEST(KeyDecoderStream, EveryKeyTableSequenceIsItsKey) {
+  std::vector<std::pair<std::string, std::string>> cases = {{"\033[Z", "Shift+Tab"}};
+  const std::string_view modifier_names[] = {
+      "", "Shift+", "Alt+", "Alt+Shift+", "Ctrl+", "Ctrl+Shift+", "Ctrl+Alt+", "Ctrl+Alt+Shift+"};
+  for (const forms::KeyTraits& traits : forms::kKeyTable) {
+    const std::string name(traits.name);
+    if (traits.final_letter != 0) {
+      if (!forms::IsFunctionKey(traits.key)) {
+        cases.emplace_back(std::string("\033[") + traits.final_letter, name);
+      }
+      cases.emplace_back(std::string("\033O") + traits.final_letter, name);
+    }
+    for (const int number : traits.csi_numbers) {
+      if (number != 0) cases.emplace_back("\033[" + std::to_string(number) + '~', name);
+    }
+    for (int mods = 1; mods <= 7; ++mods) {
+      const std::string modified = std::string(modifier_names[mods]) + name;
+      const std::string parameter = ';' + std::to_string(mods + 1);
+      if (traits.final_letter != 0) {
+        cases.emplace_back("\033[1" + parameter + traits.final_letter, modified);
+      }
+      for (const int number : traits.csi_numbers) {
+        if (number != 0) {
+          cases.emplace_back("\033[" + std::to_string(number) + parameter + '~', modified);
+        }
+      }
+    }
   }
-  EXPECT_EQ(Describe(forms::keys::DecodeKeySequence("\033[1;7Q")), "Ctrl+Alt+F2");
+  for (const auto& [bytes, expected] : cases) {
+    EXPECT_EQ(Describe(forms::keys::DecodeKeySequence(bytes)), expected)
+        << testing::PrintToString(bytes);
+    EXPECT_EQ(DecodeStream(bytes), expected) << testing::PrintToString(bytes);
+  }
 }
 
 // Random bytes, weighted towards the bytes that start and fill sequences: the decoder never

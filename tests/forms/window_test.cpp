@@ -8,6 +8,7 @@
 
 #include "demo.h"
 #include "forms/controls.h"
+#include "forms/testing/golden.h"
 
 namespace {
 
@@ -162,6 +163,30 @@ TEST_F(WindowTest, TheOpenMenuTakesTheInputUntilItCloses) {
   EXPECT_TRUE(help);
 }
 
+// The window menu and the keys' help box over the demo window, each screen whole: the menu at
+// its first entry and one further down, over a maximized window, above a minimized window's
+// strip, and the help that F1 brings up in its place.
+TEST_F(WindowTest, TheWindowMenuAndTheHelpScreensWhole) {
+  const struct {
+    const char* golden;
+    std::vector<const char*> keys;
+  } cases[] = {
+      {"menu_open", {"A-Space"}},
+      {"menu_down", {"A-Space", "Down", "Down"}},
+      {"menu_maximized", {"A-Space", "x", "A-Space"}},
+      {"menu_minimized", {"A-Space", "n", "A-Space"}},
+      {"help_from_menu", {"A-Space", "F1"}},
+  };
+  for (const auto& c : cases) {
+    window->SetState(WindowState::kNormal);
+    for (const char* key : c.keys)
+      backend.PushKey(key);
+    Play();
+    const std::string golden = std::string(FORMS_TESTDATA_DIR "/") + c.golden + ".txt";
+    EXPECT_EQ(forms::testing::CompareWithGolden(backend.LastScreen(), golden), "") << c.golden;
+  }
+}
+
 TEST_F(WindowTest, ClickOutsideTheMenuClosesIt) {
   Clicks({{2, 6}, {20, 50}});
   EXPECT_EQ(Cells(4, 5, 2), "\u2551 ");
@@ -202,7 +227,6 @@ TEST_F(WindowTest, LabelsAndFrameCaptions) {
   EXPECT_EQ(backend.LastScreen().At(17, 7).fore, forms::Color::kWhite);
   EXPECT_EQ(backend.LastScreen().At(17, 7).back, forms::Color::kCyan);
   EXPECT_EQ(Cells(6, 39, 8), "\u250C Pair \u2500");
-  EXPECT_EQ(window->GetFrame("PAIR").Caption(), "Pair");
   EXPECT_EQ(window->GetButton("CMD", 1).Caption(), "E&xit");
 }
 

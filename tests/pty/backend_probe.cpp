@@ -14,6 +14,7 @@
 #include <string>
 
 #include "forms/input.h"
+#include "forms/key_table.h"
 #include "forms/screen.h"
 #include "forms/terminal/backend.h"
 
@@ -27,11 +28,7 @@ constexpr int kLogTop = 5;
 constexpr int kLogRows = 16;
 
 std::string KeyName(const forms::KeyEvent& key) {
-  static constexpr const char* kNames[] = {
-      "None", "Char",  "Enter", "Esc", "Tab",  "Backspace", "Delete", "Insert", "Up", "Down",
-      "Left", "Right", "Home",  "End", "PgUp", "PgDn",      "F1",     "F2",     "F3", "F4",
-      "F5",   "F6",    "F7",    "F8",  "F9",   "F10",       "F11",    "F12"};
-  if (key.key != Key::kChar) return kNames[static_cast<int>(key.key)];
+  if (key.key != Key::kChar) return std::string(forms::KeyName(key.key));
   if (key.ch > 0x20 && key.ch < 0x7F) return std::string(1, static_cast<char>(key.ch));
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(key.ch));

@@ -23,6 +23,7 @@
 #include <system_error>
 
 #include "codepage/codepage.h"
+#include "forms/key_table.h"
 
 extern char** environ;
 
@@ -122,6 +123,47 @@ ExitStatus Decode(int status) {
   return {false, WEXITSTATUS(status)};
 }
 
+// The emulator's key for one of the toolkit's keys; none for those the emulator has not.
+VTermKey EmulatorKey(forms::Key key) {
+  using forms::Key;
+  if (forms::IsFunctionKey(key)) {
+    return static_cast<VTermKey>(
+        VTERM_KEY_FUNCTION(1 + static_cast<int>(key) - static_cast<int>(Key::kF1)));
+  }
+  switch (key) {
+    case Key::kEnter:
+      return VTERM_KEY_ENTER;
+    case Key::kEscape:
+      return VTERM_KEY_ESCAPE;
+    case Key::kTab:
+      return VTERM_KEY_TAB;
+    case Key::kBackspace:
+      return VTERM_KEY_BACKSPACE;
+    case Key::kDelete:
+      return VTERM_KEY_DEL;
+    case Key::kInsert:
+      return VTERM_KEY_INS;
+    case Key::kUp:
+      return VTERM_KEY_UP;
+    case Key::kDown:
+      return VTERM_KEY_DOWN;
+    case Key::kLeft:
+      return VTERM_KEY_LEFT;
+    case Key::kRight:
+      return VTERM_KEY_RIGHT;
+    case Key::kHome:
+      return VTERM_KEY_HOME;
+    case Key::kEnd:
+      return VTERM_KEY_END;
+    case Key::kPageUp:
+      return VTERM_KEY_PAGEUP;
+    case Key::kPageDown:
+      return VTERM_KEY_PAGEDOWN;
+    default:
+      return VTERM_KEY_NONE;
+  }
+}
+
 }  // namespace
 
 std::string BinaryPath(std::string_view name) {
@@ -217,56 +259,9 @@ Session& Session::Alt(char letter) {
 }
 
 Session& Session::Key(Named key, int modifiers) {
-  VTermKey vkey = VTERM_KEY_NONE;
-  switch (key) {
-    case Named::kUp:
-      vkey = VTERM_KEY_UP;
-      break;
-    case Named::kDown:
-      vkey = VTERM_KEY_DOWN;
-      break;
-    case Named::kLeft:
-      vkey = VTERM_KEY_LEFT;
-      break;
-    case Named::kRight:
-      vkey = VTERM_KEY_RIGHT;
-      break;
-    case Named::kHome:
-      vkey = VTERM_KEY_HOME;
-      break;
-    case Named::kEnd:
-      vkey = VTERM_KEY_END;
-      break;
-    case Named::kPageUp:
-      vkey = VTERM_KEY_PAGEUP;
-      break;
-    case Named::kPageDown:
-      vkey = VTERM_KEY_PAGEDOWN;
-      break;
-    case Named::kEnter:
-      vkey = VTERM_KEY_ENTER;
-      break;
-    case Named::kTab:
-      vkey = VTERM_KEY_TAB;
-      break;
-    case Named::kBackspace:
-      vkey = VTERM_KEY_BACKSPACE;
-      break;
-    case Named::kDelete:
-      vkey = VTERM_KEY_DEL;
-      break;
-    case Named::kEscape:
-      vkey = VTERM_KEY_ESCAPE;
-      break;
-    case Named::kF1:
-      vkey = static_cast<VTermKey>(VTERM_KEY_FUNCTION(1));
-      break;
-    case Named::kF4:
-      vkey = static_cast<VTermKey>(VTERM_KEY_FUNCTION(4));
-      break;
-    case Named::kF10:
-      vkey = static_cast<VTermKey>(VTERM_KEY_FUNCTION(10));
-      break;
+  const VTermKey vkey = EmulatorKey(key);
+  if (vkey == VTERM_KEY_NONE) {
+    throw std::invalid_argument("no emulator key for " + std::string(forms::KeyName(key)));
   }
   // The emulator encodes the key in the mode the program asked for (cursor keys in
   // application mode after the program's keypad start) and sends it through Output.

@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+#include "forms/input.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -70,24 +72,9 @@ struct ExitStatus {
   friend bool operator==(const ExitStatus&, const ExitStatus&) = default;
 };
 
-enum class Named {
-  kUp,
-  kDown,
-  kLeft,
-  kRight,
-  kHome,
-  kEnd,
-  kPageUp,
-  kPageDown,
-  kEnter,
-  kTab,
-  kBackspace,
-  kDelete,
-  kEscape,
-  kF1,
-  kF4,
-  kF10,
-};
+// The toolkit's own keys: every key of its table that the emulator has is sent as the emulator
+// encodes it.
+using Named = forms::Key;
 enum Modifier { kNone = 0, kShift = 1, kAlt = 2, kCtrl = 4 };
 
 class Session {

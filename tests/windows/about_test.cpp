@@ -52,12 +52,12 @@ TEST_F(AboutWindow, OkLeadsToTheAreaList) {
   EXPECT_EQ(ShownLine(2), " 2. Area 2" + std::string(35, ' ') + "F  >=   F   F   F    10");
 }
 
-TEST_F(AboutWindow, OkPressedSlidOffAndReleasedElsewhereDoesNothing) {
+TEST_F(AboutWindow, OkPressedAndReleasedElsewhereDoesNothing) {
   WriteBoard(NumberedAreas(2));
   auto& p = Start();
   const auto ok = p.Find("OK");
   ASSERT_TRUE(ok);
-  p.PressMouse(ok->first, ok->second).DragMouse(ok->first, 0).ReleaseMouse(ok->first, 0);
+  p.PressMouse(ok->first, ok->second).ReleaseMouse(ok->first, 0);
   EXPECT_FALSE(p.Shows("Zare Devi File Areas"));
   EXPECT_EQ(FocusedButton(), "OK");
   p.Click(ok->first, ok->second);

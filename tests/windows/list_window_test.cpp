@@ -220,7 +220,7 @@ TEST_F(ListWindow, ADoubleClickWithAJitteringPointerIsASwapPress) {
   EXPECT_EQ(Source(), " 2. Area 2");
 }
 
-TEST_F(ListWindow, ASlideOffAButtonBeforeTheReleaseDoesNothing) {
+TEST_F(ListWindow, AReleaseOffAButtonDoesNothing) {
   WriteBoard(NumberedAreas(3));
   const Bytes before = Board();
   auto& p = OpenList();
@@ -228,9 +228,7 @@ TEST_F(ListWindow, ASlideOffAButtonBeforeTheReleaseDoesNothing) {
   const auto alpha = p.Find("Alpha");
   ASSERT_TRUE(exit && alpha);
   p.PressMouse(exit->first, exit->second).ReleaseMouse(exit->first - 5, exit->second);
-  p.PressMouse(alpha->first, alpha->second)
-      .DragMouse(alpha->first, 0)
-      .ReleaseMouse(alpha->first, 0);
+  p.PressMouse(alpha->first, alpha->second).ReleaseMouse(alpha->first, 0);
   EXPECT_FALSE(p.Finished());
   EXPECT_THAT(Row(0), HasSubstr(kTitle)) << "no Alpha either: the list was not rebuilt";
   EXPECT_EQ(Board(), before);
