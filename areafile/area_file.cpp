@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "areafile/exchange_redo.h"
 #include "areafile/failure.h"
@@ -75,8 +76,8 @@ AreaFile::AreaFile(FileServices& services, std::string path, int fd, const FileI
       path_(std::move(path)),
       fd_(fd),
       info_(info),
-      area_count_(static_cast<std::int16_t>(info.size / static_cast<off_t>(kRecordSize))),
-      trailing_bytes_(static_cast<std::size_t>(info.size % static_cast<off_t>(kRecordSize))),
+      area_count_(0),
+      trailing_bytes_(0),
       read_only_(read_only) {}
 
 AreaFile::~AreaFile() {
@@ -108,8 +109,26 @@ std::string BaseName(const std::string& path) {
   return path.substr(path.find_last_of('/') + 1);
 }
 
-// Opens the regular file at `path` for reading and writing, or for reading only when writing
-// is refused; -1 when it is gone or no regular file (a link put in its place since the
+// The descriptor of a file being opened, closed on every way out of the opening unless it is
+// handed to the AreaFile.
+class OpeningFile {
+ public:
+  OpeningFile(FileServices& services, int fd) : services_(services), fd_(fd) {}
+  ~OpeningFile() {
+    if (fd_ >= 0) services_.Close(fd_);
+  }
+  OpeningFile(const OpeningFile&) = delete;
+  OpeningFile& operator=(const OpeningFile&) = delete;
+  int Fd() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  FileServices& services_;
+  int fd_;
+};
+
+// Step 1, open: the regular file at `path` for reading and writing, or for reading only when
+// writing is refused; -1 when it is gone or no regular file (a link put in its place since the
 // look-up is not followed).
 int OpenRegular(FileServices& services, const std::string& path, bool& read_only) {
   read_only = false;
@@ -132,31 +151,51 @@ int OpenRegular(FileServices& services, const std::string& path, bool& read_only
   return fd;
 }
 
-// An exchange that a killed process or a failed write left half done is made whole before the
-// areas are read. A live writer's exchange is never met here (its redo record goes before it
-// lets go of the moving records); one left by a dead writer is completed by one process at a
-// time, holding the records from readers, as an operation would.
-void CompleteLeftExchange(FileServices& services, const std::string& path, int fd, bool read_only,
-                          off_t size, BoardAccess access) {
+// Step 2, lock: the writer session, or a reader's hold on the records.
+void TakeLock(FileServices& services, int fd, const std::string& path, BoardAccess access,
+              const WaitNotice& notice) {
+  if (access == BoardAccess::kReader) return board_lock::BeginRead(services, fd, notice);
+  BoardHolder holder;
+  if (!board_lock::TakeWriterSession(services, fd, holder))
+    throw BoardInUse(BaseName(path), holder);
+}
+
+// What the name says of the locked file.
+enum class Named { kSameFile, kAnotherFile, kNothing };
+
+// Step 3, same file: whether `path` still names the file open as `fd`, described in `info`.
+Named StillNamed(FileServices& services, int fd, const std::string& path, FileInfo& info) {
+  Check(Continuing([&] { return services.Stat(fd, info); }));
+  FileInfo named;
+  const int rc = Continuing([&] { return services.LookUp(path.c_str(), named); });
+  if (rc == ENOENT) return Named::kNothing;
+  Check(rc);
+  return SameFile(info, named) ? Named::kSameFile : Named::kAnotherFile;
+}
+
+// Step 4, recover: an exchange that a killed process or a failed write left half done is made
+// whole before the areas are read. A live writer's exchange is never met here (its redo record
+// goes before it lets go of the moving records); one left by a dead writer is completed by one
+// process at a time, holding the records from readers, as an operation would.
+void CompleteLeftExchange(FileServices& services, const std::string& path, int fd,
+                          const FileInfo& board, bool read_only, BoardAccess access) {
   FileInfo redo;
   const std::string redo_path = RedoPathFor(path);
   const int rc = Continuing([&] { return services.LookUp(redo_path.c_str(), redo); });
   if (rc == ENOENT) return;
   Check(rc);
   // One that this program cannot have made is reported before any wait for the records.
-  FileInfo board;
-  Check(Continuing([&] { return services.Stat(fd, board); }));
   CheckSideFile(redo_path, redo, BaseName(path), board);
   // A reader lets go of its shared hold first: two readers each waiting to make theirs
   // exclusive would wait for ever.
-  if (access == BoardAccess::kReader) board_lock::EndMove(fd);
-  board_lock::BeginMove(fd);
-  CompletePendingExchange(services, path, fd, !read_only, size);
+  if (access == BoardAccess::kReader) board_lock::EndMove(services, fd);
+  board_lock::BeginMove(services, fd);
+  CompletePendingExchange(services, path, fd, !read_only, board.size);
   // Back to what the access holds; a reader's exclusive hold becomes shared at once.
   if (access == BoardAccess::kReader) {
-    board_lock::BeginRead(fd, {});
+    board_lock::BeginRead(services, fd, {});
   } else {
-    board_lock::EndMove(fd);
+    board_lock::EndMove(services, fd);
   }
 }
 
@@ -165,7 +204,9 @@ void CompleteLeftExchange(FileServices& services, const std::string& path, int f
 std::unique_ptr<AreaFile> AreaFile::OpenPath(FileServices& services, const std::string& path,
                                              BoardAccess access, const WaitNotice& notice) {
   // A writer that renames a new file into place lets go of the old one only then, so a lock
-  // taken meanwhile may be on a file that the name no longer names: open the name again.
+  // taken meanwhile may be on a file that the name no longer names: the name is opened again.
+  // A rewrite replaces the file once; a name replaced this many times in a row while it was
+  // being opened is replaced by something in a loop, and the opening gives up.
   constexpr int kAttempts = 100;
   // A reader that opens the name again is told of a wait only once.
   bool told = false;
@@ -173,54 +214,43 @@ std::unique_ptr<AreaFile> AreaFile::OpenPath(FileServices& services, const std::
     if (!told && notice) notice(writer);
     told = true;
   };
-  for (int attempt = 1;; ++attempt) {
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     bool read_only = false;
-    const int fd = OpenRegular(services, path, read_only);
-    if (fd < 0) return nullptr;
-    if (access == BoardAccess::kWriter) {
-      BoardHolder holder;
-      if (!board_lock::TakeWriterSession(fd, holder)) {
-        services.Close(fd);
-        throw BoardInUse(BaseName(path), holder);
-      }
-    } else {
-      board_lock::BeginRead(fd, notice_once);
-    }
+    OpeningFile opening(services, OpenRegular(services, path, read_only));
+    if (opening.Fd() < 0) return nullptr;
+    TakeLock(services, opening.Fd(), path, access, notice_once);
     FileInfo info;
-    FileInfo named;
-    int rc = Continuing([&] { return services.Stat(fd, info); });
-    if (rc == 0) rc = Continuing([&] { return services.LookUp(path.c_str(), named); });
-    if (rc == 0 && !SameFile(info, named) && attempt < kAttempts) {
-      services.Close(fd);
-      continue;
-    }
-    if (rc != 0) {
-      services.Close(fd);
-      if (rc == ENOENT) return nullptr;
-      Check(rc);
-    }
-    // A trailing partial record is not an area.
-    if (info.size / static_cast<off_t>(kRecordSize) > kMaxAreas) {
-      // The area count would not fit; counting fewer would drop areas at the rewrite.
-      services.Close(fd);
-      throw Failure(FailureCode::kOverflow);
-    }
-    try {
-      CompleteLeftExchange(services, path, fd, read_only, info.size, access);
-    } catch (...) {
-      services.Close(fd);
-      throw;
-    }
-    std::unique_ptr<AreaFile> file(new AreaFile(services, path, fd, info, read_only));
-    if (access == BoardAccess::kWriter) {
-      // After the left exchange is made whole: its writes are no other program's.
-      file->TakeIdentity();
-      board_lock::PublishAreaCount(fd, file->area_count_);
-    } else if (const auto writers = board_lock::PublishedAreaCount(fd)) {
-      // Records past the writer's areas (a Remove's old last record) are no areas.
-      file->area_count_ = std::min(file->area_count_, *writers);
-    }
+    const Named named = StillNamed(services, opening.Fd(), path, info);
+    if (named == Named::kNothing) return nullptr;
+    if (named == Named::kAnotherFile) continue;
+    CompleteLeftExchange(services, path, opening.Fd(), info, read_only, access);
+    std::unique_ptr<AreaFile> file(
+        new AreaFile(services, path, opening.Release(), info, read_only));
+    // After the left exchange is made whole: its writes are no other program's.
+    if (access == BoardAccess::kWriter) file->TakeIdentity();
+    file->CountAreas(access);
     return file;
+  }
+  throw Failure::WithText(BaseName(path) + " was replaced by another file " +
+                          std::to_string(kAttempts) +
+                          " times while it was being opened; end the program that replaces it");
+}
+
+// Step 6, count: the areas of the file, once it is whole and locked.
+void AreaFile::CountAreas(BoardAccess access) {
+  FileInfo now;
+  Check(Continuing([&] { return services_.Stat(fd_, now); }));
+  const off_t records = now.size / static_cast<off_t>(kRecordSize);
+  // The area count would not fit; counting fewer would drop areas at the rewrite.
+  if (records > kMaxAreas) throw Failure(FailureCode::kOverflow);
+  // A trailing partial record is not an area.
+  area_count_ = static_cast<std::int16_t>(records);
+  trailing_bytes_ = static_cast<std::size_t>(now.size % static_cast<off_t>(kRecordSize));
+  if (access == BoardAccess::kWriter) {
+    board_lock::PublishAreaCount(services_, fd_, area_count_);
+  } else if (const auto writers = board_lock::PublishedAreaCount(services_, fd_)) {
+    // Records past the writer's areas (a Remove's old last record) are no areas.
+    area_count_ = std::min(area_count_, *writers);
   }
 }
 
@@ -228,12 +258,51 @@ bool AreaFile::ChangedOutside() {
   if (fd_ < 0) return false;
   FileInfo named;
   const int rc = Continuing([&] { return services_.LookUp(path_.c_str(), named); });
-  if (rc == ENOENT) return true;
-  Check(rc);
-  if (!SameFile(named, info_)) return true;
+  // A name that names nothing now is no change of the file held (NameGone).
+  if (rc != ENOENT) {
+    Check(rc);
+    if (!SameFile(named, info_)) return true;
+  }
   FileInfo now;
   Check(Continuing([&] { return services_.Stat(fd_, now); }));
   return now.size != expected_size_ || PrintOfFile(services_, fd_, now.size) != print_;
+}
+
+bool AreaFile::NameGone() {
+  if (fd_ < 0) return false;
+  FileInfo named;
+  const int rc = Continuing([&] { return services_.LookUp(path_.c_str(), named); });
+  if (rc == ENOENT) return true;
+  Check(rc);
+  return false;
+}
+
+void AreaFile::Reopen() {
+  FileInfo named;
+  const int rc = Continuing([&] { return services_.LookUp(path_.c_str(), named); });
+  if (rc != ENOENT) Check(rc);
+  if (rc == 0 && !SameFile(named, info_)) {
+    // Another file under the name: it is opened and locked before the old one is let go (the
+    // old descriptor's close ends its lock), so that no other writer takes the board between.
+    std::unique_ptr<AreaFile> other = OpenPath(services_, path_, BoardAccess::kWriter, {});
+    if (other != nullptr) {
+      const int old_fd = std::exchange(fd_, std::exchange(other->fd_, -1));
+      info_ = other->info_;
+      expected_size_ = other->expected_size_;
+      print_ = other->print_;
+      area_count_ = other->area_count_;
+      trailing_bytes_ = other->trailing_bytes_;
+      read_only_ = other->read_only_;
+      services_.Close(old_fd);
+      return;
+    }
+  }
+  // The same file, read again through the description held, whose lock stays: its areas are
+  // counted again unless its length is what this program left, when the records past the
+  // areas are still the ones a Remove left.
+  const off_t own_length = expected_size_;
+  TakeIdentity();
+  if (expected_size_ != own_length) CountAreas(BoardAccess::kWriter);
 }
 
 void AreaFile::TakeIdentity() {
@@ -306,9 +375,10 @@ std::span<const FileAreaRecord> AreaFile::Reader::MappedAreas() const {
 
 void AreaFile::WriteArea(std::int16_t n, const FileAreaRecord& record) {
   const signals::Hold hold;
-  const board_lock::MovingRecords moving(fd_);
+  board_lock::MovingRecords moving(services_, fd_);
   WriteRecord(n, record);
   Flush();
+  moving.End();
 }
 
 void AreaFile::Exchange(ExchangeRedo& redo, const FileAreaRecord& a_record,
@@ -326,13 +396,14 @@ void AreaFile::SwapAreas(std::int16_t a, std::int16_t b) {
     throw Failure(FailureCode::kBadRecordNumber);
   }
   const signals::Hold hold;
-  const board_lock::MovingRecords moving(fd_);
+  board_lock::MovingRecords moving(services_, fd_);
   ReadRecord(a, source_record_);
   ReadRecord(b, destination_record_);
   ExchangeRedo redo(services_, path_, info_.mode);
   Exchange(redo, source_record_, destination_record_, a, b);
   Flush();
   redo.Finish();
+  moving.End();
 }
 
 bool AreaFile::InsertAreaSlot(std::int16_t current_area) {
@@ -341,7 +412,7 @@ bool AreaFile::InsertAreaSlot(std::int16_t current_area) {
     throw Failure(FailureCode::kBadRecordNumber);
   }
   const signals::Hold hold;
-  const board_lock::MovingRecords moving(fd_);
+  board_lock::MovingRecords moving(services_, fd_);
   // From the top down, so that every area exists somewhere at every moment. The record moved
   // up is what the next write overwrites: the two buffers change roles after each step.
   FileAreaRecord* shifted = &copy_record_;
@@ -354,7 +425,8 @@ bool AreaFile::InsertAreaSlot(std::int16_t current_area) {
   }
   Flush();
   ++area_count_;
-  board_lock::PublishAreaCount(fd_, area_count_);
+  board_lock::PublishAreaCount(services_, fd_, area_count_);
+  moving.End();
   return true;
 }
 
@@ -364,7 +436,7 @@ void AreaFile::RemoveArea(std::int16_t current_area) {
     throw Failure(FailureCode::kBadRecordNumber);
   }
   const signals::Hold hold;
-  const board_lock::MovingRecords moving(fd_);
+  board_lock::MovingRecords moving(services_, fd_);
   // The record moved down is what the next write overwrites, as in InsertAreaSlot.
   FileAreaRecord* shifted = &source_record_;
   FileAreaRecord* overwritten = nullptr;
@@ -376,14 +448,15 @@ void AreaFile::RemoveArea(std::int16_t current_area) {
   }
   Flush();
   --area_count_;
-  board_lock::PublishAreaCount(fd_, area_count_);
+  board_lock::PublishAreaCount(services_, fd_, area_count_);
+  moving.End();
 }
 
 void AreaFile::SortAreas() {
   const int count = area_count_;
   if (count < 2) return;
   const signals::Hold hold;
-  const board_lock::MovingRecords moving(fd_);
+  board_lock::MovingRecords moving(services_, fd_);
   ExchangeRedo redo(services_, path_, info_.mode);
   bool written = false;
   // The selection sort itself. `next_smaller(m, j)` gives the first record from j on whose key
@@ -433,29 +506,34 @@ void AreaFile::SortAreas() {
     Flush();
     redo.Finish();
   }
+  moving.End();
 }
 
 void AreaFile::DropRecordsPastTheAreas() {
   // Closed by the rewrite, or never written: a Remove on a file we may not write moved nothing.
   if (fd_ < 0 || read_only_) return;
   const signals::Hold hold;
-  const board_lock::MovingRecords moving(fd_);
-  // Records past the areas of a file that another program changed meanwhile are that
-  // program's (areas it appended, say), not what a Remove left here.
-  if (ChangedOutside()) return;
+  board_lock::MovingRecords moving(services_, fd_);
   FileInfo info;
   Check(Continuing([&] { return services_.Stat(fd_, info); }));
   const off_t record = static_cast<off_t>(kRecordSize);
   const off_t areas_end = static_cast<off_t>(area_count_) * record;
   const off_t records_end = info.size / record * record;
-  if (records_end <= areas_end) return;
-  const auto partial = static_cast<std::size_t>(info.size - records_end);
-  if (partial > 0) ReadFully(services_, fd_, copy_record_.bytes.data(), partial, records_end);
-  // Cut first: should the process die before the partial record is back, the file lacks those
-  // bytes (which are no area) rather than holding a record made of two.
-  Check(Continuing([&] { return services_.Truncate(fd_, areas_end); }));
-  if (partial > 0) WriteFully(services_, fd_, copy_record_.bytes.data(), partial, areas_end);
-  Flush();
+  // Records past the areas of a file whose length another program changed are that program's
+  // (areas it appended, say), not what a Remove left here; another program's change in place
+  // leaves them what they were.
+  if (info.size == expected_size_ && records_end > areas_end) {
+    const auto partial = static_cast<std::size_t>(info.size - records_end);
+    if (partial > 0) ReadFully(services_, fd_, copy_record_.bytes.data(), partial, records_end);
+    // Cut first: should the process die before the partial record is back, the file lacks
+    // those bytes (which are no area) rather than holding a record made of two.
+    Check(Continuing([&] { return services_.Truncate(fd_, areas_end); }));
+    if (partial > 0) WriteFully(services_, fd_, copy_record_.bytes.data(), partial, areas_end);
+    Flush();
+    // The file's end now; its print is not kept past this, as nothing asks after an end.
+    expected_size_ = areas_end + static_cast<off_t>(partial);
+  }
+  moving.End();
 }
 
 void AreaFile::RewriteAreaFile() {
@@ -464,10 +542,11 @@ void AreaFile::RewriteAreaFile() {
   if (read_only_) throw Failure(FailureCode::kPermissionDenied);
   {
     // Readers that wait meanwhile read the new file once it has the name.
-    const board_lock::MovingRecords moving(fd_);
+    board_lock::MovingRecords moving(services_, fd_);
     ReplaceFileAt(
         services_, path_, &info_, area_count_,
         [this](std::int16_t n, FileAreaRecord& record) { ReadRecord(n, record); }, copy_record_);
+    moving.End();
   }
   const int old_fd = fd_;
   fd_ = -1;

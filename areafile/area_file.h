@@ -75,6 +75,14 @@ class AreaFile {
   // the opening and this program's own writes since left, whenever the other program wrote.
   // Times, mode, owner and links are no change. A writer's question; a reader never asks it.
   bool ChangedOutside();
+  // Whether the name names no file now (the board removed or renamed away): the areas are
+  // still all in the file held, and the rewrite puts them back under the name.
+  bool NameGone();
+  // Takes the file as another program left it, keeping the board locked throughout: another
+  // file under the name is opened, completed and locked before this one is let go (another
+  // writer of it throws BoardInUse); the same file is read again through the description
+  // held. The areas are counted again unless the length is what this program's writes left.
+  void Reopen();
 
   // Record n (n >= 1); any part past the end of the file reads as zero bytes.
   void ReadArea(std::int16_t n, FileAreaRecord& record);
@@ -117,7 +125,7 @@ class AreaFile {
   // For an end without the rewrite: the records past the areas in use that a Remove left are
   // cut off, so that the next start does not count them as areas again; the bytes of a
   // trailing partial record stay after the areas. Nothing else changes, and a file without
-  // such records, or one that another program changed since the last own write, is not touched.
+  // such records, or one whose length another program changed since, is not touched.
   void DropRecordsPastTheAreas();
   // Replaces the file with one of exactly AreaCount records, through TEMPTXT.DAT beside it
   // (ReplaceAreaFile), and closes the file. It holds the old or the new contents at every
@@ -128,8 +136,12 @@ class AreaFile {
   AreaFile(FileServices& services, std::string path, int fd, const FileInfo& info, bool read_only);
   static std::unique_ptr<AreaFile> OpenPath(FileServices& services, const std::string& path,
                                             BoardAccess access, const WaitNotice& notice);
-  // Takes the length and print of the file as it is now, for ChangedOutside.
+  // Step 5 of the opening, identity: the length and print of the file as it is now, for
+  // ChangedOutside.
   void TakeIdentity();
+  // Step 6, count: AreaCount and TrailingBytes from the length, the writer's count published
+  // (or a reader's bounded by the writer's).
+  void CountAreas(BoardAccess access);
 
   // The moves of records inside the operations above, without their flush.
   void ReadRecord(std::int16_t n, FileAreaRecord& record);

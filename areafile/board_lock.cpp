@@ -2,13 +2,16 @@
 #include "areafile/board_lock.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <limits>
+#include <sstream>
 #include <thread>
 #include <utility>
+#include <vector>
+
+#include "areafile/failure.h"
+#include "areafile/file_calls.h"
 
 namespace areafile {
 namespace {
@@ -29,20 +32,35 @@ constexpr off_t kCountBase = kLockBase + 16;
 constexpr off_t kMaxAreaCount = std::numeric_limits<std::int16_t>::max();
 constexpr off_t kCountEnd = kCountBase + 1 + kMaxAreaCount;
 
-struct flock Range(short type, off_t start) {
+// How often a reader asks again for the records while a writer moves them, and a look for the
+// writer's process lock is made again: a writer holds the records for milliseconds.
+constexpr std::chrono::milliseconds kPollInterval{10};
+// A writer takes its process lock just after its session and lets both go together; 20 looks
+// 10 ms apart outlast the moment between its two calls on a loaded system.
+constexpr int kHolderLooks = 20;
+
+struct flock Range(short type, off_t start, off_t length = 1) {
   struct flock range {};
   range.l_type = type;
   range.l_whence = SEEK_SET;
   range.l_start = start;
-  range.l_len = 1;
+  range.l_len = length;
   return range;
 }
 
-int Control(int fd, int command, struct flock& range) {
-  for (;;) {
-    if (::fcntl(fd, command, &range) == 0) return 0;
-    if (errno != EINTR) return errno;
-  }
+// One lock call, made again when a signal interrupts it; `range` as the call left it.
+int LockCall(FileServices& services, int fd, int command, struct flock& range) {
+  const struct flock asked = range;
+  return Continuing([&] {
+    range = asked;
+    return services.LockRange(fd, command, range);
+  });
+}
+
+int SetLock(FileServices& services, int fd, int command, short type, off_t start,
+            off_t length = 1) {
+  struct flock range = Range(type, start, length);
+  return LockCall(services, fd, command, range);
 }
 
 // Another process holds the range.
@@ -50,28 +68,66 @@ bool Busy(int rc) {
   return rc == EAGAIN || rc == EACCES;
 }
 
-std::string ProgramName(pid_t pid) {
-  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+// The file takes no such lock: a file system without locks (ENOLCK, EINVAL, ENOTSUP, which is
+// EOPNOTSUPP too), or a write lock on a file open for reading only (EBADF).
+bool NoLockHere(int rc) {
+  return rc == ENOLCK || rc == EINVAL || rc == ENOTSUP || rc == EBADF;
+}
+
+// Throws the Failure of any other error.
+void CheckLock(int rc, CodePosition where = CodePosition::Here()) {
+  if (rc != 0 && !NoLockHere(rc)) Check(rc, where);
+}
+
+// Whether process `pid` holds the session of the file (inode `inode`) through one of its open
+// files: the system lists each open file's locks with it (/proc/PID/fdinfo/N, lines "lock:
+// 1: OFDLCK ADVISORY WRITE -1 MAJ:MIN:INODE START END"). A process that holds only a process
+// lock on the holder byte (a program of another kind) is no writer; a process whose open
+// files may not be looked at is not known.
+bool HoldsSession(FileServices& services, pid_t pid, ino_t inode) {
+  const std::string fdinfo = "/proc/" + std::to_string(pid) + "/fdinfo";
+  std::vector<std::string> names;
+  if (services.ListDirectory(fdinfo.c_str(), names) != 0) return false;
+  const std::string file = ":" + std::to_string(inode);
+  for (const std::string& name : names) {
+    std::string text;
+    if (services.ReadText((fdinfo + "/" + name).c_str(), text) != 0) continue;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::string lock, number, kind, advisory, type, owner, device, start;
+      words >> lock >> number >> kind >> advisory >> type >> owner >> device >> start;
+      if (lock == "lock:" && kind == "OFDLCK" && type == "WRITE" && device.size() > file.size() &&
+          device.compare(device.size() - file.size(), file.size(), file) == 0 &&
+          start == std::to_string(kSessionByte)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::string ProgramName(FileServices& services, pid_t pid) {
   std::string name;
-  std::getline(comm, name);
+  if (services.ReadText(("/proc/" + std::to_string(pid) + "/comm").c_str(), name) != 0) return {};
+  if (!name.empty() && name.back() == '\n') name.pop_back();
   return name;
 }
 
-// The writer of the file, through its process lock. A writer takes that lock just after its
-// session, and lets both go together, so a moment without one is retried a few times.
-BoardHolder FindHolder(int fd) {
-  BoardHolder holder;
-  for (int attempt = 0; attempt < 20; ++attempt) {
+// The writer of the file, through its process lock, where it can be named; none otherwise.
+BoardHolder FindHolder(FileServices& services, int fd) {
+  FileInfo file;
+  if (Continuing([&] { return services.Stat(fd, file); }) != 0) return {};
+  for (int look = 0; look < kHolderLooks; ++look) {
     struct flock probe = Range(F_WRLCK, kHolderByte);
-    if (Control(fd, F_GETLK, probe) != 0) break;
+    if (LockCall(services, fd, F_GETLK, probe) != 0) return {};
     if (probe.l_type != F_UNLCK) {
-      holder.pid = probe.l_pid;
-      holder.program = ProgramName(probe.l_pid);
-      break;
+      if (!HoldsSession(services, probe.l_pid, file.inode)) return {};
+      return {probe.l_pid, ProgramName(services, probe.l_pid)};
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(kPollInterval);
   }
-  return holder;
+  return {};
 }
 
 }  // namespace
@@ -87,62 +143,73 @@ BoardInUse::BoardInUse(const std::string& file_name, BoardHolder holder)
 
 namespace board_lock {
 
-bool TakeWriterSession(int fd, BoardHolder& holder) {
-  struct flock session = Range(F_WRLCK, kSessionByte);
-  const int rc = Control(fd, F_OFD_SETLK, session);
+bool TakeWriterSession(FileServices& services, int fd, BoardHolder& holder) {
+  const int rc = SetLock(services, fd, F_OFD_SETLK, F_WRLCK, kSessionByte);
   if (Busy(rc)) {
-    holder = FindHolder(fd);
+    holder = FindHolder(services, fd);
     return false;
   }
-  // Any other error: a file system without locks, or a file open for reading only, which is
-  // never written; the session goes on without a lock.
-  if (rc != 0) return true;
-  struct flock own = Range(F_WRLCK, kHolderByte);
-  Control(fd, F_SETLK, own);
+  CheckLock(rc);
+  if (rc != 0) return true;  // no locks here: the session goes on without one
+  // Another process's lock on that byte (a program of another kind) only leaves this writer
+  // unnamed to a second one.
+  const int own = SetLock(services, fd, F_SETLK, F_WRLCK, kHolderByte);
+  if (!Busy(own)) CheckLock(own);
   return true;
 }
 
-void PublishAreaCount(int fd, std::int16_t count) {
+void PublishAreaCount(FileServices& services, int fd, std::int16_t count) {
   const off_t end = kCountBase + 1 + count;
-  struct flock held = Range(F_WRLCK, kCountBase);
-  held.l_len = end - kCountBase;
-  if (Control(fd, F_OFD_SETLK, held) != 0) return;  // no lock, no count: readers count records
-  struct flock rest = Range(F_UNLCK, end);
-  rest.l_len = kCountEnd - end;
-  Control(fd, F_OFD_SETLK, rest);
+  const int rc = SetLock(services, fd, F_OFD_SETLK, F_WRLCK, kCountBase, end - kCountBase);
+  CheckLock(rc);
+  if (rc != 0) return;  // no lock, no count: readers count records
+  CheckLock(SetLock(services, fd, F_OFD_SETLK, F_UNLCK, end, kCountEnd - end));
 }
 
-std::optional<std::int16_t> PublishedAreaCount(int fd) {
+std::optional<std::int16_t> PublishedAreaCount(FileServices& services, int fd) {
   struct flock probe = Range(F_RDLCK, kCountBase);
-  if (Control(fd, F_OFD_GETLK, probe) != 0 || probe.l_type == F_UNLCK) return std::nullopt;
+  const int rc = LockCall(services, fd, F_OFD_GETLK, probe);
+  CheckLock(rc);
+  if (rc != 0 || probe.l_type == F_UNLCK) return std::nullopt;
   if (probe.l_start != kCountBase || probe.l_len < 1 || probe.l_len > 1 + kMaxAreaCount)
     return std::nullopt;
   return static_cast<std::int16_t>(probe.l_len - 1);
 }
 
-void BeginMove(int fd) {
-  struct flock moving = Range(F_WRLCK, kMovingByte);
-  Control(fd, F_OFD_SETLKW, moving);
+void BeginMove(FileServices& services, int fd) {
+  CheckLock(SetLock(services, fd, F_OFD_SETLKW, F_WRLCK, kMovingByte));
 }
 
-void BeginRead(int fd, const WaitNotice& notice) {
-  struct flock moving = Range(F_RDLCK, kMovingByte);
+void BeginRead(FileServices& services, int fd, const WaitNotice& notice) {
   const auto quiet_until = std::chrono::steady_clock::now() + kQuietWait;
-  int rc = Control(fd, F_OFD_SETLK, moving);
+  int rc = SetLock(services, fd, F_OFD_SETLK, F_RDLCK, kMovingByte);
   while (Busy(rc) && std::chrono::steady_clock::now() < quiet_until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    moving = Range(F_RDLCK, kMovingByte);
-    rc = Control(fd, F_OFD_SETLK, moving);
+    std::this_thread::sleep_for(kPollInterval);
+    rc = SetLock(services, fd, F_OFD_SETLK, F_RDLCK, kMovingByte);
   }
-  if (!Busy(rc)) return;
-  if (notice) notice(FindHolder(fd));
-  moving = Range(F_RDLCK, kMovingByte);
-  Control(fd, F_OFD_SETLKW, moving);
+  if (Busy(rc)) {
+    if (notice) notice(FindHolder(services, fd));
+    rc = SetLock(services, fd, F_OFD_SETLKW, F_RDLCK, kMovingByte);
+  }
+  CheckLock(rc);
 }
 
-void EndMove(int fd) {
-  struct flock moving = Range(F_UNLCK, kMovingByte);
-  Control(fd, F_OFD_SETLK, moving);
+void EndMove(FileServices& services, int fd) {
+  CheckLock(SetLock(services, fd, F_OFD_SETLK, F_UNLCK, kMovingByte));
+}
+
+MovingRecords::~MovingRecords() {
+  if (fd_ < 0) return;
+  try {
+    EndMove(services_, fd_);
+  } catch (...) {
+  }
+}
+
+void MovingRecords::End() {
+  const int fd = fd_;
+  fd_ = -1;
+  EndMove(services_, fd);
 }
 
 }  // namespace board_lock

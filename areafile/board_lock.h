@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "areafile/file_services.h"
+
 namespace areafile {
 
 // The process that holds an area file as its writer.
@@ -48,35 +50,44 @@ namespace board_lock {
 // How long a reader waits before it says that it waits.
 inline constexpr std::chrono::milliseconds kQuietWait{1000};
 
+// Every call goes through `services`. A file system that knows no locks (or a file open for
+// reading only, which is never written) gives each of them without a lock; any other error of
+// a lock call throws Failure.
+
 // The writer session of the open file `fd`: taken without waiting. False when another process
-// holds it; then `holder` names that one where it can. A file system that knows no locks
-// gives the session without one.
-bool TakeWriterSession(int fd, BoardHolder& holder);
+// holds it; then `holder` names that one where it can.
+bool TakeWriterSession(FileServices& services, int fd, BoardHolder& holder);
 
 // The writer's number of areas, for its readers: its file may hold records past them (the old
 // last record after a Remove, until the rewrite), which are no areas. The writer tells it after
 // taking the session and with every change, while it holds off the readers.
-void PublishAreaCount(int fd, std::int16_t count);
+void PublishAreaCount(FileServices& services, int fd, std::int16_t count);
 // What the writer of the file told; none without a writer that tells one.
-std::optional<std::int16_t> PublishedAreaCount(int fd);
+std::optional<std::int16_t> PublishedAreaCount(FileServices& services, int fd);
 
 // Exclusive while a writer moves records; waits until the readers have read.
-void BeginMove(int fd);
+void BeginMove(FileServices& services, int fd);
 // Shared for a reader: waits while a writer moves records, calling `notice` (if any) once
 // after kQuietWait.
-void BeginRead(int fd, const WaitNotice& notice);
+void BeginRead(FileServices& services, int fd, const WaitNotice& notice);
 // Lets go what BeginMove or BeginRead took.
-void EndMove(int fd);
+void EndMove(FileServices& services, int fd);
 
-// Holds the moving lock of a writer for its scope.
+// Holds the moving lock of a writer until End, which reports a failure to let go of it. On a
+// way out without End (a failure already on its way) it is let go without a report: the
+// process ends with that failure, and the lock with its file.
 class MovingRecords {
  public:
-  explicit MovingRecords(int fd) : fd_(fd) { BeginMove(fd_); }
-  ~MovingRecords() { EndMove(fd_); }
+  MovingRecords(FileServices& services, int fd) : services_(services), fd_(fd) {
+    BeginMove(services_, fd_);
+  }
+  ~MovingRecords();
   MovingRecords(const MovingRecords&) = delete;
   MovingRecords& operator=(const MovingRecords&) = delete;
+  void End();
 
  private:
+  FileServices& services_;
   int fd_;
 };
 

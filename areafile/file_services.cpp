@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace areafile {
 namespace {
@@ -147,6 +149,19 @@ class SystemServices final : public FileServices {
   }
   void Unmap(const void* address, std::size_t length) override {
     ::munmap(const_cast<void*>(address), length);
+  }
+  int LockRange(int fd, int command, struct flock& range) override {
+    return Result(::fcntl(fd, command, &range));
+  }
+  int ReadText(const char* path, std::string& text) override {
+    errno = 0;
+    std::ifstream file(path);
+    if (!file) return errno != 0 ? errno : EIO;
+    std::ostringstream whole;
+    whole << file.rdbuf();
+    if (file.bad()) return EIO;
+    text = whole.str();
+    return 0;
   }
 };
 

@@ -7,6 +7,7 @@
 // interrupted transfers sit above this seam.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include <cerrno>
@@ -77,6 +78,11 @@ class FileServices {
     return ENOTSUP;
   }
   virtual void Unmap(const void* address, std::size_t length) = 0;
+  // fcntl with a command on byte-range locks (F_SETLK, F_GETLK, F_OFD_SETLK, F_OFD_SETLKW,
+  // F_OFD_GETLK): `range` is the lock asked for, and after a test the one in the way.
+  virtual int LockRange(int fd, int command, struct flock& range) = 0;
+  // The whole of a small text file, such as one of /proc (it opens, reads and closes it).
+  virtual int ReadText(const char* path, std::string& text) = 0;
 };
 
 // The real services of the operating system.

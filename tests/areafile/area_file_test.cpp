@@ -685,14 +685,14 @@ TEST_F(AreaFileTest, EveryChangeIsOnDiskBeforeTheOperationReturns) {
       EXPECT_TRUE(last_write <= sync && sync < rename) << op.name;
       EXPECT_TRUE(std::find(rename, calls.end(), Call::kSyncDirectory) != calls.end());
     } else {
-      // One flush after the last write; only the removal of an exchange's redo record and a
-      // look at what the write left the file (for a change from outside) follow.
+      // One flush after the last write; only the removal of an exchange's redo record, the
+      // readers' count and the release of the records follow.
       const auto sync = std::find(calls.begin(), calls.end(), Call::kSyncData);
       const auto last_write = std::find(calls.rbegin(), calls.rend(), Call::kWriteAt).base();
       EXPECT_TRUE(last_write <= sync) << op.name;
       EXPECT_EQ(std::count(calls.begin(), calls.end(), Call::kSyncData), 1) << op.name;
       for (auto after = sync + 1; after != calls.end(); ++after) {
-        EXPECT_TRUE(*after == Call::kClose || *after == Call::kRemove || *after == Call::kStat)
+        EXPECT_TRUE(*after == Call::kClose || *after == Call::kRemove || *after == Call::kLockRange)
             << op.name;
       }
     }

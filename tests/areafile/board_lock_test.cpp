@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "areafile/area_file.h"
+#include "areafile/failure.h"
 #include "support.h"
 
 namespace areafile::testing {
@@ -76,6 +77,21 @@ class Holder {
   int release_[2] = {-1, -1};
 };
 
+// Runs `action` when a lock call is first refused because another process holds the range.
+class OnRefusal : public ForwardingServices {
+ public:
+  explicit OnRefusal(std::function<void()> action) : action_(std::move(action)) {}
+  int LockRange(int fd, int command, struct flock& range) override {
+    const int rc = ForwardingServices::LockRange(fd, command, range);
+    if ((rc == EAGAIN || rc == EACCES) && refusals++ == 0) action_();
+    return rc;
+  }
+  int refusals = 0;
+
+ private:
+  std::function<void()> action_;
+};
+
 std::string OwnProgramName() {
   std::ifstream comm("/proc/self/comm");
   std::string name;
@@ -113,19 +129,18 @@ TEST_F(BoardLockTest, AReaderWaitsWhileRecordsMoveAndSaysSoAfterASecond) {
   Holder holder([] {
     const int fd = ::open(kAreaFileName, O_RDWR);
     BoardHolder other;
-    if (!board_lock::TakeWriterSession(fd, other)) throw BoardInUse(kAreaFileName, other);
-    board_lock::BeginMove(fd);
+    if (!board_lock::TakeWriterSession(SystemFileServices(), fd, other))
+      throw BoardInUse(kAreaFileName, other);
+    board_lock::BeginMove(SystemFileServices(), fd);
   });
   std::vector<BoardHolder> notices;
-  std::unique_ptr<AreaFile> reader;
   const auto start = std::chrono::steady_clock::now();
-  std::thread release([&] {
-    std::this_thread::sleep_for(board_lock::kQuietWait + std::chrono::milliseconds(500));
-    holder.Release();
-  });
-  reader = AreaFile::OpenAreaFileAt(kAreaFileName, SystemFileServices(), BoardAccess::kReader,
-                                    [&](const BoardHolder& writer) { notices.push_back(writer); });
-  release.join();
+  // The writer lets go of the records only once the reader has said that it waits.
+  auto reader = AreaFile::OpenAreaFileAt(kAreaFileName, SystemFileServices(), BoardAccess::kReader,
+                                         [&](const BoardHolder& writer) {
+                                           notices.push_back(writer);
+                                           holder.Release();
+                                         });
   ASSERT_NE(reader, nullptr);
   EXPECT_GE(std::chrono::steady_clock::now() - start, board_lock::kQuietWait);
   ASSERT_EQ(notices.size(), 1u);
@@ -171,16 +186,68 @@ TEST_F(BoardLockTest, AReaderBesideAWriterReadsItsAreasNotTheRecordsARemoveLeft)
 TEST_F(BoardLockTest, AReaderThatWaitedOnAReplacedFileReadsTheNewOne) {
   WriteBoard(NumberedAreas(4));
   WriteBoard(NumberedAreas(7), {}, "NEW.DAT");
-  Holder holder([] { board_lock::BeginMove(::open(kAreaFileName, O_RDWR)); });
-  std::thread replace([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Holder holder([] { board_lock::BeginMove(SystemFileServices(), ::open(kAreaFileName, O_RDWR)); });
+  // The writer renames the new file into place and lets go once the reader has met its lock.
+  OnRefusal services([&] {
     std::rename("NEW.DAT", kAreaFileName);
     holder.Release();
   });
-  auto reader = AreaFile::OpenAreaFileAt(kAreaFileName, SystemFileServices(), BoardAccess::kReader);
-  replace.join();
+  auto reader = AreaFile::OpenAreaFileAt(kAreaFileName, services, BoardAccess::kReader);
+  ASSERT_EQ(services.refusals, 1) << "the reader never waited";
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->AreaCount(), 7);
+}
+
+// A process that holds only a process lock on the holder's byte (a program of another kind)
+// is not named as the writer: only the process that holds the session is.
+TEST_F(BoardLockTest, AProcessWithOnlyTheHolderByteIsNotNamedAsTheWriter) {
+  WriteBoard(NumberedAreas(4));
+  constexpr off_t kSession = off_t{1} << 40;
+  const auto lock = [](int command, off_t start) {
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = start;
+    range.l_len = 1;
+    if (::fcntl(::open(kAreaFileName, O_RDWR), command, &range) != 0) throw 1;
+  };
+  Holder session([&] { lock(F_OFD_SETLK, kSession); });
+  Holder holder_byte([&] { lock(F_SETLK, kSession + 2); });
+  try {
+    AreaFile::OpenAreaFile();
+    FAIL() << "a second writer opened the file";
+  } catch (const BoardInUse& in_use) {
+    EXPECT_EQ(in_use.Holder().pid, 0);
+    EXPECT_EQ(std::string(in_use.what()), "VIVUDUZ.DAT is open in another program");
+  }
+}
+
+// Services whose look-up of the area file always names another file than the one opened, as
+// when something replaces the file in a loop.
+class AlwaysReplaced : public ForwardingServices {
+ public:
+  int LookUp(const char* path, FileInfo& info) override {
+    const int rc = ForwardingServices::LookUp(path, info);
+    if (rc == 0 && std::string(path) == kAreaFileName) ++info.inode;
+    return rc;
+  }
+};
+
+// The opening gives up on a name that never names the file it locked, with a failure that says
+// why, instead of carrying on with a file the name no longer names.
+TEST_F(BoardLockTest, AnOpeningOfANameReplacedAgainAndAgainFailsClearly) {
+  WriteBoard(NumberedAreas(4));
+  for (const BoardAccess access : {BoardAccess::kWriter, BoardAccess::kReader}) {
+    AlwaysReplaced services;
+    try {
+      AreaFile::OpenAreaFileAt(kAreaFileName, services, access);
+      ADD_FAILURE() << "opened";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Text(),
+                "VIVUDUZ.DAT was replaced by another file 100 times while it was being opened; "
+                "end the program that replaces it");
+    }
+  }
 }
 
 // An editor killed in the middle of an exchange leaves its redo record; a reader that comes

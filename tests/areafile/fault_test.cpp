@@ -63,16 +63,25 @@ TEST_P(FaultTest, EveryCallOfEveryOperationFailsCleanly) {
       } catch (const Failure& failure) {
         failed = true;
         text = failure.Text();
+      } catch (const BoardInUse&) {
+        // A refused lock says that another process holds the board: nothing was changed.
+        EXPECT_EQ(failing.FailedCall(), Call::kLockRange);
+        EXPECT_EQ(fault.error, EACCES);
+        EXPECT_EQ(FileBytes(), initial);
+        continue;
       }
       ASSERT_TRUE(failing.Failed());
       const Call failed_call = failing.FailedCall();
       SCOPED_TRACE(CallName(failed_call));
 
       if (!failed) {
-        // Only the mappings (the sort then reads the file, the redo records are written) and
-        // the close of a file whose every change is already on disk may fail without a report.
+        // Only the mappings (the sort then reads the file, the redo records are written), the
+        // close of a file whose every change is already on disk, and the writer's process lock
+        // refused as another's (which only leaves the writer unnamed) may fail without a report.
+        const bool holder_byte_taken = failed_call == Call::kLockRange && fault.error == EACCES;
         EXPECT_TRUE(failed_call == Call::kMap || failed_call == Call::kMapForWriting ||
-                    failed_call == Call::kStat || failed_call == Call::kClose);
+                    failed_call == Call::kStat || failed_call == Call::kClose ||
+                    holder_byte_taken);
         EXPECT_EQ(FileBytes(), finished);
         continue;
       }
@@ -90,14 +99,17 @@ TEST_P(FaultTest, EveryCallOfEveryOperationFailsCleanly) {
                     Call::kRename) != calls.begin() + static_cast<std::ptrdiff_t>(n - 1);
       EXPECT_EQ(FileBytes(), renamed ? finished : Apply(initial, writes, writes.size()));
 
-      // Nothing is tried again after a failure: only files are closed and the scratch removed.
+      // Nothing is tried again after a failure: only files are closed, the scratch removed and
+      // the records let go.
       // (A refused opening of the area file is no failure: it opens for reading only, and the
       // first write reports the refusal.)
       const bool read_only =
           failed_call == Call::kOpen && n < calls.size() && calls[n] == Call::kOpen;
       EXPECT_TRUE(!read_only || fault.error == EACCES);
       for (std::size_t k = read_only ? calls.size() : n; k < calls.size(); ++k) {
-        EXPECT_TRUE(calls[k] == Call::kClose || calls[k] == Call::kRemove) << CallName(calls[k]);
+        EXPECT_TRUE(calls[k] == Call::kClose || calls[k] == Call::kRemove ||
+                    calls[k] == Call::kLockRange)
+            << CallName(calls[k]);
       }
       // A scratch file of our own never remains; one left by an earlier run may, untouched.
       if (Exists(kScratchFileName)) {

@@ -154,6 +154,10 @@ const char* CallName(Call call) {
       return "Map";
     case Call::kMapForWriting:
       return "MapForWriting";
+    case Call::kLockRange:
+      return "LockRange";
+    case Call::kReadText:
+      return "ReadText";
   }
   return "?";
 }
@@ -275,6 +279,16 @@ int ForwardingServices::MapForWriting(int fd, std::size_t length, void*& address
 
 void ForwardingServices::Unmap(const void* address, std::size_t length) {
   SystemFileServices().Unmap(address, length);
+}
+
+int ForwardingServices::LockRange(int fd, int command, struct flock& range) {
+  if (int rc = Enter(Call::kLockRange)) return rc;
+  return SystemFileServices().LockRange(fd, command, range);
+}
+
+int ForwardingServices::ReadText(const char* path, std::string& text) {
+  if (int rc = Enter(Call::kReadText)) return rc;
+  return SystemFileServices().ReadText(path, text);
 }
 
 int ChoppingServices::Before(Call call) {

@@ -75,6 +75,8 @@ enum class Call {
   kSyncDirectory,
   kMap,
   kMapForWriting,
+  kLockRange,
+  kReadText,
 };
 const char* CallName(Call call);
 
@@ -102,6 +104,8 @@ class ForwardingServices : public FileServices {
   int Map(int fd, std::size_t length, const void*& address) override;
   int MapForWriting(int fd, std::size_t length, void*& address) override;
   void Unmap(const void* address, std::size_t length) override;
+  int LockRange(int fd, int command, struct flock& range) override;
+  int ReadText(const char* path, std::string& text) override;
 
   // Every call so far, in order.
   const std::vector<Call>& Calls() const { return calls_; }

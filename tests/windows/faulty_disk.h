@@ -69,6 +69,12 @@ class FaultyDisk : public areafile::FileServices {
     return system_.Map(fd, length, address);
   }
   void Unmap(const void* address, std::size_t length) override { system_.Unmap(address, length); }
+  int LockRange(int fd, int command, struct flock& range) override {
+    return system_.LockRange(fd, command, range);
+  }
+  int ReadText(const char* path, std::string& text) override {
+    return system_.ReadText(path, text);
+  }
 
  private:
   areafile::FileServices& system_ = areafile::SystemFileServices();
