@@ -1,64 +1,60 @@
 // SPDX-License-Identifier: MIT
 // The order of the sort: two records compared by their Description value (the length byte
 // limited to the capacity, not trimmed), byte by byte as unsigned codes, a prefix first. Read in
-// place from the records' bytes, eight characters at a time.
+// place from the records' bytes, eight characters at a time: each word of a value is masked to
+// the characters inside its length, so that one compare of two words decides whatever the
+// lengths, and only values equal in a word read the next.
 #pragma once
 
-#include <bit>
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "areafile/record.h"
 
 namespace areafile {
 
-// Eight bytes as one number whose order is theirs compared byte by byte, the first the highest.
-inline std::uint64_t LoadBigEndian64(const std::uint8_t* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  return word;
+// The eight characters of the Description field from `first` as one number whose order is
+// theirs compared byte by byte, the first the highest; those from `length` on count as zero.
+inline std::uint64_t KeyWord(const std::uint8_t* first, std::size_t length) {
+  std::uint64_t word = 0;
+  for (std::size_t k = 0; k < 8; ++k)
+    word = (word << 8) | first[k];
+  if (length >= 8) return word;
+  // The characters past the value: a zero there sorts no later than any character, and where
+  // the other value has a character that is not zero, the shorter value is its prefix.
+  return word & ~(~std::uint64_t{0} >> (8 * length));
 }
 
-// DescriptionLess for two records whose first eight characters are the same (padding
-// included): the later words, then the lengths.
+// The length of record `record`'s Description value, limited to the capacity.
+inline std::size_t KeyLength(const std::uint8_t* record) {
+  return std::min<std::size_t>(record[layout::kDescription], layout::kDescriptionCapacity);
+}
+
+// The first word of the key of record `record`, masked to its length.
+inline std::uint64_t FirstKeyWord(const std::uint8_t* record) {
+  return KeyWord(record + layout::kDescription + 1, KeyLength(record));
+}
+
+// DescriptionLess for two records whose first key words are equal: the later words, then the
+// lengths.
 bool DescriptionLessAfterFirstWord(const std::uint8_t* a, const std::uint8_t* b);
 
 // Whether the Description of record `a` sorts before that of record `b`; both point at whole
-// 256-byte records. Most pairs differ in their first eight characters, which one word of each
-// decides without a loop; the words read reach past a shorter value into its padding (never
-// past the field), so a difference counts only inside both values, and past that the lengths
-// decide.
+// 256-byte records. Two masked words that differ decide the order: their first difference lies
+// inside both values, or just past the shorter one, which is then a prefix of the longer.
 inline bool DescriptionLess(const std::uint8_t* a, const std::uint8_t* b) {
-  constexpr std::size_t kLength = layout::kDescription;
-  const std::uint64_t first_a = LoadBigEndian64(a + kLength + 1);
-  const std::uint64_t first_b = LoadBigEndian64(b + kLength + 1);
-  if (first_a == first_b) [[unlikely]] {
-    return DescriptionLessAfterFirstWord(a, b);
-  }
-  const unsigned length_a = a[kLength];
-  const unsigned length_b = b[kLength];
-  // Most values are eight characters or longer: the first difference then lies inside both.
-  if (length_a >= 8 && length_b >= 8) [[likely]] {
-    return first_a < first_b;
-  }
-  const auto differs_at = static_cast<unsigned>(__builtin_clzll(first_a ^ first_b)) / 8;
-  // A place below eight lies inside a value of length L exactly when it lies inside one of
-  // L limited to the capacity; and when it lies past the shorter length, that length is below
-  // the capacity, so the stored lengths compare as the limited ones would.
-  if (differs_at < length_a && differs_at < length_b) return first_a < first_b;
-  return length_a < length_b;
+  const std::uint64_t first_a = FirstKeyWord(a);
+  const std::uint64_t first_b = FirstKeyWord(b);
+  if (first_a != first_b) return first_a < first_b;
+  return DescriptionLessAfterFirstWord(a, b);
 }
 
-// The common case of the sort's scan, decided from the first eight characters of both records
-// and the length of `a` alone: true when a's Description surely does not sort before b's. That
-// holds when a's first word sorts after b's and a's value reaches past it: the first difference
-// then lies inside a's value, and either inside b's too, where a's character is the larger, or
-// past b's end, which makes b's value a prefix of a's. False decides nothing: DescriptionLess
-// does.
+// The common case of the sort's scan, decided from the first eight characters of both records:
+// true when a's Description surely does not sort before b's. False decides nothing:
+// DescriptionLess does.
 inline bool SurelyNotBefore(const std::uint8_t* a, const std::uint8_t* b) {
-  constexpr std::size_t kLength = layout::kDescription;
-  return LoadBigEndian64(a + kLength + 1) > LoadBigEndian64(b + kLength + 1) && a[kLength] >= 8;
+  return FirstKeyWord(a) > FirstKeyWord(b);
 }
 
 }  // namespace areafile

@@ -9,7 +9,7 @@
 
 #include "areafile/area_file.h"
 #include "areafile/convert.h"
-#include "areatool/byte_words.h"
+#include "areatool/area_values.h"
 #include "areatool/field_text.h"
 #include "areatool/message_text.h"
 #include "areatool/number_text.h"
@@ -72,38 +72,7 @@ class RowCheck {
   bool clean_ = true;
 };
 
-// Up to five digits, with a minus sign or none, as the export writes every level, when their
-// value fits the field; false for any other text, which the general reading takes. The value
-// goes out through `level`, as in NumberOf and FlagOf: an optional made in the loop over the
-// fields was stored in halves and loaded whole, a stall that took as long as the reading.
-bool PlainLevel(std::string_view text, std::int16_t& level) {
-  const bool negative = !text.empty() && text.front() == '-';
-  const std::string_view digits = text.substr(negative ? 1 : 0);
-  if (digits.empty() || digits.size() > 5) return false;
-  // Five steps whatever the width, each taking a digit or, past the last, nothing: a loop that
-  // ends after one to five digits is mispredicted as often as the widths of the levels change.
-  int value = 0;
-  bool all_digits = true;
-  for (std::size_t k = 0; k < 5; ++k) {
-    const bool taken = k < digits.size();
-    const int digit = digits[taken ? k : 0] - '0';
-    all_digits &= !taken || (digit >= 0 && digit <= 9);
-    value = taken ? value * 10 + digit : value;
-  }
-  if (!all_digits) return false;
-  if (negative) value = -value;
-  if (value < std::numeric_limits<std::int16_t>::min() ||
-      value > std::numeric_limits<std::int16_t>::max()) {
-    return false;
-  }
-  level = static_cast<std::int16_t>(value);
-  return true;
-}
-
 bool NumberOf(const Cell& cell, std::size_t field, RowCheck& check, std::int16_t& level) {
-  if (cell.type == Type::kText || cell.type == Type::kNumber) {
-    if (PlainLevel(cell.text, level)) return true;
-  }
   NumberText number;
   if (cell.type == Type::kText || cell.type == Type::kNumber) {
     number = ReadNumberText(TrimBlanks(cell.text));
@@ -121,6 +90,12 @@ bool NumberOf(const Cell& cell, std::size_t field, RowCheck& check, std::int16_t
   return true;
 }
 
+// Whether every byte of the text is printable ASCII, which is the same in UTF-8 and in the code
+// page, byte for byte.
+bool IsPrintableAscii(std::string_view text) {
+  return std::ranges::all_of(text, [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
 // The code-page bytes of a text cell, without the blanks at its start, into `text`: the cell's
 // own text when it is printable ASCII, as nearly every value is, else its conversion, kept in
 // `converted`. The Save trims blanks at both ends before it keeps the capacity: without the
@@ -132,7 +107,6 @@ bool StringOf(const Cell& cell, std::size_t field, std::size_t capacity, std::st
     return false;
   }
   std::string_view bytes = cell.text;
-  // Printable ASCII is the same in UTF-8 and in the code page, byte for byte.
   if (!IsPrintableAscii(bytes)) {
     FieldBytes conversion = Utf8ToField(cell.text);
     if (!conversion.problem.empty()) {
@@ -153,12 +127,6 @@ bool StringOf(const Cell& cell, std::size_t field, std::size_t capacity, std::st
 }
 
 bool FlagOf(const Cell& cell, std::size_t field, RowCheck& check, std::uint8_t& flag) {
-  // As the CSV export writes them, first, without a branch on which of the two it is: the
-  // flags of one area after another are as good as random.
-  if (cell.type == Type::kText && cell.text.size() == 1 && (cell.text[0] | 1) == '1') {
-    flag = static_cast<std::uint8_t>(cell.text[0] - '0');
-    return true;
-  }
   if (cell.type == Type::kBool) {
     flag = cell.boolean ? 1 : 0;
     return true;
@@ -195,7 +163,7 @@ std::span<std::uint8_t> TailBytes(FileAreaRecord& record) {
 void StoreTail(const Cell& cell, FileAreaRecord& record, RowCheck& check) {
   constexpr std::size_t kDigits = 2 * areafile::layout::kRecordTailSize;
   if (cell.type == Type::kText && cell.text.size() == kDigits &&
-      DecodeHex(cell.text, TailBytes(record))) {
+      TailFromHex(cell.text, TailBytes(record))) {
     return;
   }
   std::string what = Shown(cell) + " is";
@@ -279,30 +247,7 @@ void AddFlag(RowCheck& check, std::size_t k, FileAreaRecord& record) {
   record.SetFlagByte(kFlagOrder[k], flag);
 }
 
-// Add writes every byte of a record it keeps, so that its room needs no zeroing first: the
-// fields it stores, one after the other, are the whole record.
-namespace layout = areafile::layout;
-static_assert(layout::kAccessLevel == 0 && layout::kDescription == layout::kAccessLevel + 2 &&
-              layout::kFilePath == layout::kDescription + 1 + layout::kDescriptionCapacity &&
-              layout::kUploadPath == layout::kFilePath + 1 + layout::kPathCapacity &&
-              layout::kPreviewFlag == layout::kUploadPath + 1 + layout::kPathCapacity &&
-              layout::kPrivilegedSecurity == layout::kPreviewFlag + kFlagOrder.size() &&
-              layout::kRecordTail ==
-                  layout::kPrivilegedSecurity + 2 * layout::kPrivilegedSecurityCount &&
-              layout::kRecordTail + layout::kRecordTailSize == areafile::kRecordSize);
-
 }  // namespace
-
-void AreaBuilder::ReserveEveryArea() {
-  if (room_) return;
-  constexpr auto kEveryArea = static_cast<std::size_t>(areafile::kMaxAreas);
-  // Only address space until records fill it, in large pages: the 8 MB of a full board's records
-  // then cost a few page faults instead of two thousand, which took as long as reading the
-  // text. The records, which have no constructor to run, come into being in it as their bytes
-  // are written.
-  const base::MemoryBlock block = base::AllocateBlock(kEveryArea * sizeof(FileAreaRecord));
-  room_ = {static_cast<FileAreaRecord*>(block.address), ReleaseRoom{block}};
-}
 
 void AreaBuilder::Add(const ImportRow& row) {
   ++rows_;
@@ -311,12 +256,8 @@ void AreaBuilder::Add(const ImportRow& row) {
                          .text = "more than " + std::to_string(areafile::kMaxAreas) +
                                  " areas; the file holds no more"});
   }
-  ReserveEveryArea();
   RowCheck check(row, problems_);
-  // The record is made where it is kept, every byte written, and taken back if the row has a
-  // problem; past the last area it is made in a spare record, to find the row's problems.
-  const bool kept = rows_ <= areafile::kMaxAreas;
-  FileAreaRecord& record = kept ? room_[count_] : spare_;
+  FileAreaRecord record;
   // In the order of the fields, the order of the problems of one row.
   AddLevel(check, kAccessLevel, record);
   AddDescription(check, converted_, record);
@@ -329,14 +270,14 @@ void AreaBuilder::Add(const ImportRow& row) {
   const bool tail_given = !TailNotGiven(row, row.cells[kRecordTail]);
   if (!tail_given) {
     // Zero bytes until ResolveTails, which keeps or refuses them.
-    std::ranges::fill(TailBytes(record), std::uint8_t{0});
     if (tailless_rows_++ == 0) first_tailless_at_ = row.at;
   } else if (const Cell* cell = check.Given(kRecordTail)) {
     StoreTail(*cell, record, check);
   }
-  if (!kept || !check.Clean()) return;
-  if (!tail_given) tailless_.push_back(count_);
-  ++count_;
+  // Past the last area a row is still checked, to find its problems.
+  if (rows_ > areafile::kMaxAreas || !check.Clean()) return;
+  if (!tail_given) tailless_.push_back(records_.size());
+  records_.push_back(record);
 }
 
 void AreaBuilder::ResolveTails(MissingTails missing, std::span<const FileAreaRecord> current,
@@ -356,7 +297,7 @@ void AreaBuilder::ResolveTails(MissingTails missing, std::span<const FileAreaRec
     case MissingTails::kKeep:
       for (const std::size_t k : tailless_) {
         if (k >= current.size()) continue;  // no area of that number: zero bytes
-        std::ranges::copy(current[k].RecordTail(), TailBytes(room_[k]).begin());
+        std::ranges::copy(current[k].RecordTail(), TailBytes(records_[k]).begin());
       }
       break;
     case MissingTails::kZero:

@@ -3,7 +3,6 @@
 // row whose values all fit, so nothing reaches the file unless the whole import is clean.
 #pragma once
 
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,17 +11,11 @@
 #include "areafile/record.h"
 #include "areatool/command_line.h"
 #include "areatool/import_row.h"
-#include "base/memory_block.h"
 
 namespace areatool {
 
 class AreaBuilder {
  public:
-  // Takes room for every area the file can hold at once: the memory is only address space
-  // until records fill it, and a large import then never copies its records to grow. The first
-  // Add takes it when it is not taken before.
-  void ReserveEveryArea();
-
   // Checks every value of the row and, when all fit, adds its record. The record is what the
   // editor's Save makes of the same values typed into a fresh area: strings trimmed of blanks,
   // paths given their closing backslash, blank padding, and the tail as given. An area whose
@@ -38,20 +31,12 @@ class AreaBuilder {
   void ResolveTails(MissingTails missing, std::span<const areafile::FileAreaRecord> current,
                     const std::string& area_file);
 
-  std::span<const areafile::FileAreaRecord> Records() const { return {room_.get(), count_}; }
+  std::span<const areafile::FileAreaRecord> Records() const { return records_; }
   // Every problem so far, by line: their lines counted in `text`, the text read.
   std::vector<Problem> Problems(std::string_view text) const;
 
  private:
-  struct ReleaseRoom {
-    base::MemoryBlock block;
-    void operator()(areafile::FileAreaRecord* /*records*/) const { base::FreeBlock(block); }
-  };
-  // The records made so far, the first `count_` of the room; their bytes are written by Add
-  // alone, never zeroed first, since it writes every one of them.
-  std::unique_ptr<areafile::FileAreaRecord[], ReleaseRoom> room_;
-  std::size_t count_ = 0;
-  areafile::FileAreaRecord spare_;  // the record of a row past the last area
+  std::vector<areafile::FileAreaRecord> records_;
   std::vector<Problem> problems_;
   int rows_ = 0;
   // The records whose tail was not given, and the row of the first of them.

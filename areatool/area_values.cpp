@@ -19,6 +19,29 @@ std::string TailToHex(const AreaValues& values) {
   return hex;
 }
 
+namespace {
+
+// The value of a hex digit of either case; -1 for any other character.
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool TailFromHex(std::string_view digits, std::span<std::uint8_t> bytes) {
+  if (digits.size() != 2 * bytes.size()) return false;
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    const int high = HexDigitValue(digits[2 * k]);
+    const int low = HexDigitValue(digits[2 * k + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes[k] = static_cast<std::uint8_t>(high * 16 + low);
+  }
+  return true;
+}
+
 AreaValues ExportedValues(const areafile::FileAreaRecord& record) {
   AreaValues values;
   values.access_level = record.AccessLevel();

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "areafile/record.h"
 
@@ -22,6 +24,10 @@ struct AreaValues {
 
 // The record tail as 152 hex digits, capitals.
 std::string TailToHex(const AreaValues& values);
+
+// The bytes that `digits` (two hex digits of either case for each byte of `bytes`) stand for,
+// into `bytes`; false, with `bytes` undefined, when one of them is not a hex digit.
+bool TailFromHex(std::string_view digits, std::span<std::uint8_t> bytes);
 
 // The values of an area. The strings are the fields' values (the length byte limited to the
 // capacity, no padding). A flag is set for any byte but 0, as the editor's list shows it.

@@ -57,11 +57,11 @@ Board ReadAreas(AreaFile& file, const std::string& path) {
   board.areas.resize(static_cast<std::size_t>(file.AreaCount()));
   board.trailing_bytes = file.TrailingBytes();
   try {
-    // Through one mapping of the file rather than a read per area.
-    AreaFile::Reader reader(file);
+    // A read per area into the copy rather than through a mapping of the file, whose pages
+    // would add the file's size again to the memory the process holds while it copies.
     // An int counter: the last area number, 32767, is the largest int16.
     for (int n = 1; n <= file.AreaCount(); ++n)
-      reader.ReadArea(static_cast<std::int16_t>(n), board.areas[static_cast<std::size_t>(n - 1)]);
+      file.ReadArea(static_cast<std::int16_t>(n), board.areas[static_cast<std::size_t>(n - 1)]);
   } catch (const areafile::Failure& failure) {
     throw BoardError(path + ": " + failure.Text());
   }

@@ -51,6 +51,15 @@ class CountingIterator {
   const char** read_ = nullptr;
 };
 
+// The texts one after the other, built by appending: GCC 12 warns falsely (-Wrestrict) of a
+// literal put before a string with +.
+std::string Joined(std::string_view first, std::string_view second, std::string_view third = {}) {
+  std::string text(first);
+  text += second;
+  text += third;
+  return text;
+}
+
 std::string InQuotes(std::string_view text) {
   std::string quoted = "'";
   quoted += Escaped(text);
@@ -163,13 +172,13 @@ class FaultReading {
       return {TokenStart(), "this string is never closed"};
     }
     if (detail.find("control character") != std::string_view::npos) {
-      return {last, "the control character " + Escaped(text_.substr(last, 1)) +
-                        " stands in a string unescaped"};
+      return {last, Joined("the control character ", Escaped(text_.substr(last, 1)),
+                           " stands in a string unescaped")};
     }
     if (detail.find("forbidden character after backslash") != std::string_view::npos) {
       return {last - 1,
-              "\\" + Escaped(text_.substr(last, 1)) +
-                  " is not an escape of JSON (\\\" \\\\ \\/ \\b \\f \\n \\r \\t \\uXXXX)"};
+              Joined("\\", Escaped(text_.substr(last, 1)),
+                     " is not an escape of JSON (\\\" \\\\ \\/ \\b \\f \\n \\r \\t \\uXXXX)")};
     }
     if (detail.find("must be followed by 4 hex digits") != std::string_view::npos) {
       return {EscapeBefore(last, 1, 5), "\\u is not followed by four hex digits"};
@@ -183,13 +192,13 @@ class FaultReading {
     }
     if (detail.find("ill-formed UTF-8") != std::string_view::npos) {
       const std::size_t lead = SequenceStart(last);
-      return {lead, "the byte " + Escaped(text_.substr(lead, 1)) + " is not UTF-8"};
+      return {lead, Joined("the byte ", Escaped(text_.substr(lead, 1)), " is not UTF-8")};
     }
     if (detail.starts_with("invalid number")) return Expected(last, "expected a digit");
     if (detail.starts_with("invalid literal")) return Expected(LiteralStart(last), ExpectedHere());
     if (detail.find("number overflow") != std::string_view::npos) {
       // JSON sets no bound, but the parser holds a number in a double.
-      return {TokenStart(), Escaped(token_) + " is a number too large to read"};
+      return {TokenStart(), Joined(Escaped(token_), " is a number too large to read")};
     }
     // Any other fault in the parser's own words, without what it read last.
     return {last, std::string(detail.substr(0, detail.find("; last read:")))};

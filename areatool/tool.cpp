@@ -191,7 +191,6 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
   BoardImport board(options.area_file, services);
   const BoardView& current = board.Current();
   AreaBuilder builder;
-  builder.ReserveEveryArea();
   std::vector<Problem> problems;
   const RowSink sink = [&builder](const ImportRow& row) { builder.Add(row); };
   if (ImportFormatOf(options, text) == Format::kCsv) {

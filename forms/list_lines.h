@@ -1,91 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The lines of a list box, back to back in one buffer: adding a line copies its text without an
-// allocation of its own, and removing the first line moves nothing. A list emptied line by line
-// and filled again (a rebuild) reuses the buffer it had.
+// The lines of a list box, back to back in one string with the start of each in a vector:
+// adding a line copies its text without an allocation of its own, and removing the first line
+// moves nothing. A list emptied line by line and filled again (a rebuild) reuses the room it had.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
-
-#include "base/memory_block.h"
+#include <vector>
 
 namespace forms {
-
-namespace list_storage {
-
-// Elements of a trivially copyable type in one block that grows by doubling, whose new room is
-// left as it is until written; a block of a megabyte or more in large pages (base::AllocateBlock).
-template <typename T>
-class GrowingArray {
-  static_assert(std::is_trivially_copyable_v<T>);
-
- public:
-  GrowingArray() = default;
-  ~GrowingArray() { base::FreeBlock(block_); }
-  GrowingArray(GrowingArray&& other) noexcept { *this = std::move(other); }
-  GrowingArray& operator=(GrowingArray&& other) noexcept {
-    std::swap(block_, other.block_);
-    std::swap(size_, other.size_);
-    std::swap(capacity_, other.capacity_);
-    return *this;
-  }
-  GrowingArray(const GrowingArray&) = delete;
-  GrowingArray& operator=(const GrowingArray&) = delete;
-
-  std::size_t size() const { return size_; }
-  const T* data() const { return static_cast<const T*>(block_.address); }
-  T* data() { return static_cast<T*>(block_.address); }
-  const T& operator[](std::size_t index) const { return data()[index]; }
-  T& operator[](std::size_t index) { return data()[index]; }
-
-  void reserve(std::size_t capacity) {
-    if (capacity > capacity_) MoveTo(capacity);
-  }
-  // Room for `count` more elements after the last; Commit(n) makes the first n of them part of
-  // the array.
-  T* Room(std::size_t count) {
-    if (capacity_ - size_ < count) MoveTo(std::max(size_ + count, 2 * capacity_));
-    return data() + size_;
-  }
-  void Commit(std::size_t count) { size_ += count; }
-
-  void push_back(T value) {
-    *Room(1) = value;
-    ++size_;
-  }
-  void append(const T* values, std::size_t count) {
-    if (count == 0) return;
-    std::memcpy(Room(count), values, count * sizeof(T));
-    size_ += count;
-  }
-  void erase_front(std::size_t count) {
-    if (count < size_) std::memmove(data(), data() + count, (size_ - count) * sizeof(T));
-    size_ -= std::min(count, size_);
-  }
-  void clear() { size_ = 0; }
-
- private:
-  void MoveTo(std::size_t capacity) {
-    const base::MemoryBlock block = base::AllocateBlock(capacity * sizeof(T));
-    if (size_ > 0) std::memcpy(block.address, block_.address, size_ * sizeof(T));
-    base::FreeBlock(block_);
-    block_ = block;
-    capacity_ = block.bytes / sizeof(T);
-  }
-
-  base::MemoryBlock block_;
-  std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
-};
-
-}  // namespace list_storage
 
 class ListLines {
  public:
@@ -100,16 +28,18 @@ class ListLines {
 
   void push_back(std::string_view line) {
     BeginLine();
-    text_.append(line.data(), line.size());
+    text_.append(line);
   }
   // A line written in place: `write(at)` may write up to `room` characters from `at` and
   // returns the end of the line; anything it wrote past that end is not part of the line.
   template <typename Write>
   void push_back_written(std::size_t room, Write&& write) {
     BeginLine();
-    char* const at = text_.Room(room);
+    const std::size_t start = text_.size();
+    text_.resize(start + room);
+    char* const at = text_.data() + start;
     const char* const end = std::forward<Write>(write)(at);
-    text_.Commit(static_cast<std::size_t>(end - at));
+    text_.resize(start + static_cast<std::size_t>(end - at));
   }
 
   void pop_front() {
@@ -143,8 +73,8 @@ class ListLines {
 
   void DropRemoved() {
     const Start removed = starts_[first_];
-    text_.erase_front(removed);
-    starts_.erase_front(first_);
+    text_.erase(0, removed);
+    starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(first_));
     for (std::size_t k = 0; k < starts_.size(); ++k)
       starts_[k] -= removed;
     first_ = 0;
@@ -153,9 +83,9 @@ class ListLines {
   // Where a line begins in text_: four bytes rather than eight halves the starts of a long
   // list, which are memory written for the first time when it is filled.
   using Start = std::uint32_t;
-  list_storage::GrowingArray<char> text_;
-  list_storage::GrowingArray<Start> starts_;  // the removed lines' first
-  std::size_t first_ = 0;                     // how many lines at the front are removed
+  std::string text_;
+  std::vector<Start> starts_;  // the removed lines' first
+  std::size_t first_ = 0;      // how many lines at the front are removed
 };
 
 }  // namespace forms

@@ -113,6 +113,27 @@ TEST(SortKeyTest, FirstDifferenceAtEveryByteOfEveryWord) {
   }
 }
 
+// The quick test of the scan decides every pair whose keys differ inside their first eight
+// characters or end there at different places, short keys too, with any bytes past their end.
+TEST(SortKeyTest, TheQuickTestDecidesKeysThatDifferInTheirFirstWord) {
+  const struct {
+    FileAreaRecord before, after;
+  } cases[] = {
+      {Described("Games"), Described("Misc")},
+      {Described(""), Described("x")},
+      {Described(1, "Az", 'z'), Described(2, "Aa", 'a')},
+      {Described(7, "Text Fi"), Described(8, "Text Fil")},
+      {Described("Games 12"), Described("Games 7")},
+      {Described(3, "abc", 0xFF), Described(4, "abcd", 0)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(DefinedLess(c.before, c.after));
+    EXPECT_TRUE(SurelyNotBefore(c.after.bytes.data(), c.before.bytes.data()));
+    EXPECT_FALSE(SurelyNotBefore(c.before.bytes.data(), c.after.bytes.data()));
+    ExpectOrderAsDefined(c.before, c.after, "quick test");
+  }
+}
+
 // Many pairs from a few telling bytes, with lengths around the words' ends and past the field.
 TEST(SortKeyTest, RandomPairsOrderAsTheByteByByteDefinition) {
   std::mt19937 random(20);

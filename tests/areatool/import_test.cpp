@@ -200,6 +200,11 @@ std::vector<RefusedCase> RefusedCases() {
        h + CsvRow({{"RecordTail", "G" + std::string(151, '0')}}),
        {"in.csv:2: column RecordTail: a character other than 0-9, A-F and a-f, not 152 hex "
         "digits"}},
+      {"a tail whose last character is no hex digit, after lower-case ones",
+       "in.csv",
+       h + CsvRow({{"RecordTail", std::string(150, 'a') + "fg"}}),
+       {"in.csv:2: column RecordTail: a character other than 0-9, A-F and a-f, not 152 hex "
+        "digits"}},
       {"a row with a column too many",
        "in.csv",
        h + Join(extra),

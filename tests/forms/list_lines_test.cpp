@@ -58,8 +58,7 @@ TEST(ListLinesTest, KeepEveryLineAcrossAddsAndRemovesAsAQueueWould) {
 }
 
 // A list of megabytes, grown line by line from nothing, emptied, and filled again within a
-// larger reservation: every line keeps its text when the buffer moves from ordinary memory to a
-// large block of its own and on to a larger one.
+// larger reservation: every line keeps its text each time the buffer grows and moves.
 TEST(ListLinesTest, KeepEveryLineOfAListOfMegabytes) {
   forms::ListLines lines;
   const auto text_of = [](std::size_t n) {
