@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The message box: an ordinary modal window of centred labels and one or two buttons.
+#include "forms/message_box.h"
+
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "forms/desktop.h"
 #include "forms/layout.h"
 
 namespace forms {
@@ -48,23 +50,15 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
-// Takes the box down however its loop was left.
-class UnloadOnExit {
- public:
-  UnloadOnExit(Desktop& desktop, Window& window) : desktop_(desktop), window_(window) {}
-  ~UnloadOnExit() { desktop_.Unload(window_); }
-  UnloadOnExit(const UnloadOnExit&) = delete;
-  UnloadOnExit& operator=(const UnloadOnExit&) = delete;
-
- private:
-  Desktop& desktop_;
-  Window& window_;
-};
-
 }  // namespace
 
 MessageAnswer MessageBox(Desktop& desktop, std::string_view text, MessageButtons buttons,
                          std::string_view title) {
+  return ShowMessageBox(desktop, text, buttons, title, {});
+}
+
+MessageAnswer ShowMessageBox(Desktop& desktop, std::string_view text, MessageButtons buttons,
+                             std::string_view title, std::function<void()> on_help) {
   const std::vector<std::string> lines = SplitLines(text);
   const bool ok_only = buttons == MessageButtons::kOk;
   const std::vector<std::string_view> captions =
@@ -97,6 +91,7 @@ MessageAnswer MessageBox(Desktop& desktop, std::string_view text, MessageButtons
   window.min_max_buttons = false;
   window.closable = ok_only;
   window.on_close = [&] { box->GetButton("Button", 0).Press(); };
+  window.on_help = std::move(on_help);
   window.cancel_button = ok_only ? "Button" : "";
   window.cancel_index = 0;
   definition.events.push_back({"Button", Event::kClick, answer_with});

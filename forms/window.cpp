@@ -26,6 +26,8 @@ std::unique_ptr<Control> MakeControl(ControlContext& window, const ControlLayout
       return std::make_unique<TextBox>(window, layout, fore);
     case ControlKind::kOptionButton:
       return std::make_unique<OptionButton>(window, layout, fore);
+    case ControlKind::kMenuEntry:
+      return std::make_unique<MenuEntry>(window, layout, fore);
   }
   throw std::logic_error("unknown control kind");
 }
@@ -47,10 +49,12 @@ Window::Impl::Impl(Window& owner, Desktop& desk, const FormDefinition& definitio
       back(definition.window.back),
       fore(definition.window.fore),
       transient(is_transient),
+      style(definition.window.style),
       has_min_max(definition.window.min_max_buttons),
       closable(definition.window.closable),
       title(definition.window.title),
       on_close_(definition.window.on_close),
+      on_help_(definition.window.on_help),
       state_(definition.window.state) {
   for (const auto& binding : definition.events) {
     events_.push_back({std::string(binding.control), binding.event, binding.procedure});
