@@ -12,6 +12,8 @@
 namespace forms {
 namespace {
 
+// The box's buttons, the array of OK, or of Yes and No.
+constexpr std::string_view kButton = "Button";
 constexpr int kButtonWidth = 10;
 constexpr int kButtonGap = 2;
 constexpr int kMaxLines = Screen::kRows - 7;
@@ -90,11 +92,11 @@ MessageAnswer ShowMessageBox(Desktop& desktop, std::string_view text, MessageBut
   window.rect = {(Screen::kRows - height) / 2, (Screen::kCols - width) / 2, height, width};
   window.min_max_buttons = false;
   window.closable = ok_only;
-  window.on_close = [&] { box->GetButton("Button", 0).Press(); };
+  window.on_close = [&] { box->GetButton(kButton, 0).Press(); };
   window.on_help = std::move(on_help);
-  window.cancel_button = ok_only ? "Button" : "";
+  window.cancel_button = ok_only ? kButton : "";
   window.cancel_index = 0;
-  definition.events.push_back({"Button", Event::kClick, answer_with});
+  definition.events.push_back({kButton, Event::kClick, answer_with});
   for (int i = 0; i < count; ++i) {
     definition.controls.push_back(
         Centred(Row(ControlKind::kLabel, "Line", i, 1 + i, margin, 1, client_width - 2 * margin, -1,
@@ -103,7 +105,7 @@ MessageAnswer ShowMessageBox(Desktop& desktop, std::string_view text, MessageBut
   const int first = (client_width - row_width) / 2;
   for (std::size_t i = 0; i < captions.size(); ++i) {
     const int index = static_cast<int>(i);
-    definition.controls.push_back(Row(ControlKind::kCommandButton, "Button", index, count + 2,
+    definition.controls.push_back(Row(ControlKind::kCommandButton, kButton, index, count + 2,
                                       first + index * (kButtonWidth + kButtonGap), 3, kButtonWidth,
                                       index, Color::kLightGrey, kNoColor, captions[i]));
   }

@@ -128,6 +128,9 @@ class Window::Impl final : private ControlContext {
   void FocusOn(Control& control) override { Focus(control, FocusReason::kProgram); }
 
   void BuildControls(const FormDefinition& definition);
+  // Throws std::logic_error for a binding to a control the window does not have, or to an
+  // event that neither the window nor that control raises.
+  void CheckBinding(const EventBinding& binding) const;
   bool Owns(const Control& control) const;
   // The focus goes back to the first tab stop, where a loaded window starts.
   void FocusFirstStop();
