@@ -205,6 +205,32 @@ class CommandButton : public Control {
   bool held_ = false;  // a mouse press on the button waits for its release; drawn pushed in
 };
 
+// One line of a popup menu: its caption with its access letter, lit while it has the focus.
+// Enter, its letter or a press chooses it (its Click runs); the arrows move between the
+// entries as the popup's tab stops. A disabled entry is grey, takes no key and is no tab stop.
+class MenuEntry : public Control {
+ public:
+  MenuEntry(ControlContext& context, const ControlLayout& layout, Color window_fore);
+  bool Enabled() const { return enabled_; }
+
+  bool CanFocus() const override { return true; }
+  bool IsTabStop() const override { return enabled_ && Control::IsTabStop(); }
+  // A choice closes the popup: the focus has nowhere to stay.
+  bool FocusByTabOnly() const override { return true; }
+  char AccessLetter() const override { return enabled_ ? shown_.Letter() : 0; }
+  std::string_view AccessCaptionText() const override { return shown_.text; }
+  void Activate() override { Raise(Event::kClick); }
+  void Draw(Screen& screen, int top, int left, bool focused) const override;
+  bool OnKey(const KeyEvent& key) override;
+  void OnMouse(const ControlMouse& mouse) override;
+  // The first character of the caption, where a screen reader reads the lit entry.
+  std::optional<std::pair<int, int>> FocusCell() const override { return std::pair{0, 1}; }
+
+ private:
+  AccessCaption shown_;
+  bool enabled_;
+};
+
 class ListBox : public Control {
  public:
   ListBox(ControlContext& context, const ControlLayout& layout, Color window_fore);

@@ -7,7 +7,6 @@
 #include "codepage/codepage.h"
 #include "forms/chrome.h"
 #include "forms/desktop_impl.h"
-#include "forms/key_help.h"
 #include "forms/window_impl.h"
 
 namespace forms {
@@ -89,15 +88,9 @@ void Desktop::Impl::ShowModal(Window& window) {
   if (std::find(modal_.begin(), modal_.end(), &window) != modal_.end()) {
     throw std::logic_error("window " + w.name + " is already shown modally");
   }
-  // A window that takes the input again after a toolkit box over it (a message box, the keys'
-  // help) keeps its focused control as it was: a text box its caret and selection.
-  Window* const owner = w.transient ? active_ : nullptr;
   Show(window);
-  {
-    ModalScope scope(modal_, window);
-    RunUntil([&w] { return !w.Visible(); });
-  }
-  if (owner != nullptr && InputWindow() == owner) active_ = owner;
+  ModalScope scope(modal_, window);
+  RunUntil([&w] { return !w.Visible(); });
 }
 
 void Desktop::Impl::Hide(Window& window) {
@@ -177,41 +170,15 @@ void Desktop::Impl::DispatchKey(const KeyEvent& key) {
   Window* window = InputWindow();
   if (window == nullptr) return;
   WindowPin pin(window->GetImpl());
-  if (key.key == Key::kF1 && !key.alt && !key.ctrl) {
-    ShowHelp(window->GetImpl());
-    return;
-  }
-  if (menu_ != nullptr) {
-    menu_->OnKey(key);
-    return;
-  }
   window->GetImpl().HandleKey(key);
 }
 
-// A paste is text for the focused control of the window that takes the input; the window menu
-// takes none.
+// A paste is text for the focused control of the window that takes the input.
 void Desktop::Impl::DispatchPaste(std::u32string_view text) {
   Window* window = InputWindow();
-  if (window == nullptr || menu_ != nullptr) return;
+  if (window == nullptr) return;
+  WindowPin pin(window->GetImpl());
   window->GetImpl().HandlePaste(text);
-}
-
-// F1 closes an open window menu; in the help box itself it does nothing more.
-void Desktop::Impl::ShowHelp(Window::Impl& window) {
-  if (showing_help_) return;
-  if (menu_ != nullptr) {
-    // Its loop ends once the help is closed; until then it is neither drawn nor given keys.
-    menu_->Dismiss();
-    menu_ = nullptr;
-  }
-  showing_help_ = true;
-  try {
-    ShowKeyHelp(desktop_, window);
-  } catch (...) {
-    showing_help_ = false;
-    throw;
-  }
-  showing_help_ = false;
 }
 
 bool Desktop::Impl::IsDoubleClick(const PressTarget& target, std::chrono::milliseconds time) {
@@ -245,11 +212,11 @@ void Desktop::Impl::DispatchMouse(const MouseEvent& mouse, std::chrono::millisec
     window->GetImpl().HandleMouse(mouse, false);
     return;
   }
-  if (menu_ != nullptr) {
-    MouseOnMenu(mouse);
+  Window::Impl& w = window->GetImpl();
+  if (!w.Contains(mouse.row, mouse.col) && w.style == WindowStyle::kPopup) {
+    if (press) PressOutsidePopup(*window);
     return;
   }
-  Window::Impl& w = window->GetImpl();
   if (!w.Contains(mouse.row, mouse.col)) {
     // Without a modal window a press on another window brings it to the top.
     if (!modal_.empty() || !press) return;
@@ -274,33 +241,17 @@ void Desktop::Impl::DispatchMouse(const MouseEvent& mouse, std::chrono::millisec
   window->GetImpl().HandleMouse(mouse, double_click);
 }
 
-// The menu's presses end no press held on a window and start no double click.
-void Desktop::Impl::MouseOnMenu(const MouseEvent& mouse) {
-  if (mouse.action != MouseAction::kPress) return;
+void Desktop::Impl::PressOutsidePopup(Window& popup) {
   if (press_window_ != nullptr) press_window_->GetImpl().CancelPress();
   press_window_ = nullptr;
   last_press_.valid = false;
-  menu_->OnPress(mouse.row, mouse.col);
-}
-
-// Restores the open menu however the nested loop is left.
-std::optional<WindowCommand> Desktop::Impl::ShowWindowMenu(Window::Impl& window) {
-  WindowMenu menu(window);
-  WindowMenu* const outer = menu_;
-  menu_ = &menu;
-  WindowPin pin(window);
-  try {
-    RunUntil([&] { return menu.Done() || !window.Visible(); });
-  } catch (...) {
-    menu_ = outer;
-    throw;
-  }
-  menu_ = outer;
-  return menu.Chosen();
+  WindowPin pin(popup.GetImpl());
+  popup.GetImpl().Dismiss();
 }
 
 void Desktop::Impl::NoteActiveWindow() {
   Window* active = InputWindow();
+  if (active != nullptr && active->GetImpl().transient) return;
   if (active == active_) return;
   active_ = active;
   if (active != nullptr && active->GetImpl().Focused() != nullptr) {
@@ -316,6 +267,16 @@ Window* Desktop::Impl::InputWindow() const {
   }
   for (auto it = z_order_.rbegin(); it != z_order_.rend(); ++it) {
     if ((*it)->GetImpl().Visible()) return *it;
+  }
+  return nullptr;
+}
+
+Window* Desktop::Impl::ServedByPopup() const {
+  Window* input = InputWindow();
+  if (input == nullptr || input->GetImpl().style != WindowStyle::kPopup) return nullptr;
+  if (modal_.size() >= 2) return modal_[modal_.size() - 2];
+  for (auto it = z_order_.rbegin(); it != z_order_.rend(); ++it) {
+    if (*it != input && (*it)->GetImpl().Visible()) return *it;
   }
   return nullptr;
 }
@@ -337,11 +298,13 @@ void Desktop::Impl::Draw() {
   screen_.Fill(0, 0, Screen::kRows, Screen::kCols, chrome::kLightShade, chrome::kDesktopFore,
                chrome::kDesktopBack);
   screen_.caret = Caret{};
-  Window* active = InputWindow();
+  const Window* input = InputWindow();
+  const Window* served = ServedByPopup();
   for (Window* window : z_order_) {
-    if (window->GetImpl().Visible()) window->GetImpl().Draw(screen_, window == active);
+    if (window->GetImpl().Visible()) {
+      window->GetImpl().Draw(screen_, window == input || window == served);
+    }
   }
-  if (menu_ != nullptr) menu_->Draw(screen_);
   backend_.Present(screen_);
   last_draw_ = backend_.Now();
 }

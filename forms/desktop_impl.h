@@ -17,7 +17,6 @@
 #include "forms/screen.h"
 #include "forms/window.h"
 #include "forms/window_impl.h"
-#include "forms/window_menu.h"
 
 namespace forms {
 
@@ -37,9 +36,6 @@ class Desktop::Impl {
   void ShowModal(Window& window);
   void Hide(Window& window);
   void Unload(Window& window);
-  // Shows the window's menu over it and runs a nested loop until a command is chosen (the
-  // answer) or the menu is closed without one.
-  std::optional<WindowCommand> ShowWindowMenu(Window::Impl& window);
 
   // Runs the event loop until `done` holds; checked before every wait for input.
   void RunUntil(const std::function<bool()>& done);
@@ -57,23 +53,25 @@ class Desktop::Impl {
 
   // The window that takes the input: the innermost modal window, else the topmost visible one.
   Window* InputWindow() const;
+  // The window drawn as the active one besides the one that takes the input: the window under
+  // a popup, which the popup serves.
+  Window* ServedByPopup() const;
   void DispatchPaste(std::u32string_view text);
   // Where a minimized window shows as a strip.
   Rect StripRect(const Window::Impl& window) const;
   // Brings the window to the top of the z-order.
   void Raise(Window& window);
-  // When the window that takes the input has changed, gives its focused control the focus
-  // again, so that a text box shows its whole text selected. The end of a toolkit box over a
-  // window is no such change (see ShowModal).
+  // When the program window that takes the input has changed, gives its focused control the
+  // focus again, so that a text box shows its whole text selected. A toolkit box (a message
+  // box, the help, the window menu) coming and going over a window is no such change.
   void NoteActiveWindow();
 
  private:
   void DispatchKey(const KeyEvent& key);
-  // The toolkit's help box for the window (F1).
-  void ShowHelp(Window::Impl& window);
   void DispatchMouse(const MouseEvent& mouse, std::chrono::milliseconds time);
-  // A press or wheel turn while the window menu is open: the menu's, whatever it lands on.
-  void MouseOnMenu(const MouseEvent& mouse);
+  // A press outside a popup takes it down; it ends no press held on a window and starts no
+  // double click.
+  void PressOutsidePopup(Window& popup);
   bool IsDoubleClick(const PressTarget& target, std::chrono::milliseconds time);
   Window& Load(const FormDefinition& definition, bool transient);
   void CollectUnloaded();
@@ -85,10 +83,8 @@ class Desktop::Impl {
   std::vector<std::unique_ptr<Window>> unloaded_;  // waiting until no code of theirs runs
   std::vector<Window*> z_order_;                   // loaded windows, bottom first
   std::vector<Window*> modal_;                     // the windows of the running modal loops
-  Window* active_ = nullptr;                       // the window that last took the input
+  Window* active_ = nullptr;                       // the program window that last took the input
   Window* press_window_ = nullptr;                 // the window of the press still held
-  bool showing_help_ = false;
-  WindowMenu* menu_ = nullptr;  // the open window menu, which takes the keys and presses
   Screen screen_;
   std::chrono::milliseconds last_draw_{-1000};
   std::chrono::milliseconds event_time_{0};

@@ -6,6 +6,7 @@
 
 #include "codepage/ascii.h"
 #include "forms/desktop.h"
+#include "forms/message_box.h"
 
 namespace forms {
 namespace {
@@ -116,7 +117,16 @@ void ShowKeyHelp(Desktop& desktop, const Window::Impl& window) {
     if (!text.empty()) text += '\r';
     text += line;
   }
-  MessageBox(desktop, text, MessageButtons::kOk, "Keys");
+  // F1 in the help itself brings up no second one.
+  ShowMessageBox(desktop, text, MessageButtons::kOk, "Keys", [] {});
+}
+
+void Window::Impl::ShowHelp() {
+  if (on_help_) {
+    on_help_();
+  } else {
+    ShowKeyHelp(desktop, *this);
+  }
 }
 
 }  // namespace forms

@@ -22,6 +22,12 @@ struct Rect {
 
 enum class WindowState { kNormal, kMinimized, kMaximized };
 
+// kWindow: a title bar with the window menu (and the minimize and maximize buttons), a border
+// drawn double while the window takes the input. kPopup: a box of single lines that stands over
+// the window it serves and leaves that one drawn as the active window (the window menu); Esc
+// and a press outside it take it down without an answer, and it has no window menu of its own.
+enum class WindowStyle { kWindow, kPopup };
+
 struct WindowLayout {
   std::string_view name{};   // the name the program reaches the window by, "Listarea"
   std::string_view title{};  // the title it opens with
@@ -29,6 +35,7 @@ struct WindowLayout {
   // maximized fills the whole screen and returns to this rectangle when restored.
   Rect rect{};
   WindowState state = WindowState::kNormal;
+  WindowStyle style = WindowStyle::kWindow;
   Color back = Color::kLightGrey;
   Color fore = Color::kBlack;
 
@@ -38,6 +45,8 @@ struct WindowLayout {
   bool closable = true;
   // What Close does; none: the window is unloaded.
   std::function<void()> on_close{};
+  // What F1 does; none: the toolkit's help on the window's keys comes up.
+  std::function<void()> on_help{};
   // The command button that Esc presses (its name and array index); none when the name is empty.
   std::string_view cancel_button{};
   int cancel_index = -1;
@@ -51,7 +60,15 @@ struct ControlName {
   friend constexpr bool operator==(const ControlName&, const ControlName&) = default;
 };
 
-enum class ControlKind { kLabel, kFrame, kCommandButton, kListBox, kTextBox, kOptionButton };
+enum class ControlKind {
+  kLabel,
+  kFrame,
+  kCommandButton,
+  kListBox,
+  kTextBox,
+  kOptionButton,
+  kMenuEntry,
+};
 enum class Align { kLeft, kCenter };
 
 struct ControlLayout {
@@ -70,6 +87,7 @@ struct ControlLayout {
   std::string_view caption{};  // "&Edit": the "&" marks E as the access letter
   Align align = Align::kLeft;
   bool selected = false;  // option buttons: selected when the window loads
+  bool enabled = true;    // menu entries: a disabled one is grey and no key chooses it
 };
 
 // One control of a layout table in one line:

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The message box: an ordinary modal window of centred labels and one or two buttons.
+#include "forms/message_box.h"
+
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "forms/desktop.h"
 #include "forms/layout.h"
 
 namespace forms {
 namespace {
 
+// The box's buttons, the array of OK, or of Yes and No.
+constexpr std::string_view kButton = "Button";
 constexpr int kButtonWidth = 10;
 constexpr int kButtonGap = 2;
 constexpr int kMaxLines = Screen::kRows - 7;
@@ -48,23 +52,15 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
-// Takes the box down however its loop was left.
-class UnloadOnExit {
- public:
-  UnloadOnExit(Desktop& desktop, Window& window) : desktop_(desktop), window_(window) {}
-  ~UnloadOnExit() { desktop_.Unload(window_); }
-  UnloadOnExit(const UnloadOnExit&) = delete;
-  UnloadOnExit& operator=(const UnloadOnExit&) = delete;
-
- private:
-  Desktop& desktop_;
-  Window& window_;
-};
-
 }  // namespace
 
 MessageAnswer MessageBox(Desktop& desktop, std::string_view text, MessageButtons buttons,
                          std::string_view title) {
+  return ShowMessageBox(desktop, text, buttons, title, {});
+}
+
+MessageAnswer ShowMessageBox(Desktop& desktop, std::string_view text, MessageButtons buttons,
+                             std::string_view title, std::function<void()> on_help) {
   const std::vector<std::string> lines = SplitLines(text);
   const bool ok_only = buttons == MessageButtons::kOk;
   const std::vector<std::string_view> captions =
@@ -96,10 +92,11 @@ MessageAnswer MessageBox(Desktop& desktop, std::string_view text, MessageButtons
   window.rect = {(Screen::kRows - height) / 2, (Screen::kCols - width) / 2, height, width};
   window.min_max_buttons = false;
   window.closable = ok_only;
-  window.on_close = [&] { box->GetButton("Button", 0).Press(); };
-  window.cancel_button = ok_only ? "Button" : "";
+  window.on_close = [&] { box->GetButton(kButton, 0).Press(); };
+  window.on_help = std::move(on_help);
+  window.cancel_button = ok_only ? kButton : "";
   window.cancel_index = 0;
-  definition.events.push_back({"Button", Event::kClick, answer_with});
+  definition.events.push_back({kButton, Event::kClick, answer_with});
   for (int i = 0; i < count; ++i) {
     definition.controls.push_back(
         Centred(Row(ControlKind::kLabel, "Line", i, 1 + i, margin, 1, client_width - 2 * margin, -1,
@@ -108,7 +105,7 @@ MessageAnswer MessageBox(Desktop& desktop, std::string_view text, MessageButtons
   const int first = (client_width - row_width) / 2;
   for (std::size_t i = 0; i < captions.size(); ++i) {
     const int index = static_cast<int>(i);
-    definition.controls.push_back(Row(ControlKind::kCommandButton, "Button", index, count + 2,
+    definition.controls.push_back(Row(ControlKind::kCommandButton, kButton, index, count + 2,
                                       first + index * (kButtonWidth + kButtonGap), 3, kButtonWidth,
                                       index, Color::kLightGrey, kNoColor, captions[i]));
   }

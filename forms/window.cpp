@@ -26,8 +26,36 @@ std::unique_ptr<Control> MakeControl(ControlContext& window, const ControlLayout
       return std::make_unique<TextBox>(window, layout, fore);
     case ControlKind::kOptionButton:
       return std::make_unique<OptionButton>(window, layout, fore);
+    case ControlKind::kMenuEntry:
+      return std::make_unique<MenuEntry>(window, layout, fore);
   }
   throw std::logic_error("unknown control kind");
+}
+
+// Whether a control of the kind raises the event: what an event table may bind to it.
+bool Raises(ControlKind kind, Event event) {
+  switch (event) {
+    case Event::kLoad:
+      return false;
+    case Event::kClick:
+      return kind == ControlKind::kCommandButton || kind == ControlKind::kOptionButton ||
+             kind == ControlKind::kMenuEntry;
+    case Event::kDoubleClick:
+      return kind == ControlKind::kListBox;
+  }
+  return false;
+}
+
+std::string_view EventName(Event event) {
+  switch (event) {
+    case Event::kLoad:
+      return "Load";
+    case Event::kClick:
+      return "Click";
+    case Event::kDoubleClick:
+      return "DoubleClick";
+  }
+  return "?";
 }
 
 std::string Describe(std::string_view control, int index) {
@@ -47,21 +75,43 @@ Window::Impl::Impl(Window& owner, Desktop& desk, const FormDefinition& definitio
       back(definition.window.back),
       fore(definition.window.fore),
       transient(is_transient),
+      style(definition.window.style),
       has_min_max(definition.window.min_max_buttons),
       closable(definition.window.closable),
       title(definition.window.title),
       on_close_(definition.window.on_close),
+      on_help_(definition.window.on_help),
       state_(definition.window.state) {
+  BuildControls(definition);
   for (const auto& binding : definition.events) {
+    CheckBinding(binding);
     events_.push_back({std::string(binding.control), binding.event, binding.procedure});
   }
-  BuildControls(definition);
   if (!definition.window.cancel_button.empty()) {
     cancel_ = &Get<CommandButton>(definition.window.cancel_button, definition.window.cancel_index,
                                   ControlKind::kCommandButton);
   }
   // A loaded window starts on its first tab stop.
   FocusFirstStop();
+}
+
+// A binding that could never run is a mistake of the event table, told when the window loads
+// (and so by any test that loads it) rather than found as a button that does nothing.
+void Window::Impl::CheckBinding(const EventBinding& binding) const {
+  const std::string what = std::string(EventName(binding.event)) + " of " +
+                           (binding.control.empty() ? "the window" : std::string(binding.control)) +
+                           " in window " + name;
+  if (binding.control.empty()) {
+    if (binding.event != Event::kLoad) throw std::logic_error(what + ": no window event");
+    return;
+  }
+  const bool raised = std::any_of(controls_.begin(), controls_.end(), [&](const auto& c) {
+    return c->Name() == binding.control && Raises(c->Kind(), binding.event);
+  });
+  if (raised) return;
+  const bool named = std::any_of(controls_.begin(), controls_.end(),
+                                 [&](const auto& c) { return c->Name() == binding.control; });
+  throw std::logic_error(what + (named ? ": the control never raises it" : ": no such control"));
 }
 
 // Places every control in client-area cells (a frame's controls inside its border) and orders

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How a window looks: title bar with the window-menu box and the minimize and maximize
-// buttons, the border, the client area with its controls, or the strip of a minimized window.
+// buttons, the border, the client area with its controls, or the strip of a minimized window;
+// a popup is its border and its controls.
 #include <algorithm>
 #include <string>
 
@@ -34,8 +35,12 @@ void Window::Impl::Draw(Screen& screen, bool active) const {
   }
   const Rect outer = Outer();
   screen.Fill(outer.top, outer.left, outer.height, outer.width, ' ', fore, back);
-  chrome::DrawBox(screen, outer, active, fore, back);
-  DrawTitleBar(screen, outer, active);
+  if (style == WindowStyle::kPopup) {
+    chrome::DrawBox(screen, outer, false, fore, back);
+  } else {
+    chrome::DrawBox(screen, outer, active, fore, back);
+    DrawTitleBar(screen, outer, active);
+  }
 
   const Rect client = Client();
   screen.Clip(client.top, client.left, client.height, client.width);
@@ -46,6 +51,8 @@ void Window::Impl::Draw(Screen& screen, bool active) const {
   }
   screen.Unclip();
 
+  // A popup takes the keys over the window under it, whose caret must not show through.
+  if (active && style == WindowStyle::kPopup) screen.caret = Caret{client.top, client.left, false};
   // The cursor stands on the focused control even where no caret is shown.
   if (active && focus_ != nullptr) {
     const auto caret = focus_->CaretAt();

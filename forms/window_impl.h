@@ -44,6 +44,7 @@ class Window::Impl final : private ControlContext {
   const Color back;
   const Color fore;
   const bool transient;
+  const WindowStyle style;
   const bool has_min_max;  // minimize and maximize buttons on the title bar
   const bool closable;     // the window menu's Close (Alt+F4, Ctrl+F4) is available
   // The title, which the program may set at any time.
@@ -102,6 +103,8 @@ class Window::Impl final : private ControlContext {
   bool Enabled(WindowCommand command) const;
   void Run(WindowCommand command);
   void Close();
+  // A popup goes away without an answer (Esc, a press outside it).
+  void Dismiss();
 
   Control* Find(std::string_view control, int index) const;
   template <typename T>
@@ -125,6 +128,9 @@ class Window::Impl final : private ControlContext {
   void FocusOn(Control& control) override { Focus(control, FocusReason::kProgram); }
 
   void BuildControls(const FormDefinition& definition);
+  // Throws std::logic_error for a binding to a control the window does not have, or to an
+  // event that neither the window nor that control raises.
+  void CheckBinding(const EventBinding& binding) const;
   bool Owns(const Control& control) const;
   // The focus goes back to the first tab stop, where a loaded window starts.
   void FocusFirstStop();
@@ -137,10 +143,13 @@ class Window::Impl final : private ControlContext {
   void FollowPress(const MouseEvent& mouse);
   // Shows the window menu over the window and runs the command chosen in it.
   void OpenMenu();
+  // F1: the keys' help for the window, or what the window does instead.
+  void ShowHelp();
   void DrawTitleBar(Screen& screen, Rect outer, bool active) const;
   void DrawStrip(Screen& screen, bool active) const;
 
   const std::function<void()> on_close_;  // what Close does; empty: the window is unloaded
+  const std::function<void()> on_help_;   // what F1 does; empty: the keys' help
   std::vector<Binding> events_;
   std::vector<std::unique_ptr<Control>> controls_;
   CommandButton* cancel_ = nullptr;

@@ -106,7 +106,12 @@ std::vector<OptionButton*> Window::Impl::Partners(const Control& option) const {
 }
 
 // Keys in three phases: the focused control, then the access letters, then the window's own.
+// F1 comes before them all: the help is the window's whatever has the focus.
 void Window::Impl::HandleKey(const KeyEvent& key) {
+  if (key.key == Key::kF1 && !key.alt && !key.ctrl) {
+    ShowHelp();
+    return;
+  }
   if (state_ == WindowState::kMinimized) {
     const bool plain = !key.alt && !key.ctrl;
     if (plain && (key.key == Key::kEnter || (key.key == Key::kChar && key.ch == U' '))) {
@@ -147,6 +152,10 @@ bool Window::Impl::HandleWindowKey(const KeyEvent& key) {
       MoveFocus(key.shift ? -1 : 1);
       return true;
     case Key::kEscape:
+      if (style == WindowStyle::kPopup) {
+        Dismiss();
+        return true;
+      }
       if (cancel_ == nullptr || state_ == WindowState::kMinimized) return false;
       cancel_->Press();
       return true;
@@ -159,9 +168,14 @@ bool Window::Impl::HandleWindowKey(const KeyEvent& key) {
     case Key::kRight:
     case Key::kDown:
       if (key.alt || key.ctrl || state_ == WindowState::kMinimized) return false;
+      if (style == WindowStyle::kPopup) {
+        // A popup's entries stand one below the other: Up and Down go through them, round.
+        if (key.key == Key::kUp || key.key == Key::kDown) MoveFocus(key.key == Key::kUp ? -1 : 1);
+        return true;
+      }
       return MoveAlongButtons(key.key == Key::kLeft || key.key == Key::kUp ? -1 : 1);
     case Key::kChar:
-      if (key.alt && (key.ch == U' ' || key.ch == U'-')) {
+      if (key.alt && (key.ch == U' ' || key.ch == U'-') && style == WindowStyle::kWindow) {
         OpenMenu();
         return true;
       }
@@ -189,7 +203,9 @@ void Window::Impl::HandleMouse(const MouseEvent& mouse, bool double_click) {
     return;
   }
   if (mouse.row == outer.top) {
-    if (mouse.action == MouseAction::kPress) HandleTitleMouse(mouse, double_click);
+    if (mouse.action == MouseAction::kPress && style == WindowStyle::kWindow) {
+      HandleTitleMouse(mouse, double_click);
+    }
     return;
   }
   HandleClientMouse(mouse, double_click);

@@ -6,41 +6,34 @@
 #include <array>
 #include <string_view>
 
-#include "codepage/ascii.h"
-#include "forms/chrome.h"
 #include "forms/desktop.h"
-#include "forms/desktop_impl.h"
+#include "forms/key_help.h"
+#include "forms/message_box.h"
 
 namespace forms {
 namespace {
 
-struct MenuEntry {
+struct MenuCommand {
   WindowCommand command;
-  std::string_view text;
-  char letter;
-  int letter_at;
+  std::string_view caption;  // with its access letter marked, as every caption of the toolkit
 };
 
-constexpr std::array<MenuEntry, 4> kMenu = {{
-    {WindowCommand::kRestore, "Restore", 'r', 0},
-    {WindowCommand::kMinimize, "Minimize", 'n', 2},
-    {WindowCommand::kMaximize, "Maximize", 'x', 2},
-    {WindowCommand::kClose, "Close        Alt+F4", 'c', 0},
+constexpr std::array<MenuCommand, 4> kMenu = {{
+    {WindowCommand::kRestore, "&Restore"},
+    {WindowCommand::kMinimize, "Mi&nimize"},
+    {WindowCommand::kMaximize, "Ma&ximize"},
+    {WindowCommand::kClose, "&Close        Alt+F4"},
 }};
 
+constexpr std::string_view kEntry = "Entry";
 constexpr int kMenuWidth = 23;
 constexpr int kMenuHeight = static_cast<int>(kMenu.size()) + 2;
 
-}  // namespace
-
-WindowMenu::WindowMenu(const Window::Impl& owner) : owner_(owner) {
-  Move(0);
-}
-
-Rect WindowMenu::Box() const {
-  const Rect outer = owner_.Outer();
+// Under the title bar's menu box, or above a minimized window's strip.
+Rect MenuBox(const Window::Impl& owner) {
+  const Rect outer = owner.Outer();
   int top = outer.top + 1;
-  if (owner_.State() == WindowState::kMinimized) {
+  if (owner.State() == WindowState::kMinimized) {
     top = outer.top >= kMenuHeight ? outer.top - kMenuHeight : outer.top + 1;
   }
   top = std::clamp(top, 0, Screen::kRows - kMenuHeight);
@@ -48,10 +41,46 @@ Rect WindowMenu::Box() const {
   return Rect{top, left, kMenuHeight, kMenuWidth};
 }
 
-bool WindowMenu::Contains(int row, int col) const {
-  const Rect box = Box();
-  return row >= box.top && row < box.top + box.height && col >= box.left &&
-         col < box.left + box.width;
+}  // namespace
+
+// F1 in the menu closes it and brings up the help of its window; Alt+F4 chooses Close.
+std::optional<WindowCommand> ShowWindowMenu(Window::Impl& owner) {
+  Desktop& desktop = owner.desktop;
+  std::optional<WindowCommand> chosen;
+  Window* menu = nullptr;
+  const auto choose = [&](WindowCommand command) {
+    chosen = command;
+    desktop.Unload(*menu);
+  };
+  // Field by field: GCC 12 at -O3 takes the function members of a designated initializer for
+  // uninitialised on the path that unwinds it.
+  FormDefinition definition;
+  WindowLayout& window = definition.window;
+  window.style = WindowStyle::kPopup;
+  window.rect = MenuBox(owner);
+  window.back = Color::kLightGrey;
+  window.fore = Color::kBlack;
+  window.min_max_buttons = false;
+  window.on_close = [&] { choose(WindowCommand::kClose); };
+  window.on_help = [&] {
+    desktop.Unload(*menu);
+    ShowKeyHelp(desktop, owner);
+  };
+  definition.events.push_back({kEntry, Event::kClick, [&](int index) {
+                                 choose(kMenu[static_cast<std::size_t>(index)].command);
+                               }});
+  for (std::size_t i = 0; i < kMenu.size(); ++i) {
+    const int index = static_cast<int>(i);
+    ControlLayout entry = Row(ControlKind::kMenuEntry, kEntry, index, index, 0, 1, kMenuWidth - 2,
+                              index, Color::kLightGrey, Color::kBlack, kMenu[i].caption);
+    entry.enabled = owner.Enabled(kMenu[i].command);
+    definition.controls.push_back(entry);
+  }
+  WindowPin pin(owner);
+  menu = &desktop.LoadTransient(definition);
+  UnloadOnExit guard(desktop, *menu);
+  desktop.ShowModal(*menu);
+  return chosen;
 }
 
 bool Window::Impl::Enabled(WindowCommand command) const {
@@ -98,90 +127,11 @@ void Window::Impl::Close() {
 }
 
 void Window::Impl::OpenMenu() {
-  if (const auto command = desktop.GetImpl().ShowWindowMenu(*this)) Run(*command);
+  if (const auto command = ShowWindowMenu(*this)) Run(*command);
 }
 
-void WindowMenu::Move(int step) {
-  const auto n = static_cast<int>(kMenu.size());
-  int item = item_;
-  for (int tries = 0; tries <= n; ++tries) {
-    if (tries > 0 || step != 0) item = (item + (step < 0 ? -1 : 1) + n) % n;
-    if (owner_.Enabled(kMenu[static_cast<std::size_t>(item)].command)) {
-      item_ = item;
-      return;
-    }
-  }
-}
-
-void WindowMenu::Choose(WindowCommand command) {
-  chosen_ = command;
-  done_ = true;
-}
-
-void WindowMenu::OnKey(const KeyEvent& key) {
-  switch (key.key) {
-    case Key::kEscape:
-      Dismiss();
-      return;
-    case Key::kUp:
-      Move(-1);
-      return;
-    case Key::kDown:
-      Move(1);
-      return;
-    case Key::kEnter:
-      Choose(kMenu[static_cast<std::size_t>(item_)].command);
-      return;
-    case Key::kF4:
-      if (key.alt || key.ctrl) Choose(WindowCommand::kClose);
-      return;
-    case Key::kChar:
-      for (const auto& entry : kMenu) {
-        if (key.ch < 0x80 && codepage::AsciiLower(static_cast<char>(key.ch)) == entry.letter &&
-            owner_.Enabled(entry.command)) {
-          Choose(entry.command);
-          return;
-        }
-      }
-      return;
-    default:
-      return;
-  }
-}
-
-void WindowMenu::OnPress(int row, int col) {
-  if (!Contains(row, col)) {
-    Dismiss();
-    return;
-  }
-  const int item = row - Box().top - 1;
-  if (item < 0 || item >= static_cast<int>(kMenu.size())) return;
-  Choose(kMenu[static_cast<std::size_t>(item)].command);
-}
-
-void WindowMenu::Draw(Screen& screen) const {
-  // The menu takes the keys while it is open, and may stand over the focused control: the
-  // cursor, not shown, stands on the lit entry.
-  const Rect box = Box();
-  screen.caret = Caret{box.top + 1 + std::max(0, item_), box.left + 2, false};
-  screen.Unclip();
-  screen.Fill(box.top, box.left, box.height, box.width, ' ', Color::kBlack, Color::kLightGrey);
-  chrome::DrawBox(screen, box, false, Color::kBlack, Color::kLightGrey);
-  for (std::size_t i = 0; i < kMenu.size(); ++i) {
-    const auto& entry = kMenu[i];
-    const bool enabled = owner_.Enabled(entry.command);
-    const bool lit = static_cast<int>(i) == item_;
-    const Color item_back = lit ? Color::kBlack : Color::kLightGrey;
-    const Color item_fore = !enabled ? Color::kDarkGrey : lit ? Color::kWhite : Color::kBlack;
-    const int row = box.top + 1 + static_cast<int>(i);
-    screen.Fill(row, box.left + 1, 1, box.width - 2, ' ', item_fore, item_back);
-    screen.Text(row, box.left + 2, entry.text, item_fore, item_back);
-    if (enabled) {
-      screen.Put(row, box.left + 2 + entry.letter_at,
-                 static_cast<std::uint8_t>(entry.text[static_cast<std::size_t>(entry.letter_at)]),
-                 lit ? Color::kYellow : Color::kRed, item_back);
-    }
-  }
+void Window::Impl::Dismiss() {
+  desktop.Unload(self);
 }
 
 }  // namespace forms

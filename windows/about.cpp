@@ -2,6 +2,7 @@
 #include "windows/about.h"
 
 #include <string>
+#include <string_view>
 
 #include "forms/desktop.h"
 #include "forms/layout.h"
@@ -25,16 +26,19 @@ const forms::WindowLayout kWindow{.name = kAboutForm,
                                   .back = kLightGrey,
                                   .fore = kBlack};
 
+// The frame round the credit block.
+constexpr std::string_view kCreditFrame = "Frame1";
+
 std::vector<forms::ControlLayout> Controls() {
   // clang-format off
   return {
     //          kind            name                 top left h   w   tab back        fore        caption   frame
-    Row(        kFrame,         {"Frame1"},          1,  2,   11, 57, 1,  kCyan,      kWhite,     "About..."),
-    Centred(Row(kLabel,         about::kProgramName, 1,  1,   1,  53, 2,  kCyan,      kLightCyan, "Label1", "Frame1")),
-    Centred(Row(kLabel,         about::kCredit,      2,  1,   1,  53, 3,  kCyan,      kLightCyan, "Label1", "Frame1")),
-    Centred(Row(kLabel,         about::kVersion,     3,  1,   1,  53, 4,  kCyan,      kLightCyan, "Label1", "Frame1")),
-    Centred(Row(kLabel,         about::kFirstNode,   4,  1,   1,  53, 5,  kCyan,      kLightCyan, "Label1", "Frame1")),
-    Centred(Row(kLabel,         about::kSecondNode,  5,  1,   1,  53, 6,  kCyan,      kLightCyan, "Label1", "Frame1")),
+    Row(        kFrame,         {kCreditFrame},      1,  2,   11, 57, 1,  kCyan,      kWhite,     "About..."),
+    Centred(Row(kLabel,         about::kProgramName, 1,  1,   1,  53, 2,  kCyan,      kLightCyan, "Label1", kCreditFrame)),
+    Centred(Row(kLabel,         about::kCredit,      2,  1,   1,  53, 3,  kCyan,      kLightCyan, "Label1", kCreditFrame)),
+    Centred(Row(kLabel,         about::kVersion,     3,  1,   1,  53, 4,  kCyan,      kLightCyan, "Label1", kCreditFrame)),
+    Centred(Row(kLabel,         about::kFirstNode,   4,  1,   1,  53, 5,  kCyan,      kLightCyan, "Label1", kCreditFrame)),
+    Centred(Row(kLabel,         about::kSecondNode,  5,  1,   1,  53, 6,  kCyan,      kLightCyan, "Label1", kCreditFrame)),
     Row(        kCommandButton, about::kOk,          12, 24,  3,  12, 0,  kLightGrey, kNoColor,   "&OK"),
   };
   // clang-format on

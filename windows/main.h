@@ -25,16 +25,18 @@ inline constexpr int kPrivilegedLevelCount = 5;
 constexpr forms::ControlName PrivilegedLevel(int k) {
   return {"PRIV_SEC", k};
 }
-// The option pairs; element 0 (YES, "=") stands for 1, element 1 (NO, "=>") for 0.
+// The option pairs; element 0 (YES, "=") stands for 1, element 1 (NO, "=>") for 0. Each pair
+// stands in a frame of its own, which groups the two.
 struct OptionPair {
   forms::ControlName yes;
   forms::ControlName no;
+  std::string_view frame;
 };
-inline constexpr OptionPair kPreview{{"O_PREVIEW", 0}, {"O_PREVIEW", 1}};
-inline constexpr OptionPair kSecurityEqual{{"O_FEQUAL", 0}, {"O_FEQUAL", 1}};
-inline constexpr OptionPair kCdRom{{"O_CDROM", 0}, {"O_CDROM", 1}};
-inline constexpr OptionPair kSearchable{{"O_SEARCH", 0}, {"O_SEARCH", 1}};
-inline constexpr OptionPair kFreeDownload{{"O_FREE", 0}, {"O_FREE", 1}};
+inline constexpr OptionPair kPreview{{"O_PREVIEW", 0}, {"O_PREVIEW", 1}, "Preview"};
+inline constexpr OptionPair kSecurityEqual{{"O_FEQUAL", 0}, {"O_FEQUAL", 1}, "Frame1"};
+inline constexpr OptionPair kCdRom{{"O_CDROM", 0}, {"O_CDROM", 1}, "Frame2"};
+inline constexpr OptionPair kSearchable{{"O_SEARCH", 0}, {"O_SEARCH", 1}, "Frame3"};
+inline constexpr OptionPair kFreeDownload{{"O_FREE", 0}, {"O_FREE", 1}, "Frame4"};
 // The command buttons, the array Command.
 inline constexpr std::string_view kCommands = "Command";
 inline constexpr forms::ControlName kBack{kCommands, 0};

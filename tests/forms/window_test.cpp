@@ -187,6 +187,31 @@ TEST_F(WindowTest, TheWindowMenuAndTheHelpScreensWhole) {
   }
 }
 
+// A binding that could never run fails when its window loads, naming what is wrong.
+TEST_F(WindowTest, ABindingThatCouldNeverRunFailsWhenTheWindowLoads) {
+  const struct {
+    const char* control;
+    forms::Event event;
+    const char* said;
+  } cases[] = {
+      {"OKK", forms::Event::kClick, "Click of OKK in window Bound: no such control"},
+      {"OK", forms::Event::kDoubleClick, "DoubleClick of OK in window Bound: the control never"},
+      {"", forms::Event::kClick, "Click of the window in window Bound: no window event"},
+  };
+  for (const auto& c : cases) {
+    forms::FormDefinition d = demo::ButtonForm("Bound", forms::Rect{0, 0, 6, 20}, [](int) {});
+    d.events.push_back({c.control, c.event, [](int) {}});
+    desktop.Define(d);
+    try {
+      desktop.Form("Bound");
+      ADD_FAILURE() << c.said << ": loaded";
+    } catch (const std::logic_error& e) {
+      EXPECT_EQ(std::string(e.what()).find(c.said), 0U) << e.what();
+    }
+    EXPECT_FALSE(desktop.IsLoaded("Bound"));
+  }
+}
+
 TEST_F(WindowTest, ClickOutsideTheMenuClosesIt) {
   Clicks({{2, 6}, {20, 50}});
   EXPECT_EQ(Cells(4, 5, 2), "\u2551 ");
