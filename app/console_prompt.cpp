@@ -96,10 +96,32 @@ class EndSignalsEndTheWait {
   sigset_t waiting_mask_{};
 };
 
+// The console's mode before the prompt, for a crash signal's handler while the prompt waits:
+// the handler puts it back before the process dies of the signal.
+termios g_prompt_saved{};
+volatile std::sig_atomic_t g_prompt_raw = 0;
+
+extern "C" void app_console_on_crash(int signal_number) {
+  if (g_prompt_raw != 0) tcsetattr(STDIN_FILENO, TCSANOW, &g_prompt_saved);
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
 }  // namespace
 
 RawInput::RawInput() {
   if (tcgetattr(STDIN_FILENO, &saved_) != 0) return;
+  g_prompt_saved = saved_;
+  g_prompt_raw = 1;
+  // Whatever handled a crash before (the full screen's, which knows nothing of this mode)
+  // gives way to one that restores this mode.
+  crashes_ = signals::SignalsOf(signals::Disposition::kCrash);
+  previous_crash_.resize(crashes_.size());
+  struct sigaction restore {};
+  restore.sa_handler = app_console_on_crash;
+  sigemptyset(&restore.sa_mask);
+  for (std::size_t k = 0; k < crashes_.size(); ++k)
+    sigaction(crashes_[k], &restore, &previous_crash_[k]);
   termios raw = saved_;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
@@ -111,6 +133,9 @@ RawInput::RawInput() {
 
 RawInput::~RawInput() {
   if (active_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+  g_prompt_raw = 0;
+  for (std::size_t k = 0; k < crashes_.size(); ++k)
+    sigaction(crashes_[k], &previous_crash_[k], nullptr);
 }
 
 bool CursorInFirstColumn(std::ostream& out) {

@@ -3,15 +3,18 @@
 // after "Press any key to return to system". Standard input and output are the console.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <iosfwd>
+#include <vector>
 
 namespace app::console {
 
 // Raw input for as long as it lives: no echo, no line editing, and Ctrl+C, Ctrl+Z, Ctrl+\,
 // Ctrl+S and Ctrl+Q are keys like any other instead of signals or flow control. What was typed
-// before it began is thrown away. The mode from before comes back at the end.
+// before it began is thrown away. The mode from before comes back at the end, and when a crash
+// signal (SIGSEGV, SIGABRT and the rest of the table) ends the process meanwhile.
 class RawInput {
  public:
   RawInput();
@@ -22,6 +25,8 @@ class RawInput {
  private:
   termios saved_{};
   bool active_ = false;
+  std::vector<int> crashes_;
+  std::vector<struct sigaction> previous_crash_;
 };
 
 // Asks the terminal where its cursor is (through `out`, the console) and reads the answer;

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // areaedit: the file-area editor. Takes no arguments but -h, --help and --version.
+#include <signal.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -10,6 +13,7 @@
 #include "app/program.h"
 #include "areaedit/version.h"
 #include "forms/terminal/backend.h"
+#include "signals/signals.h"
 
 namespace {
 
@@ -38,6 +42,8 @@ constexpr std::string_view kHelp =
     "  2    an unknown argument\n"
     "  4    another program has VIVUDUZ.DAT open to change it\n"
     "  255  a failure such as a full disk; one line after the screen names it\n"
+    "  An end signal (SIGTERM, SIGHUP, SIGINT, ...) ends the program in order and then\n"
+    "  ends it by that signal, so that a shell shows 128 + the signal's number.\n"
     "\n"
     "Environment:\n"
     "  TERM            the terminal type\n"
@@ -45,6 +51,34 @@ constexpr std::string_view kHelp =
     "  ESCDELAY        milliseconds to wait after Escape for a key's sequence (25)\n"
     "\n"
     "See areaedit(1).\n";
+
+// The end signal that ended the program, 0 for none.
+volatile std::sig_atomic_t g_end_signal = 0;
+
+extern "C" void areaedit_on_end_signal(int signal_number) {
+  if (g_end_signal == 0) g_end_signal = signal_number;
+  forms::TerminalBackend::RequestQuit();
+}
+
+extern "C" void areaedit_on_crash_signal(int signal_number) {
+  forms::TerminalBackend::RestoreTerminal();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+// After the orderly end of a run that an end signal ended (the terminal handed back, the
+// records a Remove left cut), the process ends by that signal with its default action, so that
+// the parent (a shell, a supervisor) sees how it ended, as 128 + the signal's number in a shell.
+void EndByTheSignal() {
+  const int signal_number = g_end_signal;
+  if (signal_number == 0) return;
+  std::signal(signal_number, SIG_DFL);
+  sigset_t just_that;
+  sigemptyset(&just_that);
+  sigaddset(&just_that, signal_number);
+  sigprocmask(SIG_UNBLOCK, &just_that, nullptr);
+  std::raise(signal_number);
+}
 
 }  // namespace
 
@@ -78,11 +112,13 @@ int main(int argc, char** argv) {
     }
     // A hang-up, a termination request or any other signal that would end the process ends the
     // program between two events; the area file holds them back while it moves records.
-    forms::TerminalBackend::HandleEndAndCrashSignals();
+    signals::InstallHandlers(areaedit_on_end_signal, areaedit_on_crash_signal);
     outcome = app::RunProgram(*terminal);
   }  // the terminal is handed back here, before any report is written
   if (outcome.failure) {
     app::ShowFailureReport(*outcome.failure, std::cout, app::StandardOutputDestination());
+    return outcome.status;
   }
+  EndByTheSignal();
   return outcome.status;
 }

@@ -34,8 +34,16 @@ Outcome RunProgram(forms::Backend& backend, areafile::FileServices& services,
     } catch (const forms::SessionEnded&) {
     }
     // An end without the rewrite (the list closed, an end signal, the terminal gone): the
-    // records that a Remove left past the areas would be counted again at the next start.
-    if (state.file) state.Areas().DropRecordsPastTheAreas();
+    // records that a Remove left past the areas would be counted again at the next start. A
+    // board removed or renamed away meanwhile is put back under its name by the rewrite, as
+    // the areas live on only in the file held.
+    if (state.file) {
+      if (state.Areas().NameGone()) {
+        state.Areas().RewriteAreaFile();
+      } else {
+        state.Areas().DropRecordsPastTheAreas();
+      }
+    }
   } catch (const windows::ProgramEnd& end) {
     return {end.status, {}};
   } catch (...) {

@@ -30,7 +30,9 @@ const std::uint8_t* RecordAt(const std::uint8_t* records, int n) {
 }
 
 // Tells the compiler that `record` may point elsewhere now, so that the record's bytes are read
-// again for the next comparison instead of kept in registers from the one before.
+// again for the next comparison instead of kept in registers from the one before: the sort
+// reads both records of every comparison again (no key is kept), and this barrier is what
+// keeps the compiler from keeping one.
 void ReadAgain(const std::uint8_t*& record) {
   asm volatile("" : "+r"(record));
 }
@@ -152,11 +154,11 @@ int OpenRegular(FileServices& services, const std::string& path, bool& read_only
 }
 
 // Step 2, lock: the writer session, or a reader's hold on the records.
-void TakeLock(FileServices& services, int fd, const std::string& path, BoardAccess access,
-              const WaitNotice& notice) {
+void LockTheFile(FileServices& services, int fd, const std::string& path, BoardAccess access,
+                 const WaitNotice& notice) {
   if (access == BoardAccess::kReader) return board_lock::BeginRead(services, fd, notice);
   BoardHolder holder;
-  if (!board_lock::TakeWriterSession(services, fd, holder))
+  if (!board_lock::LockWriterSession(services, fd, holder))
     throw BoardInUse(BaseName(path), holder);
 }
 
@@ -218,7 +220,7 @@ std::unique_ptr<AreaFile> AreaFile::OpenPath(FileServices& services, const std::
     bool read_only = false;
     OpeningFile opening(services, OpenRegular(services, path, read_only));
     if (opening.Fd() < 0) return nullptr;
-    TakeLock(services, opening.Fd(), path, access, notice_once);
+    LockTheFile(services, opening.Fd(), path, access, notice_once);
     FileInfo info;
     const Named named = StillNamed(services, opening.Fd(), path, info);
     if (named == Named::kNothing) return nullptr;
@@ -227,7 +229,7 @@ std::unique_ptr<AreaFile> AreaFile::OpenPath(FileServices& services, const std::
     std::unique_ptr<AreaFile> file(
         new AreaFile(services, path, opening.Release(), info, read_only));
     // After the left exchange is made whole: its writes are no other program's.
-    if (access == BoardAccess::kWriter) file->TakeIdentity();
+    if (access == BoardAccess::kWriter) file->NoteIdentity();
     file->CountAreas(access);
     return file;
   }
@@ -301,11 +303,11 @@ void AreaFile::Reopen() {
   // counted again unless its length is what this program left, when the records past the
   // areas are still the ones a Remove left.
   const off_t own_length = expected_size_;
-  TakeIdentity();
+  NoteIdentity();
   if (expected_size_ != own_length) CountAreas(BoardAccess::kWriter);
 }
 
-void AreaFile::TakeIdentity() {
+void AreaFile::NoteIdentity() {
   FileInfo now;
   Check(Continuing([&] { return services_.Stat(fd_, now); }));
   expected_size_ = now.size;

@@ -138,7 +138,7 @@ class AreaFile {
                                             BoardAccess access, const WaitNotice& notice);
   // Step 5 of the opening, identity: the length and print of the file as it is now, for
   // ChangedOutside.
-  void TakeIdentity();
+  void NoteIdentity();
   // Step 6, count: AreaCount and TrailingBytes from the length, the writer's count published
   // (or a reader's bounded by the writer's).
   void CountAreas(BoardAccess access);

@@ -143,7 +143,7 @@ BoardInUse::BoardInUse(const std::string& file_name, BoardHolder holder)
 
 namespace board_lock {
 
-bool TakeWriterSession(FileServices& services, int fd, BoardHolder& holder) {
+bool LockWriterSession(FileServices& services, int fd, BoardHolder& holder) {
   const int rc = SetLock(services, fd, F_OFD_SETLK, F_WRLCK, kSessionByte);
   if (Busy(rc)) {
     holder = FindHolder(services, fd);

@@ -56,7 +56,7 @@ inline constexpr std::chrono::milliseconds kQuietWait{1000};
 
 // The writer session of the open file `fd`: taken without waiting. False when another process
 // holds it; then `holder` names that one where it can.
-bool TakeWriterSession(FileServices& services, int fd, BoardHolder& holder);
+bool LockWriterSession(FileServices& services, int fd, BoardHolder& holder);
 
 // The writer's number of areas, for its readers: its file may hold records past them (the old
 // last record after a Remove, until the rewrite), which are no areas. The writer tells it after

@@ -42,12 +42,12 @@ class NumberReader {
       ++pos_;
     return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : kEnd;
   }
-  void Take() { ++pos_; }
+  void Consume() { ++pos_; }
   // Consumes the next character when it is `upper` or its small letter.
-  bool TakeLetter(char upper) {
+  bool ConsumeLetter(char upper) {
     const int c = Peek();
     if (c == kEnd || codepage::AsciiUpper(static_cast<char>(c)) != upper) return false;
-    Take();
+    Consume();
     return true;
   }
 
@@ -74,7 +74,7 @@ ParsedNumber ReadRadixInteger(NumberReader& reader, int radix) {
   for (;;) {
     const int digit = HexDigitValue(reader.Peek());
     if (digit < 0 || digit >= radix) break;
-    reader.Take();
+    reader.Consume();
     if (!too_large) value = value * radix + digit;
     if (value > 32767) too_large = true;
   }
@@ -143,43 +143,43 @@ ParsedNumber TextToNumber(std::string_view text) {
   NumberReader reader(text);
 
   if (reader.Peek() == '&') {
-    reader.Take();
-    if (reader.TakeLetter('H')) return ReadRadixInteger(reader, 16);
-    if (reader.TakeLetter('O')) return ReadRadixInteger(reader, 8);
+    reader.Consume();
+    if (reader.ConsumeLetter('H')) return ReadRadixInteger(reader, 16);
+    if (reader.ConsumeLetter('O')) return ReadRadixInteger(reader, 8);
     return ParsedNumber{};
   }
 
   bool negative = false;
   if (reader.Peek() == '-' || reader.Peek() == '+') {
     negative = reader.Peek() == '-';
-    reader.Take();
+    reader.Consume();
   }
   std::string mantissa;
   int fraction_digits = 0;
   while (IsDigit(reader.Peek())) {
     mantissa += static_cast<char>(reader.Peek());
-    reader.Take();
+    reader.Consume();
   }
   if (reader.Peek() == '.') {
-    reader.Take();
+    reader.Consume();
     while (IsDigit(reader.Peek())) {
       mantissa += static_cast<char>(reader.Peek());
       ++fraction_digits;
-      reader.Take();
+      reader.Consume();
     }
   }
   if (mantissa.empty()) return ParsedNumber{};
 
   int exponent = 0;
-  if (reader.TakeLetter('E') || reader.TakeLetter('D')) {
+  if (reader.ConsumeLetter('E') || reader.ConsumeLetter('D')) {
     bool exponent_negative = false;
     if (reader.Peek() == '-' || reader.Peek() == '+') {
       exponent_negative = reader.Peek() == '-';
-      reader.Take();
+      reader.Consume();
     }
     while (IsDigit(reader.Peek())) {
       exponent = std::min(kExponentCap, exponent * 10 + (reader.Peek() - '0'));
-      reader.Take();
+      reader.Consume();
     }
     if (exponent_negative) exponent = -exponent;
   }

@@ -250,21 +250,18 @@ constexpr std::array<Command, list::kCommandCount> kListCommands{{
 }};
 static_assert(InIndexOrder(kListCommands));
 
-// The file as another program left it: opened and counted again, and listed anew; a Swap's
-// half-made choice named lines of the old list.
-void ReadTheFileAgain(ProgramState& state) {
-  state.file.reset();  // its lock first, which the new one would meet
-  OpenTheFile(state);
-  forms::Window& list = List(state);
-  list.GetLabel(list::kSource.name).SetCaption(std::string(kNoSource));
-  list.GetLabel(list::kDestination.name).SetCaption(std::string(kNoDestination));
-  RefreshAreaList(state);
-  FocusTheList(state);
+// The line that says which command did not run.
+std::string NotDone(int index) {
+  if (index == list::kSwap.index) return std::string(kSwapNotDoneText);
+  static constexpr std::array<std::string_view, list::kCommandCount> kNames{
+      "Edit", "Alpha", "Exit", "Swap", "Add Area", "Remove"};
+  return std::string(kNames.at(static_cast<std::size_t>(index))) + std::string(kNotDoneText);
 }
 
 // A program that takes no lock may have changed the file since this one last wrote it; the
 // command would act on area numbers of the old file. The command does not run: the areas are
-// read again, and Exit asks whether to rewrite the file as it is now.
+// read again, the box says what was not done, and Exit asks whether to rewrite the file as it
+// is now.
 bool ChangedOutside(ProgramState& state, int index) {
   if (!state.Areas().ChangedOutside()) return false;
   if (index == list::kExit.index) {
@@ -273,20 +270,41 @@ bool ChangedOutside(ProgramState& state, int index) {
     if (rewrite) Exit(state);
     return true;
   }
-  ReadTheFileChangedOutside(state);
+  Tell(state, std::string(kChangedText) + "\r" + NotDone(index), kChangedTitle);
+  ReadTheFileAgain(state);
   return true;
 }
 
+// Exit on a board removed or renamed away while the program holds it: the rewrite puts every
+// area back under the name, and the operator is told so before the end.
+bool ExitWithTheNameGone(ProgramState& state, int index) {
+  if (index != list::kExit.index || !state.Areas().NameGone()) return false;
+  ChooseCurrentArea(state);
+  state.Areas().RewriteAreaFile();
+  state.file.reset();
+  Tell(state, kNameGoneText, kChangedTitle);
+  EndProgram();
+}
+
 void ListCommandClick(ProgramState& state, int index) {
-  if (ChangedOutside(state, index)) return;
+  if (ChangedOutside(state, index) || ExitWithTheNameGone(state, index)) return;
   kListCommands.at(static_cast<std::size_t>(index)).action(state);
 }
 
 }  // namespace
 
-void ReadTheFileChangedOutside(ProgramState& state) {
-  Tell(state, kChangedText, kChangedTitle);
-  ReadTheFileAgain(state);
+void ReadTheFileAgain(ProgramState& state) {
+  try {
+    state.Areas().Reopen();
+  } catch (const areafile::BoardInUse& in_use) {
+    Tell(state, std::string(in_use.what()) + ".\r" + std::string(kInUseText), kInUseTitle);
+    EndProgram(kBoardInUseStatus);
+  }
+  forms::Window& list = List(state);
+  list.GetLabel(list::kSource.name).SetCaption(std::string(kNoSource));
+  list.GetLabel(list::kDestination.name).SetCaption(std::string(kNoDestination));
+  RefreshAreaList(state);
+  FocusTheList(state);
 }
 
 forms::FormDefinition ListareaLayout() {

@@ -69,10 +69,24 @@ inline constexpr std::string_view kChangedText =
 inline constexpr std::string_view kChangedExitText =
     "VIVUDUZ.DAT was changed by another program.\rRewrite it as it is now and end?\r(No reads "
     "its areas again.)";
+// The line after kChangedText for a command that did not run: its caption's name, then this.
+inline constexpr std::string_view kNotDoneText = " was not done: press it again to do it.";
+// Swap's chosen areas named lines of the old list.
+inline constexpr std::string_view kSwapNotDoneText = "Swap was not done: choose its areas again.";
+// The editor's Save on a changed file: the editor stays open with what was typed.
+inline constexpr std::string_view kChangedSaveText =
+    "VIVUDUZ.DAT was changed by another program.\rIts areas were read again, and this area "
+    "was not saved.\rSave again to write it.";
+// Exit on a board that was removed or renamed away: the rewrite puts it back.
+inline constexpr std::string_view kNameGoneText =
+    "VIVUDUZ.DAT was removed or renamed by another program.\rIts areas were written back "
+    "under its name.";
 
-// For a command that found the file changed by another program: the operator is told, and the
-// areas are read again and listed anew, as at start-up.
-void ReadTheFileChangedOutside(ProgramState& state);
+// The file as another program left it: read again (keeping the lock) and listed anew; a
+// Swap's half-made choice, which named lines of the old list, is cleared. Another program that
+// put a file of its own in its place and has it open to change it ends the program as at
+// start-up.
+void ReadTheFileAgain(ProgramState& state);
 
 // The window's layout tables, without the event table.
 forms::FormDefinition ListareaLayout();

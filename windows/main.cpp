@@ -124,11 +124,19 @@ void Exit(ProgramState& state) {
 
 // Save: the shown area is written at CurrentArea, whatever the Area Number box says. When a
 // program that takes no lock changed the file meanwhile, that number may name another area
-// now: nothing is written, and the list shows the areas read again.
+// now: nothing is written, the list shows the areas read again, and the editor stays open with
+// what was typed, so that Save again writes it (at the end of the file when the file no longer
+// reaches CurrentArea, so that no area of the other program is written over).
 void Save(ProgramState& state) {
   if (state.Areas().ChangedOutside()) {
-    state.desktop.Hide(Editor(state));
-    return ReadTheFileChangedOutside(state);
+    // The rebuilt list reads every area through the editor's buffer.
+    const areafile::FileAreaRecord shown = state.EditorRecord;
+    ReadTheFileAgain(state);
+    state.EditorRecord = shown;
+    const int last = std::min<int>(state.AreaCount() + 1, areafile::kMaxAreas);
+    if (state.CurrentArea > last) state.CurrentArea = static_cast<std::int16_t>(last);
+    forms::MessageBox(state.desktop, kChangedSaveText, forms::MessageButtons::kOk, kChangedTitle);
+    return;
   }
   if (!SaveEditor(state)) return;
   state.Areas().WriteArea(state.CurrentArea, state.EditorRecord);

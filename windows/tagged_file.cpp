@@ -71,3 +71,27 @@ bool TaggedFile::ChangedOutside(CodePosition where) {
 }
 
 }  // namespace windows
+
+namespace windows {
+
+bool TaggedFile::NameGone(CodePosition where) {
+  return InModule(
+      Module::kListarea, [&] { return file_.NameGone(); }, where);
+}
+
+void TaggedFile::Reopen(CodePosition where) {
+  std::optional<areafile::BoardInUse> in_use;
+  InModule(
+      Module::kListarea,
+      [&] {
+        try {
+          file_.Reopen();
+        } catch (const areafile::BoardInUse& refused) {
+          in_use = refused;
+        }
+      },
+      where);
+  if (in_use) throw *in_use;
+}
+
+}  // namespace windows

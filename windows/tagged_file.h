@@ -51,6 +51,10 @@ class TaggedFile {
   void SortAreas(CodePosition where = CodePosition::Here());
   void SwapAreas(std::int16_t a, std::int16_t b, CodePosition where = CodePosition::Here());
   bool ChangedOutside(CodePosition where = CodePosition::Here());
+  bool NameGone(CodePosition where = CodePosition::Here());
+  // Another program that has a new file under the name open to change it throws
+  // areafile::BoardInUse, untagged, as Open does.
+  void Reopen(CodePosition where = CodePosition::Here());
 
  private:
   areafile::AreaFile& file_;

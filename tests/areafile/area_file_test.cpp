@@ -681,6 +681,7 @@ TEST_F(AreaFileTest, EveryChangeIsOnDiskBeforeTheOperationReturns) {
       // The scratch file reaches the disk before it takes the name, the name after.
       const auto sync = std::find(calls.begin(), calls.end(), Call::kSync);
       const auto rename = std::find(calls.begin(), calls.end(), Call::kRename);
+      ASSERT_NE(rename, calls.end()) << op.name << " renames nothing";
       const auto last_write = std::find(calls.rbegin(), calls.rend(), Call::kWriteAt).base();
       EXPECT_TRUE(last_write <= sync && sync < rename) << op.name;
       EXPECT_TRUE(std::find(rename, calls.end(), Call::kSyncDirectory) != calls.end());
@@ -688,6 +689,8 @@ TEST_F(AreaFileTest, EveryChangeIsOnDiskBeforeTheOperationReturns) {
       // One flush after the last write; only the removal of an exchange's redo record, the
       // readers' count and the release of the records follow.
       const auto sync = std::find(calls.begin(), calls.end(), Call::kSyncData);
+      // Without a flush the look at what follows it would run past the end.
+      ASSERT_NE(sync, calls.end()) << op.name << " flushes nothing";
       const auto last_write = std::find(calls.rbegin(), calls.rend(), Call::kWriteAt).base();
       EXPECT_TRUE(last_write <= sync) << op.name;
       EXPECT_EQ(std::count(calls.begin(), calls.end(), Call::kSyncData), 1) << op.name;

@@ -129,7 +129,7 @@ TEST_F(BoardLockTest, AReaderWaitsWhileRecordsMoveAndSaysSoAfterASecond) {
   Holder holder([] {
     const int fd = ::open(kAreaFileName, O_RDWR);
     BoardHolder other;
-    if (!board_lock::TakeWriterSession(SystemFileServices(), fd, other))
+    if (!board_lock::LockWriterSession(SystemFileServices(), fd, other))
       throw BoardInUse(kAreaFileName, other);
     board_lock::BeginMove(SystemFileServices(), fd);
   });

@@ -8,10 +8,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,44 @@ TEST_F(ExchangeRedoTest, AFileWeMayNotWriteDoesNotOpenHalfExchanged) {
   ASSERT_NE(file, nullptr);
   EXPECT_TRUE(file->ReadOnly());
   EXPECT_FALSE(Exists(kRedo.c_str()));
+}
+
+// An exchange whose first area is the last record of the file (a = count) is completed as any
+// other: a record naming the last area is no record past the file.
+TEST_F(ExchangeRedoTest, AnExchangeOfTheLastRecordIsCompletedToo) {
+  const std::vector<FileAreaRecord> areas = NumberedAreas(6);
+  std::vector<FileAreaRecord> exchanged = areas;
+  std::swap(exchanged[5], exchanged[1]);
+  std::vector<FileAreaRecord> first_written = areas;
+  first_written[5] = areas[1];
+  for (const auto& left : {areas, first_written}) {
+    WriteBoard(left);
+    {
+      ExchangeRedo redo(SystemFileServices(), kAreaFileName, 0644);
+      redo.Record(6, 2, areas[5], areas[1]);
+    }
+    ASSERT_NE(AreaFile::OpenAreaFile(), nullptr);
+    EXPECT_EQ(FileRecords(), exchanged);
+    EXPECT_FALSE(Exists(kRedo.c_str()));
+  }
+}
+
+// The completed exchange is on disk before its redo record goes: the flush of the area file
+// comes after its two writes and before the removal.
+TEST_F(ExchangeRedoTest, ACompletedExchangeIsFlushedBeforeItsRecordIsRemoved) {
+  const std::vector<FileAreaRecord> areas = NumberedAreas(6);
+  WriteBoard(areas);
+  LeaveRedo(areas);
+  ForwardingServices services;
+  ASSERT_NE(AreaFile::OpenAreaFile(services), nullptr);
+  const std::vector<Call>& calls = services.Calls();
+  const auto remove = std::find(calls.begin(), calls.end(), Call::kRemove);
+  ASSERT_NE(remove, calls.end());
+  const auto last_write =
+      std::find(std::make_reverse_iterator(remove), calls.rend(), Call::kWriteAt);
+  ASSERT_NE(last_write, calls.rend());
+  EXPECT_NE(std::find(last_write.base(), remove, Call::kSyncData), remove)
+      << "the redo record goes before the exchange is on disk";
 }
 
 // Services that make no new file, as a full disk does not.

@@ -80,8 +80,7 @@ TEST_P(FaultTest, EveryCallOfEveryOperationFailsCleanly) {
         // refused as another's (which only leaves the writer unnamed) may fail without a report.
         const bool holder_byte_taken = failed_call == Call::kLockRange && fault.error == EACCES;
         EXPECT_TRUE(failed_call == Call::kMap || failed_call == Call::kMapForWriting ||
-                    failed_call == Call::kStat || failed_call == Call::kClose ||
-                    holder_byte_taken);
+                    failed_call == Call::kStat || failed_call == Call::kClose || holder_byte_taken);
         EXPECT_EQ(FileBytes(), finished);
         continue;
       }

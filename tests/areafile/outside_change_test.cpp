@@ -179,5 +179,50 @@ TEST_F(OutsideChangeTest, CompletingAnExchangeAtTheOpeningIsNoChange) {
   EXPECT_FALSE(file->ChangedOutside());
 }
 
+// Tries, before each of its calls while armed, whether a second writer could take the board.
+class SecondWriterAtEachCall : public ForwardingServices {
+ public:
+  bool armed = false;
+  int got_in = 0;
+
+ protected:
+  int Before(Call) override {
+    if (!armed) return 0;
+    try {
+      if (AreaFile::OpenAreaFile() != nullptr) ++got_in;
+    } catch (const BoardInUse&) {
+    }
+    return 0;
+  }
+};
+
+// Reading the file again after another program's change keeps the board locked: the same
+// file through the description held, a new file under the name locked before the old one is
+// let go. The areas are counted again.
+TEST_F(OutsideChangeTest, ReadingAgainKeepsTheBoardLocked) {
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "a new file under the name" : "a change in place");
+    WriteBoard(NumberedAreas(4));
+    SecondWriterAtEachCall services;
+    auto file = AreaFile::OpenAreaFile(services);
+    ASSERT_NE(file, nullptr);
+    if (replaced) {
+      WriteBoard(NumberedAreas(6), {}, "NEW.DAT");
+      fs::rename("NEW.DAT", kAreaFileName);
+    } else {
+      WriteInPlace(Bytes({Area("Appended", 9)}), 4 * 256);
+    }
+    ASSERT_TRUE(file->ChangedOutside());
+    // A new file is nobody's until it is locked; only the same file is watched throughout.
+    services.armed = !replaced;
+    file->Reopen();
+    services.armed = false;
+    EXPECT_EQ(services.got_in, 0);
+    EXPECT_EQ(file->AreaCount(), replaced ? 6 : 5);
+    EXPECT_FALSE(file->ChangedOutside());
+    EXPECT_THROW(AreaFile::OpenAreaFile(), BoardInUse);
+  }
+}
+
 }  // namespace
 }  // namespace areafile::testing

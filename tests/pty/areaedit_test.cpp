@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -128,8 +129,9 @@ TEST(AreaEditSession, EditSaveAndExitLeaveTheChangeAndExactlyTheAreasInUse) {
 }
 
 // A termination request, any other signal that would end the process, or a dropped connection
-// ends the program as a window-menu Close would: status 0, no rewrite (the trailing fragment is
-// still there), the terminal handed back, bracketed paste switched off.
+// ends the program as a window-menu Close would: no rewrite (the trailing fragment is still
+// there), the terminal handed back, bracketed paste switched off; then the process ends by the
+// same signal, so that its parent can tell.
 TEST(AreaEditSession, EndRequestsEndWithoutTheRewrite) {
   const std::vector<std::uint8_t> board =
       tools::MakeSampleBoard({.seed = 5, .count = 12, .odd = true});
@@ -157,7 +159,7 @@ TEST(AreaEditSession, EndRequestsEndWithoutTheRewrite) {
     }
     const auto status = s.WaitExit();
     ASSERT_TRUE(status.has_value()) << s.Text();
-    EXPECT_EQ(*status, (pty::ExitStatus{false, 0}));
+    EXPECT_EQ(*status, (pty::ExitStatus{true, signal == kHangUp ? SIGHUP : signal}));
     if (signal != kHangUp) {
       EXPECT_FALSE(s.AltScreen());
       EXPECT_TRUE(s.CursorVisible());
@@ -197,7 +199,7 @@ TEST(AreaEditSession, AnEndAfterARemoveLeavesNoAreaTwice) {
     }
     const auto status = s.WaitExit();
     ASSERT_TRUE(status.has_value()) << s.Text();
-    EXPECT_EQ(*status, (pty::ExitStatus{false, 0}));
+    EXPECT_EQ(*status, (pty::ExitStatus{true, signal == kHangUp ? SIGHUP : signal}));
     const std::size_t second = areafile::kRecordSize;
     const std::string expected = original.substr(0, second) +
                                  original.substr(2 * second, 10 * second) +
@@ -267,6 +269,44 @@ TEST(AreaEditSession, AFailureIsReportedAfterTheScreenAndWaitsForAFreshKey) {
   ASSERT_TRUE(status.has_value()) << s.Text();
   EXPECT_EQ(*status, (pty::ExitStatus{false, 255}));
   EXPECT_EQ(directory.Read("VIVUDUZ.DAT"), original);
+}
+
+// The editor a shell runs: the shell's only child.
+pid_t ChildOf(pid_t shell) {
+  std::ifstream children("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) +
+                         "/children");
+  pid_t child = 0;
+  children >> child;
+  return child;
+}
+
+// A crash signal while the prompt waits ends the process by that signal with the console's
+// mode (echo, line editing) back as it was before the prompt.
+TEST(AreaEditSession, ACrashSignalAtThePromptRestoresTheConsoleMode) {
+  for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS}) {
+    SCOPED_TRACE(strsignal(signal));
+    pty::TempDir directory;
+    pty::Options options = EditorOnAFullBoard(directory,
+                                              "; echo status=$?; stty -a | tr -s ' ;' '\\n\\n' | "
+                                              "grep -x -e '-*icanon' -e '-*echo' | tr '\\n' ' '");
+    options.env = {{"ASAN_OPTIONS",
+                    "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
+                    "handle_sigill=0:handle_abort=0"},
+                   {"UBSAN_OPTIONS",
+                    "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
+                    "handle_sigill=0:handle_abort=0"}};
+    pty::Session s(options);
+    ASSERT_TRUE(ReachTheAddAreaWarning(s)) << s.Text();
+    s.Key(Named::kEnter);
+    ASSERT_TRUE(s.WaitFor("Press any key to return to system")) << s.Text();
+    const pid_t editor = ChildOf(s.Pid());
+    ASSERT_GT(editor, 0);
+    kill(editor, signal);
+    ASSERT_TRUE(s.WaitFor("status=" + std::to_string(128 + signal))) << s.Text();
+    ASSERT_TRUE(s.WaitFor("icanon echo")) << s.Text();
+    EXPECT_FALSE(s.Shows("-icanon")) << s.Text();
+    EXPECT_FALSE(s.Shows("-echo ")) << s.Text();
+  }
 }
 
 // A termination request at the prompt ends the wait as a key would, with the failure's status.

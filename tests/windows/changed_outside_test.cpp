@@ -32,8 +32,16 @@ class ChangedOutside : public ProgramTest {
   }
 };
 
-const std::vector<std::string> kChangedLines = {"VIVUDUZ.DAT was changed by another program.",
-                                                "Its areas are read again from the file."};
+// What the box says when `command` did not run.
+std::vector<std::string> ChangedLines(const std::string& command) {
+  return {"VIVUDUZ.DAT was changed by another program.", "Its areas are read again from the file.",
+          command + " was not done: press it again to do it."};
+}
+const std::vector<std::string> kChangedLines = ChangedLines("Alpha");
+const std::vector<std::string> kSaveLines = {"VIVUDUZ.DAT was changed by another program.",
+                                             "Its areas were read again, and this area was not "
+                                             "saved.",
+                                             "Save again to write it."};
 const std::vector<std::string> kExitLines = {"VIVUDUZ.DAT was changed by another program.",
                                              "Rewrite it as it is now and end?",
                                              "(No reads its areas again.)"};
@@ -111,27 +119,106 @@ TEST_F(ChangedOutside, ACommandAfterAChangeReadsTheAreasAgainInsteadOfActing) {
 }
 
 // The editor's Save would write the shown area at a number that may name another area now, and
-// its write would hide the change from every later command: it writes nothing, and the list
-// shows the areas read again.
-TEST_F(ChangedOutside, ASaveAfterAChangeWritesNothingAndReadsTheAreasAgain) {
+// its write would hide the change from every later command: it writes nothing, the list shows
+// the areas read again, and the editor stays open with what was typed, so that Save again
+// writes it.
+TEST_F(ChangedOutside, ASaveAfterAChangeKeepsTheTypingAndSaveAgainWritesIt) {
   for (const OutsideChange& c : Changes()) {
     SCOPED_TRACE(c.name);
     WriteBoard(NumberedAreas(3));
     auto& p = OpenList();
+    SelectLine(2);
     p.Key("A-e");
     Retype(editor::kDescription, "Typed here");
     c.change();
     p.Key("A-s");
-    EXPECT_TRUE(ShowsMessage(kChangedTitle, kChangedLines)) << p.Text();
+    EXPECT_TRUE(ShowsMessage(kChangedTitle, kSaveLines)) << p.Text();
     p.Key("Enter");
     EXPECT_EQ(Board(), BoardBytes(c.areas));
-    EXPECT_TRUE(ListFocused()) << p.Text();
-    ExpectListed(c.areas);
-    // Exit then rewrites the file as the other program left it, without a question.
-    p.Key("A-x");
-    EXPECT_FALSE(ShowsMessage(kChangedTitle, kExitLines)) << p.Text();
+    EXPECT_EQ(EditorBox(editor::kDescription), "Typed here");
+    p.Key("A-s");
+    EXPECT_FALSE(ShowsMessage(kChangedTitle, kSaveLines)) << p.Text();
+    std::vector<Area> saved = c.areas;
+    saved[1] = NumberedAreas(3)[1];
+    saved[1].description = "Typed here";
+    EXPECT_EQ(Board(), BoardBytes(saved));
+    p.Key("A-x").Key("A-x");
     ASSERT_TRUE(p.Finished());
-    EXPECT_EQ(Board(), BoardBytes(c.areas));
+    EXPECT_EQ(Board(), BoardBytes(saved));
+  }
+}
+
+// Each command that did not run is named, and Swap, whose chosen areas named lines of the old
+// list, asks for them again.
+TEST_F(ChangedOutside, TheBoxNamesTheCommandThatWasNotDone) {
+  const struct {
+    const char* keys;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"A-e", ChangedLines("Edit")},
+      {"A-d", ChangedLines("Add Area")},
+      {"A-r", ChangedLines("Remove")},
+      {"A-s",
+       {"VIVUDUZ.DAT was changed by another program.", "Its areas are read again from the file.",
+        "Swap was not done: choose its areas again."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WriteBoard(NumberedAreas(3));
+    auto& p = OpenList();
+    p.Key("A-s");  // a Swap source chosen before the change
+    Changes().front().change();
+    p.Key(c.keys);
+    EXPECT_TRUE(ShowsMessage(kChangedTitle, c.lines)) << p.Text();
+    p.Key("Enter");
+    EXPECT_NE(p.Text().find("SOUR:SOURCE"), std::string::npos) << p.Text();
+    p.Key("A-F4");
+    ASSERT_TRUE(p.Finished());
+  }
+}
+
+// A Remove leaves its old last record past the areas; another program's change in place and
+// the reading again do not make it an area, and the end without the rewrite still cuts it.
+TEST_F(ChangedOutside, ARemovesLeftRecordIsNoAreaAfterAChangeInPlace) {
+  std::vector<Area> areas = NumberedAreas(3);
+  WriteBoard(areas);
+  auto& p = OpenList();
+  SelectLine(1);
+  p.Key("A-r").Key("Enter");
+  std::vector<Area> changed = {areas[1], areas[2], areas[2]};
+  changed[0].description = "Changed";
+  WriteInPlace(BoardBytes(changed));
+  p.Key("A-a");
+  EXPECT_TRUE(ShowsMessage(kChangedTitle, kChangedLines)) << p.Text();
+  p.Key("Enter");
+  EXPECT_EQ(ShownLine(3).find(" 3."), std::string::npos) << "the left record is listed";
+  p.Key("A-F4");
+  ASSERT_TRUE(p.Finished());
+  EXPECT_EQ(Board(), BoardBytes({changed[0], changed[1]}));
+}
+
+// A board removed or renamed away while the program holds it is never lost: Exit, and an end
+// without the rewrite, put its areas back under its name, and Exit says so.
+TEST_F(ChangedOutside, ABoardRemovedWhileOpenIsPutBackUnderItsName) {
+  const std::vector<std::string> gone = {"VIVUDUZ.DAT was removed or renamed by another program.",
+                                         "Its areas were written back under its name."};
+  for (const bool exit : {true, false}) {
+    SCOPED_TRACE(exit ? "Exit" : "Close");
+    WriteBoard(NumberedAreas(3));
+    auto& p = OpenList();
+    std::rename("VIVUDUZ.DAT", "MOVED.DAT");
+    // A command meanwhile runs on the areas held.
+    p.Key("A-a");
+    EXPECT_FALSE(ShowsMessage(kChangedTitle, kChangedLines)) << p.Text();
+    p.Key(exit ? "A-x" : "A-F4");
+    if (exit) {
+      EXPECT_TRUE(ShowsMessage(kChangedTitle, gone)) << p.Text();
+      p.Key("Enter");
+    }
+    ASSERT_TRUE(p.Finished());
+    EXPECT_EQ(p.ExitStatus(), 0);
+    EXPECT_EQ(Board(), BoardBytes(NumberedAreas(3)));
+    std::remove("MOVED.DAT");
   }
 }
 
