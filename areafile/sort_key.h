@@ -6,35 +6,61 @@
 // lengths, and only values equal in a word read the next.
 #pragma once
 
-#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "areafile/record.h"
 
 namespace areafile {
 
-// The eight characters of the Description field from `first` as one number whose order is
-// theirs compared byte by byte, the first the highest; those from `length` on count as zero.
-inline std::uint64_t KeyWord(const std::uint8_t* first, std::size_t length) {
+namespace sort_key {
+
+// For each count of characters, the mask that keeps that many of a word's eight, the first the
+// highest; a count of eight or more keeps all. A table rather than a shift by the length, whose
+// bounds (no shift by 64) and branch cost more than the comparison itself.
+inline constexpr std::array<std::uint64_t, 256> kKeep = [] {
+  std::array<std::uint64_t, 256> keep{};
+  for (std::size_t count = 0; count < keep.size(); ++count) {
+    for (std::size_t k = 0; k < 8 && k < count; ++k)
+      keep[count] |= std::uint64_t{0xFF} << (56 - 8 * k);
+  }
+  return keep;
+}();
+
+// Eight bytes as one number whose order is theirs compared byte by byte, the first the highest.
+inline std::uint64_t BigEndianWord(const std::uint8_t* bytes) {
   std::uint64_t word = 0;
-  for (std::size_t k = 0; k < 8; ++k)
-    word = (word << 8) | first[k];
-  if (length >= 8) return word;
-  // The characters past the value: a zero there sorts no later than any character, and where
-  // the other value has a character that is not zero, the shorter value is its prefix.
-  return word & ~(~std::uint64_t{0} >> (8 * length));
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) {
+    // The bytes reversed; compilers make this one instruction.
+    word = ((word & 0x00000000000000FF) << 56) | ((word & 0x000000000000FF00) << 40) |
+           ((word & 0x0000000000FF0000) << 24) | ((word & 0x00000000FF000000) << 8) |
+           ((word & 0x000000FF00000000) >> 8) | ((word & 0x0000FF0000000000) >> 24) |
+           ((word & 0x00FF000000000000) >> 40) | ((word & 0xFF00000000000000) >> 56);
+  }
+  return word;
 }
 
-// The length of record `record`'s Description value, limited to the capacity.
-inline std::size_t KeyLength(const std::uint8_t* record) {
-  return std::min<std::size_t>(record[layout::kDescription], layout::kDescriptionCapacity);
+// The word of the key of `record` that starts `at` characters into its Description, the
+// characters past the value's length as zero: a zero there sorts no later than any character,
+// and where the other value has a character that is not zero, the shorter value is its prefix.
+// The words read stay inside the field.
+inline std::uint64_t KeyWord(const std::uint8_t* record, std::size_t at) {
+  const std::size_t length = record[layout::kDescription];
+  const std::size_t inside = length > at ? length - at : 0;
+  return BigEndianWord(record + layout::kDescription + 1 + at) & kKeep[inside < 8 ? inside : 8];
 }
 
-// The first word of the key of record `record`, masked to its length.
+// The first word, masked by the length byte as it stands: a length above the capacity keeps
+// the whole word, as the capacity does.
 inline std::uint64_t FirstKeyWord(const std::uint8_t* record) {
-  return KeyWord(record + layout::kDescription + 1, KeyLength(record));
+  return BigEndianWord(record + layout::kDescription + 1) & kKeep[record[layout::kDescription]];
 }
+
+}  // namespace sort_key
 
 // DescriptionLess for two records whose first key words are equal: the later words, then the
 // lengths.
@@ -44,8 +70,8 @@ bool DescriptionLessAfterFirstWord(const std::uint8_t* a, const std::uint8_t* b)
 // 256-byte records. Two masked words that differ decide the order: their first difference lies
 // inside both values, or just past the shorter one, which is then a prefix of the longer.
 inline bool DescriptionLess(const std::uint8_t* a, const std::uint8_t* b) {
-  const std::uint64_t first_a = FirstKeyWord(a);
-  const std::uint64_t first_b = FirstKeyWord(b);
+  const std::uint64_t first_a = sort_key::FirstKeyWord(a);
+  const std::uint64_t first_b = sort_key::FirstKeyWord(b);
   if (first_a != first_b) return first_a < first_b;
   return DescriptionLessAfterFirstWord(a, b);
 }
@@ -54,7 +80,7 @@ inline bool DescriptionLess(const std::uint8_t* a, const std::uint8_t* b) {
 // true when a's Description surely does not sort before b's. False decides nothing:
 // DescriptionLess does.
 inline bool SurelyNotBefore(const std::uint8_t* a, const std::uint8_t* b) {
-  return FirstKeyWord(a) > FirstKeyWord(b);
+  return sort_key::FirstKeyWord(a) > sort_key::FirstKeyWord(b);
 }
 
 }  // namespace areafile
