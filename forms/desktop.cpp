@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "codepage/ascii.h"
 #include "codepage/codepage.h"
 #include "forms/chrome.h"
 #include "forms/desktop_impl.h"
@@ -161,7 +162,7 @@ void Desktop::Impl::Dispatch(const InputEvent& event) {
 void Desktop::Impl::DispatchKey(const KeyEvent& key) {
   if (key.key == Key::kNone) return;
   if (key.key == Key::kChar && !key.ctrl) {
-    if (key.ch < 0x20 || key.ch == 0x7F) return;
+    if (codepage::IsControlCharacter(key.ch)) return;
     if (!codepage::UnicodeToCodePage(key.ch)) {
       backend_.Beep();
       return;
