@@ -191,8 +191,8 @@ bool Desktop::Impl::IsDoubleClick(const PressTarget& target, std::chrono::millis
 }
 
 // Presses and wheel turns go to the window under them (a press on another window raises it
-// when no modal window is up); the moves and the release after a press go to the window that
-// took the press, as long as it takes the input.
+// when no modal window is up); the release after a press goes to the window that took the
+// press, as long as it takes the input.
 void Desktop::Impl::DispatchMouse(const MouseEvent& mouse, std::chrono::milliseconds time) {
   const bool press = mouse.action == MouseAction::kPress;
   const bool wheel =

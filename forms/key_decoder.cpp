@@ -105,7 +105,8 @@ std::optional<InputEvent> DecodeSequence(char introducer, std::string_view body)
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
-// Longer sequences are no key and no report: their bytes are dropped up to the final byte.
+// Longer sequences are no key and no report: their bytes are dropped up to the final byte. The
+// longest the decoder reads, an SGR mouse report at the largest cell, is about twenty bytes.
 constexpr std::size_t kLongestSequence = 32;
 constexpr std::string_view kPasteStart = "200~";
 constexpr std::string_view kPasteEnd = "201~";
@@ -440,7 +441,7 @@ void Decoder::EmitPaste() {
   events_.push_back(std::move(event));
 }
 
-InputEvent Decoder::Take() {
+InputEvent Decoder::NextEvent() {
   InputEvent event = std::move(events_.front());
   events_.pop_front();
   return event;

@@ -19,6 +19,7 @@ Color SelectedFore(Color list_fore) {
   return (value >= 7) ? Color::kBlack : Color::kWhite;
 }
 
+// A turn of the wheel scrolls as far as terminals scroll their own history for one.
 constexpr int kWheelLines = 3;
 
 // The toolkit's own match rule: the line's text after its leading blanks starts with the
