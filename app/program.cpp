@@ -17,6 +17,16 @@ void StartUp(forms::Desktop& desktop) {
   desktop.Run();
 }
 
+int StatusOf(windows::EndReason reason) {
+  switch (reason) {
+    case windows::EndReason::kDone:
+      return 0;
+    case windows::EndReason::kBoardInUse:
+      return kBoardInUseStatus;
+  }
+  return kFailureStatus;
+}
+
 }  // namespace
 
 Outcome RunProgram(forms::Backend& backend, areafile::FileServices& services,
@@ -37,7 +47,7 @@ Outcome RunProgram(forms::Backend& backend, areafile::FileServices& services,
     // records that a Remove left past the areas would be counted again at the next start.
     if (state.file) state.Areas().DropRecordsPastTheAreas();
   } catch (const windows::ProgramEnd& end) {
-    return {end.status, {}};
+    return {StatusOf(end.reason), {}};
   } catch (...) {
     return {kFailureStatus, ReportCurrentException()};
   }

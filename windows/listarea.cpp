@@ -127,7 +127,7 @@ void OpenTheFile(ProgramState& state) {
     state.file = TaggedFile::Open(state.services);
   } catch (const areafile::BoardInUse& in_use) {
     Tell(state, std::string(in_use.what()) + ".\r" + std::string(kInUseText), kInUseTitle);
-    EndProgram(kBoardInUseStatus);
+    EndProgram(EndReason::kBoardInUse);
   }
   if (!state.file) {
     Tell(state, kMissingFileText, kMissingFileTitle);
