@@ -17,6 +17,16 @@ void StartUp(forms::Desktop& desktop) {
   desktop.Run();
 }
 
+int StatusOf(windows::EndReason reason) {
+  switch (reason) {
+    case windows::EndReason::kDone:
+      return 0;
+    case windows::EndReason::kBoardInUse:
+      return kBoardInUseStatus;
+  }
+  return kFailureStatus;
+}
+
 }  // namespace
 
 Outcome RunProgram(forms::Backend& backend, areafile::FileServices& services,
@@ -45,7 +55,7 @@ Outcome RunProgram(forms::Backend& backend, areafile::FileServices& services,
       }
     }
   } catch (const windows::ProgramEnd& end) {
-    return {end.status, {}};
+    return {StatusOf(end.reason), {}};
   } catch (...) {
     return {kFailureStatus, ReportCurrentException()};
   }

@@ -13,8 +13,13 @@
 
 namespace app {
 
+// The status of an end because another program has the area file open to change it.
+inline constexpr int kBoardInUseStatus = 4;
+
 struct Outcome {
-  int status = 0;  // 0 on a normal end, 4 when the file is open elsewhere, 255 after a failure
+  // 0 on a normal end, kBoardInUseStatus when the file is open elsewhere, kFailureStatus after
+  // a failure.
+  int status = 0;
   std::optional<FailureReport> failure;  // what to show once the screen is handed back
 };
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "areatool/fields.h"
+#include "codepage/ascii.h"
 
 namespace areatool {
 namespace {
@@ -51,8 +52,7 @@ class AreaFindings {
 };
 
 std::size_t LeadingBlanks(std::string_view value) {
-  const std::size_t first = value.find_first_not_of(' ');
-  return first == std::string_view::npos ? value.size() : first;
+  return value.size() - codepage::WithoutLeadingBlanks(value).size();
 }
 
 // What a Save does to a string: blanks at the start always go; blanks at the end of a

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "areatool/message_text.h"
+#include "codepage/ascii.h"
 #include "codepage/codepage.h"
 
 namespace areatool {
@@ -16,10 +17,6 @@ std::string CodePointName(char32_t ch) {
   return name;
 }
 
-bool IsPrintableAscii(char c) {
-  return c >= 0x20 && c < 0x7F;
-}
-
 }  // namespace
 
 std::string FieldToUtf8(std::string_view bytes) {
@@ -27,7 +24,7 @@ std::string FieldToUtf8(std::string_view bytes) {
   out.reserve(bytes.size());
   for (const char b : bytes) {
     const auto byte = static_cast<std::uint8_t>(b);
-    if (byte >= 0x20 && byte < 0x7F) {
+    if (codepage::IsPrintableAscii(byte)) {
       out.push_back(b);
     } else {
       codepage::AppendUtf8(out, byte == 0 ? kNullByteSymbol : codepage::CodePageToUnicode(byte));
@@ -43,7 +40,7 @@ FieldBytes Utf8ToField(std::string_view utf8) {
   while (pos < utf8.size()) {
     // A run of printable ASCII, each character its own byte, is taken whole.
     std::size_t end = pos;
-    while (end < utf8.size() && IsPrintableAscii(utf8[end]))
+    while (end < utf8.size() && codepage::IsPrintableAscii(static_cast<unsigned char>(utf8[end])))
       ++end;
     if (end > pos) {
       result.bytes.append(utf8.substr(pos, end - pos));

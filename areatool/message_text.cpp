@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "codepage/ascii.h"
 #include "codepage/codepage.h"
 
 namespace areatool {
@@ -38,7 +39,7 @@ constexpr Range kNoGlyphOfItsOwn[] = {
 }  // namespace
 
 bool StandsAlone(char32_t ch) {
-  if (ch < 0x20 || ch == 0x7F) return false;
+  if (codepage::IsControlCharacter(ch)) return false;
   for (const Range& range : kNoGlyphOfItsOwn) {
     if (ch >= range.first && ch <= range.last) return false;
   }
@@ -61,7 +62,7 @@ std::string Escaped(std::string_view text) {
         out += "\\r";
       } else if (byte == '\\') {
         out += "\\\\";
-      } else if (byte < 0x20 || byte == 0x7F) {
+      } else if (codepage::IsControlCharacter(byte)) {
         AppendHexByte(out, byte);
       } else {
         out += static_cast<char>(byte);

@@ -21,7 +21,7 @@ std::string OutputText::FromCodePage(std::string_view bytes) const {
   iconv_t conversion = iconv_open(codeset_.c_str(), "UTF-8");
   for (const char b : bytes) {
     const auto byte = static_cast<std::uint8_t>(b);
-    if (byte >= 0x20 && byte < 0x7F) {
+    if (codepage::IsPrintableAscii(byte)) {
       out.push_back(b);
       continue;
     }

@@ -32,7 +32,7 @@ class ByteStreamBackend : public forms::Backend {
       offset_ += n;
       if (offset_ == bytes_.size()) decoder_.Flush();
     }
-    if (decoder_.HasEvents()) return decoder_.Take();
+    if (decoder_.HasEvents()) return decoder_.NextEvent();
     forms::InputEvent ended;
     ended.type = forms::InputEvent::Type::kInputEnded;
     return ended;

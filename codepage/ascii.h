@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Small text rules that every layer shares, in ASCII whatever the locale says a letter is: case
-// folding, comparing without regard to case, trimming blanks, and whether a character set name
-// is UTF-8.
+// Small text rules that every layer shares, in ASCII whatever the locale says a letter or a
+// digit is: digits and hex digits, printable and control characters, case folding, comparing
+// without regard to case, trimming blanks, and whether a character set name is UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,30 @@ constexpr char AsciiUpper(char c) {
 
 constexpr bool IsAsciiDigit(char c) {
   return c >= '0' && c <= '9';
+}
+constexpr bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+// The value of a hex digit in either case; -1 for any other character.
+constexpr int AsciiHexValue(char c) {
+  if (IsAsciiDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+constexpr bool IsAsciiHexDigit(char c) {
+  return AsciiHexValue(c) >= 0;
+}
+
+// A visible character or the blank of ASCII (0x20 to 0x7E), whose byte is the same in the code
+// page, in UTF-8 and in every terminal's character set.
+constexpr bool IsPrintableAscii(char32_t c) {
+  return c >= 0x20 && c < 0x7F;
+}
+// A control character of Unicode: C0 (below 0x20), DEL and C1 (0x80 to 0x9F). None is text,
+// whatever the code page draws for its byte.
+constexpr bool IsControlCharacter(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
 
 std::string AsciiLowered(std::string_view text);

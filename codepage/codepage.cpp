@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+#include "codepage/ascii.h"
+
 namespace codepage {
 namespace {
 
@@ -64,7 +66,7 @@ const std::array<ReverseEntry, 160 + kAliases.size()>& ReverseTable() {
     std::array<ReverseEntry, 160 + kAliases.size()> entries{};
     std::size_t n = 0;
     for (unsigned b = 1; b < 256; ++b) {
-      if (b >= 0x20 && b < 0x7F) continue;
+      if (IsPrintableAscii(b)) continue;
       entries[n++] = {kToUnicode[b], static_cast<std::uint8_t>(b)};
     }
     for (const auto& [ch, byte] : kAliases)
@@ -99,36 +101,17 @@ void AppendUtf8(std::string& out, char32_t ch) {
 }
 
 std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& ch) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  std::size_t length = 0;
-  char32_t min = 0;
-  if (lead < 0x80) {
-    ch = lead;
-    return 1;
-  }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    ch = lead & 0x1FU;
-    min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    ch = lead & 0x0FU;
-    min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    ch = lead & 0x07U;
-    min = 0x10000;
-  } else {
-    return 0;
-  }
+  const std::optional<Utf8Lead> lead = Utf8LeadOf(static_cast<std::uint8_t>(text[pos]));
+  if (!lead) return 0;
+  const auto length = static_cast<std::size_t>(lead->continuation_bytes) + 1;
   if (pos + length > text.size()) return 0;
+  ch = lead->bits;
   for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[pos + k]);
-    if ((next & 0xC0U) != 0x80U) return 0;
+    const auto next = static_cast<std::uint8_t>(text[pos + k]);
+    if (!IsUtf8Continuation(next)) return 0;
     ch = (ch << 6) | (next & 0x3FU);
   }
-  if (ch < min || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return 0;
-  return length;
+  return IsUtf8Character(ch, lead->lowest) ? length : 0;
 }
 
 char32_t CodePageToUnicode(std::uint8_t byte) {
@@ -136,7 +119,7 @@ char32_t CodePageToUnicode(std::uint8_t byte) {
 }
 
 std::optional<std::uint8_t> UnicodeToCodePage(char32_t ch) {
-  if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);
+  if (IsPrintableAscii(ch)) return static_cast<std::uint8_t>(ch);
   const auto& table = ReverseTable();
   const auto it = std::lower_bound(table.begin(), table.end(), ch,
                                    [](const ReverseEntry& e, char32_t c) { return e.ch < c; });

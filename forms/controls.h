@@ -53,8 +53,8 @@ class ControlContext {
 enum class FocusReason { kProgram, kTab, kMouse, kAccessLetter };
 
 // A mouse press or wheel turn at a cell of the control, counted from its top-left corner. The
-// moves and the release after a press go to the control that took the press, wherever the
-// pointer is: their cell may lie outside the control.
+// release after a press goes to the control that took the press, wherever the pointer is: its
+// cell may lie outside the control.
 struct ControlMouse {
   MouseAction action = MouseAction::kPress;
   int row = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "codepage/ascii.h"
 #include "codepage/codepage.h"
 #include "forms/chrome.h"
 #include "forms/desktop_impl.h"
@@ -161,7 +162,7 @@ void Desktop::Impl::Dispatch(const InputEvent& event) {
 void Desktop::Impl::DispatchKey(const KeyEvent& key) {
   if (key.key == Key::kNone) return;
   if (key.key == Key::kChar && !key.ctrl) {
-    if (key.ch < 0x20 || key.ch == 0x7F) return;
+    if (codepage::IsControlCharacter(key.ch)) return;
     if (!codepage::UnicodeToCodePage(key.ch)) {
       backend_.Beep();
       return;
@@ -190,8 +191,8 @@ bool Desktop::Impl::IsDoubleClick(const PressTarget& target, std::chrono::millis
 }
 
 // Presses and wheel turns go to the window under them (a press on another window raises it
-// when no modal window is up); the moves and the release after a press go to the window that
-// took the press, as long as it takes the input.
+// when no modal window is up); the release after a press goes to the window that took the
+// press, as long as it takes the input.
 void Desktop::Impl::DispatchMouse(const MouseEvent& mouse, std::chrono::milliseconds time) {
   const bool press = mouse.action == MouseAction::kPress;
   const bool wheel =

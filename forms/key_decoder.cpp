@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codepage/ascii.h"
+#include "codepage/codepage.h"
 #include "forms/key_table.h"
 
 namespace forms::keys {
@@ -36,7 +37,7 @@ std::optional<InputEvent> TranslateChar(char32_t ch) {
     default:
       break;
   }
-  if (ch == 0 || (ch >= 0x80 && ch < 0xA0)) return std::nullopt;
+  if (ch == 0 || (ch >= 0x80 && codepage::IsControlCharacter(ch))) return std::nullopt;
   InputEvent event = KeyPress(Key::kChar);
   if (ch < 0x20) {
     // Ctrl+A .. Ctrl+Z arrive as 1 .. 26, Ctrl+\ ] ^ _ as 28 .. 31.
@@ -104,7 +105,8 @@ std::optional<InputEvent> DecodeSequence(char introducer, std::string_view body)
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
-// Longer sequences are no key and no report: their bytes are dropped up to the final byte.
+// Longer sequences are no key and no report: their bytes are dropped up to the final byte. The
+// longest the decoder reads, an SGR mouse report at the largest cell, is about twenty bytes.
 constexpr std::size_t kLongestSequence = 32;
 constexpr std::string_view kPasteStart = "200~";
 constexpr std::string_view kPasteEnd = "201~";
@@ -225,7 +227,7 @@ void Decoder::Decode(std::uint8_t byte) {
       Ground(byte);
       return;
     case State::kUtf8:
-      if ((byte & 0xC0) != 0x80) {  // the character broke off: drop it, start again here
+      if (!codepage::IsUtf8Continuation(byte)) {  // the character broke off: drop it, start again
         state_ = State::kGround;
         alt_ = false;
         Ground(byte);
@@ -234,7 +236,7 @@ void Decoder::Decode(std::uint8_t byte) {
       partial_ = (partial_ << 6) | (byte & 0x3FU);
       if (--needed_ > 0) return;
       state_ = State::kGround;
-      if (partial_ < lowest_ || partial_ > 0x10FFFF || (partial_ >= 0xD800 && partial_ < 0xE000)) {
+      if (!codepage::IsUtf8Character(partial_, lowest_)) {
         alt_ = false;  // overlong forms and surrogates are no characters
         return;
       }
@@ -260,7 +262,7 @@ void Decoder::Decode(std::uint8_t byte) {
       }
       return;
     case State::kSs3:
-      if (byte < 0x20 || byte >= 0x7F) {  // Alt+O, then something else
+      if (!codepage::IsPrintableAscii(byte)) {  // Alt+O, then something else
         EscBeforeIsAKey();
         state_ = State::kGround;
         alt_ = true;
@@ -272,7 +274,7 @@ void Decoder::Decode(std::uint8_t byte) {
       EndSequence();
       return;
     case State::kCsi:
-      if (byte < 0x20 || byte >= 0x7F) {  // a sequence cut short: dropped, the byte stands
+      if (!codepage::IsPrintableAscii(byte)) {  // a sequence cut short: dropped, the byte stands
         EscBeforeIsAKey();
         sequence_.clear();
         state_ = State::kGround;
@@ -319,16 +321,16 @@ void Decoder::Ground(std::uint8_t byte) {
     alt_ = false;
     return;
   }
-  if (byte < 0x80) {
-    Character(byte);
-  } else if (byte >= 0xC2 && byte <= 0xDF) {
-    partial_ = byte & 0x1FU, needed_ = 1, lowest_ = 0x80, state_ = State::kUtf8;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    partial_ = byte & 0x0FU, needed_ = 2, lowest_ = 0x800, state_ = State::kUtf8;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    partial_ = byte & 0x07U, needed_ = 3, lowest_ = 0x10000, state_ = State::kUtf8;
-  } else {
+  const std::optional<codepage::Utf8Lead> lead = codepage::Utf8LeadOf(byte);
+  if (!lead) {
     alt_ = false;  // a byte that starts no character
+  } else if (lead->continuation_bytes == 0) {
+    Character(byte);
+  } else {
+    partial_ = lead->bits;
+    needed_ = lead->continuation_bytes;
+    lowest_ = lead->lowest;
+    state_ = State::kUtf8;
   }
 }
 
@@ -439,7 +441,7 @@ void Decoder::EmitPaste() {
   events_.push_back(std::move(event));
 }
 
-InputEvent Decoder::Take() {
+InputEvent Decoder::NextEvent() {
   InputEvent event = std::move(events_.front());
   events_.pop_front();
   return event;

@@ -72,13 +72,13 @@ class Decoder {
   // Alt+O), an unfinished character or sequence is dropped, and the paste read so far is handed
   // out (the paste itself goes on until its end mark, or until an Esc on its own).
   void Flush();
-  // True when no character, Esc or sequence is under way (a paste may be). Otherwise the rest
-  // may be on its way: the caller waits the escape delay for it before it calls Flush.
-  bool OutsideSequence() const { return state_ == State::kGround; }
+  // True while a character, an Esc or a sequence is under way (a paste does not count): the
+  // rest may be on its way, and the caller waits the escape delay for it before it calls Flush.
+  bool AwaitsMoreBytes() const { return state_ != State::kGround; }
 
   // Decoded events, oldest first.
   bool HasEvents() const { return !events_.empty(); }
-  InputEvent Take();
+  InputEvent NextEvent();
 
  private:
   enum class State : std::uint8_t { kGround, kUtf8, kEscape, kCsi, kSs3, kX10 };

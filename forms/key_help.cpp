@@ -22,11 +22,6 @@ std::string Entry(std::string_view keys, std::string_view what) {
   return line.append(what);
 }
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 bool Holds(const Window::Impl& window, ControlKind kind) {
   return std::any_of(window.Controls().begin(), window.Controls().end(),
                      [kind](const auto& c) { return c->Kind() == kind && c->CanFocus(); });
@@ -39,7 +34,7 @@ std::vector<std::string> AccessLetterLines(const Window::Impl& window) {
   for (const auto& control : window.Controls()) {
     if (control->AccessLetter() == 0) continue;
     std::string item = std::string("Alt+") + codepage::AsciiUpper(control->AccessLetter()) + " " +
-                       std::string(Trimmed(control->AccessCaptionText()));
+                       std::string(codepage::WithoutTrailingBlanks(control->AccessCaptionText()));
     if (!line.empty() && line.size() + 2 + item.size() > kLineWidth) {
       lines.push_back(line);
       line.clear();
@@ -84,8 +79,8 @@ std::vector<std::string> KeyHelpLines(const Window::Impl& window) {
     lines.push_back(Entry("Arrows on a button", "the next, the previous button"));
   }
   if (window.Cancel() != nullptr) {
-    lines.push_back(
-        Entry("Esc", "press " + std::string(Trimmed(window.Cancel()->AccessCaptionText()))));
+    lines.push_back(Entry("Esc", "press " + std::string(codepage::WithoutTrailingBlanks(
+                                                window.Cancel()->AccessCaptionText()))));
   }
   if (Holds(window, ControlKind::kListBox)) {
     lines.push_back(Entry("Arrows, PgUp, PgDn", "move in a list; Home, End: its ends"));

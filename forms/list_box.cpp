@@ -19,13 +19,13 @@ Color SelectedFore(Color list_fore) {
   return (value >= 7) ? Color::kBlack : Color::kWhite;
 }
 
+// A turn of the wheel scrolls as far as terminals scroll their own history for one.
 constexpr int kWheelLines = 3;
 
 // The toolkit's own match rule: the line's text after its leading blanks starts with the
 // search text, without regard to case.
 bool StartsWithTyped(std::string_view line, std::string_view typed) {
-  const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
-  return codepage::StartsWithIgnoringAsciiCase(line.substr(start), typed);
+  return codepage::StartsWithIgnoringAsciiCase(codepage::WithoutLeadingBlanks(line), typed);
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ bool ListBox::OnNavigationKey(const KeyEvent& key) {
 // between that was no search key of this list (an Alt key, a command, a message box, a focus
 // change), wherever it went.
 bool ListBox::OnSearchKey(const KeyEvent& key) {
-  const bool printable = key.key == Key::kChar && key.ch >= 0x20 && key.ch != 0x7F;
+  const bool printable = key.key == Key::kChar && !codepage::IsControlCharacter(key.ch);
   if (!printable && key.key != Key::kBackspace) return false;
   const std::chrono::milliseconds now = EventTime();
   const std::uint64_t event = EventNumber();

@@ -16,6 +16,7 @@ namespace {
 constexpr std::string_view kButton = "Button";
 constexpr int kButtonWidth = 10;
 constexpr int kButtonGap = 2;
+// What the screen holds beside the box's border, its blank rows and its row of buttons.
 constexpr int kMaxLines = Screen::kRows - 7;
 // The longest line a box can show: the screen's width inside the box's border.
 constexpr int kMaxLineWidth = Screen::kCols - 2;

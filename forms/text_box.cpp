@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
 
+#include "codepage/ascii.h"
 #include "codepage/codepage.h"
 #include "forms/controls.h"
 #include "forms/screen.h"
@@ -32,7 +33,7 @@ void TextBox::Paste(std::u32string_view text) {
     char32_t ch = text[i];
     if (ch == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') continue;
     if (ch == U'\t' || ch == U'\r' || ch == U'\n') ch = U' ';
-    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) continue;
+    if (codepage::IsControlCharacter(ch)) continue;
     if (const auto byte = codepage::UnicodeToCodePage(ch)) {
       bytes.push_back(static_cast<char>(*byte));
     } else {
@@ -57,7 +58,7 @@ bool TextBox::OnKey(const KeyEvent& key) {
   if (key.alt || key.ctrl) return false;
   switch (key.key) {
     case Key::kChar: {
-      if (key.ch < 0x20 || key.ch == 0x7F) return false;  // control characters are no text
+      if (codepage::IsControlCharacter(key.ch)) return false;  // control characters are no text
       const auto byte = codepage::UnicodeToCodePage(key.ch);
       if (byte) {
         Type(*byte);

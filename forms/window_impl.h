@@ -159,7 +159,7 @@ class Window::Impl final : private ControlContext {
   WindowState state_;
   WindowState restore_state_ = WindowState::kNormal;  // the state a minimized window returns to
   Control* focus_ = nullptr;
-  // The control that took the last mouse press: the moves and the release after it are its.
+  // The control that took the last mouse press: the release after it is its.
   Control* pressed_ = nullptr;
   // Event procedures of this window on the stack (and modal loops showing it): while above zero
   // an unloaded window is kept alive.

@@ -13,7 +13,7 @@ namespace {
 bool IsAccessCandidate(const KeyEvent& key) {
   if (key.key != Key::kChar || key.ctrl || key.ch >= 0x80) return false;
   const auto c = static_cast<char>(key.ch);
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  return codepage::IsAsciiLetter(c) || codepage::IsAsciiDigit(c);
 }
 
 bool InRect(Rect r, int row, int col) {

@@ -26,6 +26,7 @@ constexpr std::array<MenuCommand, 4> kMenu = {{
 }};
 
 constexpr std::string_view kEntry = "Entry";
+// The longest entry, Close with its key, a blank either side and the border.
 constexpr int kMenuWidth = 23;
 constexpr int kMenuHeight = static_cast<int>(kMenu.size()) + 2;
 

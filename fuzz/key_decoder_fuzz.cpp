@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at += length;
     if ((control & 0x40) != 0) decoder.Flush();
     while (decoder.HasEvents()) {
-      const forms::InputEvent event = decoder.Take();
+      const forms::InputEvent event = decoder.NextEvent();
       if (event.type == forms::InputEvent::Type::kMouse) {
         Check(event.mouse.row >= 0 && event.mouse.col >= 0);
         Check(event.mouse.button >= 1 && event.mouse.button <= 3);
@@ -59,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   decoder.Feed("\033[201~");
   decoder.Flush();
   while (decoder.HasEvents())
-    decoder.Take();
+    decoder.NextEvent();
   decoder.Feed("q");
   decoder.Flush();
   Check(decoder.HasEvents());
-  const forms::InputEvent key = decoder.Take();
+  const forms::InputEvent key = decoder.NextEvent();
   Check(key.type == forms::InputEvent::Type::kKey && key.key.ch == U'q' && !key.key.alt);
   Check(!decoder.HasEvents());
   return 0;

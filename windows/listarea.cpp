@@ -104,8 +104,7 @@ bool ChooseCurrentArea(ProgramState& state) {
 // (the line that starts " <number>."); any other text matches the start of the description,
 // without regard to case.
 bool LineMatchesTyped(std::string_view line, std::string_view typed) {
-  const bool digits =
-      std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool digits = std::all_of(typed.begin(), typed.end(), codepage::IsAsciiDigit);
   if (digits) {
     const std::string_view number =
         typed.substr(std::min(typed.find_first_not_of('0'), typed.size()));
@@ -128,7 +127,7 @@ void OpenTheFile(ProgramState& state) {
     state.file = TaggedFile::Open(state.services);
   } catch (const areafile::BoardInUse& in_use) {
     Tell(state, std::string(in_use.what()) + ".\r" + std::string(kInUseText), kInUseTitle);
-    EndProgram(kBoardInUseStatus);
+    EndProgram(EndReason::kBoardInUse);
   }
   if (!state.file) {
     Tell(state, kMissingFileText, kMissingFileTitle);

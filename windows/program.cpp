@@ -13,8 +13,8 @@ void DefineWindows(ProgramState& state) {
   state.desktop.Define(MainForm(state));
 }
 
-void EndProgram(int status) {
-  throw ProgramEnd{status};
+void EndProgram(EndReason reason) {
+  throw ProgramEnd{reason};
 }
 
 }  // namespace windows

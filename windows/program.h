@@ -46,17 +46,18 @@ inline constexpr char kMainForm[] = "Main";
 // Defines the three windows, with their layouts and event tables, on state.desktop.
 void DefineWindows(ProgramState& state);
 
-// The status of an end because another program has the area file open to change it.
-inline constexpr int kBoardInUseStatus = 4;
+// Why the program ends normally: its work is done (the rewrite, or the missing file told), or
+// another program has the area file open to change it. The frame turns it into the process's
+// exit status.
+enum class EndReason { kDone, kBoardInUse };
 
 // Thrown by EndProgram; only the top level catches it.
 struct ProgramEnd {
-  int status = 0;
+  EndReason reason = EndReason::kDone;
 };
 
 // Ends the program normally from any depth of modal windows: every loop unwinds, the owners
-// close the file and hand the screen back, and the process ends with `status` (0, or
-// kBoardInUseStatus).
-[[noreturn]] void EndProgram(int status = 0);
+// close the file and hand the screen back, and the process ends with the status of `reason`.
+[[noreturn]] void EndProgram(EndReason reason = EndReason::kDone);
 
 }  // namespace windows

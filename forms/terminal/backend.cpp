@@ -259,7 +259,7 @@ bool TerminalBackend::Impl::InputPending() {
 
 std::optional<InputEvent> TerminalBackend::Impl::NextInput() {
   if (!input_->HasEvent()) return std::nullopt;
-  InputEvent event = input_->Take();
+  InputEvent event = input_->NextEvent();
   if (event.type == InputEvent::Type::kKey && event.key.key == Key::kChar && event.key.ch == U'z' &&
       event.key.ctrl && !event.key.alt) {
     Suspend();

@@ -182,7 +182,7 @@ GlyphMap::GlyphMap(std::string_view charset, std::string_view line_drawing)
     const auto byte = static_cast<std::uint8_t>(b);
     TerminalGlyph& glyph = glyphs_[b];
     const char32_t ch = codepage::CodePageToUnicode(byte);
-    if (utf8_ || (b >= 0x20 && b < 0x7F) || probe.HoldsAsOneByte(ch)) {
+    if (utf8_ || codepage::IsPrintableAscii(b) || probe.HoldsAsOneByte(ch)) {
       glyph = {TerminalGlyph::Kind::kText, ch};
     } else if (const char letter = LineDrawingLetter(byte);
                letter != 0 && offered.find(letter) != std::string::npos) {

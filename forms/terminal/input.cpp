@@ -71,8 +71,8 @@ bool Input::HasEvent() const {
   return state_->decoder.HasEvents();
 }
 
-InputEvent Input::Take() {
-  InputEvent event = state_->decoder.Take();
+InputEvent Input::NextEvent() {
+  InputEvent event = state_->decoder.NextEvent();
   event.time = state_->read_time;
   return event;
 }
@@ -88,7 +88,7 @@ bool Input::ReadAvailable() {
   for (;;) {
     // The rest of a sequence under way (or the key after an Esc) may be on its way.
     const std::chrono::milliseconds wait =
-        decoder.OutsideSequence() ? std::chrono::milliseconds{0} : state.escape_delay;
+        decoder.AwaitsMoreBytes() ? state.escape_delay : std::chrono::milliseconds{0};
     const ReadOutcome outcome = state.Read(wait);
     if (outcome == ReadOutcome::kRead) {
       any = true;

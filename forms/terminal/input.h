@@ -33,7 +33,7 @@ class Input {
   // The oldest decoded event, with the time (steady clock) of the read that brought it; only
   // when HasEvent(). Events read together share that time, which spares a clock reading per
   // key of a long paste.
-  InputEvent Take();
+  InputEvent NextEvent();
   // The terminal is gone: end of file, or a hang-up. A decoding error or an interrupted read
   // never ends the input.
   bool Ended() const;

@@ -286,7 +286,7 @@ Driver& Driver::Paste(std::string_view utf8) {
   decoder.Feed("\033[201~");
   std::vector<InputEvent> events;
   while (decoder.HasEvents())
-    events.push_back(decoder.Take());
+    events.push_back(decoder.NextEvent());
   std::string name = "Paste(\"";
   name.append(utf8).append("\")");
   impl_->Step(std::move(events), name);

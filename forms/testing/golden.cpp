@@ -74,7 +74,7 @@ std::string CompareWithGolden(const Screen& screen, const std::filesystem::path&
     if (a == b) continue;
     differences += "line " + std::to_string(i + 1) + "\n  golden: " + a + "\n  drawn:  " + b + '\n';
   }
-  return differences + "whole screen drawn:\n" + dump;
+  return differences;
 }
 
 }  // namespace forms::testing

@@ -17,7 +17,7 @@ namespace forms::testing {
 std::string ScreenDump(const Screen& screen);
 
 // Compares the screen with the golden file, or writes the file when asked to (see above).
-// Empty when they agree; otherwise every line that differs, and the whole screen drawn.
+// Empty when they agree; otherwise every line that differs, as the golden has it and as drawn.
 std::string CompareWithGolden(const Screen& screen, const std::filesystem::path& golden);
 
 }  // namespace forms::testing

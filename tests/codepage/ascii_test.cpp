@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using codepage::EqualsIgnoringAsciiCase;
@@ -20,6 +22,42 @@ TEST(Ascii, FoldsOnlyAsciiLetters) {
   EXPECT_TRUE(StartsWithIgnoringAsciiCase("Games", ""));
   EXPECT_FALSE(StartsWithIgnoringAsciiCase("Ga", "Gam"));
   EXPECT_FALSE(StartsWithIgnoringAsciiCase("\x80xe", "\x87xe"));
+}
+
+// Digits and letters of ASCII only, whatever the locale: no byte above 0x7F is one.
+TEST(Ascii, CharacterClassesAreAsciiOnes) {
+  std::string digits;
+  std::string hex;
+  std::string letters;
+  for (int b = 0; b < 256; ++b) {
+    const auto c = static_cast<char>(b);
+    if (codepage::IsAsciiDigit(c)) digits += c;
+    if (codepage::IsAsciiHexDigit(c)) hex += c;
+    if (codepage::IsAsciiLetter(c)) letters += c;
+  }
+  EXPECT_EQ(digits, "0123456789");
+  EXPECT_EQ(hex, "0123456789ABCDEFabcdef");
+  EXPECT_EQ(letters, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  EXPECT_EQ(codepage::AsciiHexValue('7'), 7);
+  EXPECT_EQ(codepage::AsciiHexValue('b'), 11);
+  EXPECT_EQ(codepage::AsciiHexValue('F'), 15);
+  EXPECT_EQ(codepage::AsciiHexValue('g'), -1);
+}
+
+TEST(Ascii, PrintableAndControlCharacters) {
+  const struct {
+    char32_t ch;
+    bool printable;
+    bool control;
+  } cases[] = {
+      {0x00, false, true},  {0x09, false, true},  {0x1F, false, true},    {0x20, true, false},
+      {0x7E, true, false},  {0x7F, false, true},  {0x80, false, true},    {0x9F, false, true},
+      {0xA0, false, false}, {0xE9, false, false}, {0x2500, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(codepage::IsPrintableAscii(c.ch), c.printable) << static_cast<unsigned>(c.ch);
+    EXPECT_EQ(codepage::IsControlCharacter(c.ch), c.control) << static_cast<unsigned>(c.ch);
+  }
 }
 
 TEST(Ascii, TrimBlanksTakesSpacesOffBothEnds) {

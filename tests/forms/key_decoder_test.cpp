@@ -115,7 +115,7 @@ namespace {
 std::string Described(forms::keys::Decoder& decoder) {
   std::string out;
   while (decoder.HasEvents()) {
-    const InputEvent event = decoder.Take();
+    const InputEvent event = decoder.NextEvent();
     if (!out.empty()) out += ' ';
     switch (event.type) {
       case InputEvent::Type::kKey:
@@ -215,13 +215,13 @@ TEST(KeyDecoderStream, AnUnterminatedPasteGoesOnAcrossReadsUntilItsEnd) {
   decoder.Feed("\033[200~ab");
   decoder.Flush();
   ASSERT_TRUE(decoder.HasEvents());
-  EXPECT_EQ(decoder.Take().text, U"ab");
+  EXPECT_EQ(decoder.NextEvent().text, U"ab");
   decoder.Feed("\tc\033[201~d");
   decoder.Flush();
   ASSERT_TRUE(decoder.HasEvents());
-  EXPECT_EQ(decoder.Take().text, U"\tc");
+  EXPECT_EQ(decoder.NextEvent().text, U"\tc");
   ASSERT_TRUE(decoder.HasEvents());
-  EXPECT_EQ(Describe(decoder.Take()), "U+100");
+  EXPECT_EQ(Describe(decoder.NextEvent()), "U+100");
   EXPECT_FALSE(decoder.HasEvents());
 }
 
@@ -241,16 +241,16 @@ TEST(KeyDecoderStream, AnEscOnItsOwnEndsAPasteWithoutItsEndMark) {
 
 // While a sequence or a character is half read the rest may be on its way, and the caller
 // waits the escape delay before it flushes; a lone Esc waits too, Esc [ is read as Alt+[.
-TEST(KeyDecoderStream, OutsideSequenceOnlyBetweenCharactersAndSequences) {
+TEST(KeyDecoderStream, AwaitsMoreBytesWhileACharacterOrSequenceIsUnderWay) {
   const std::pair<std::string_view, bool> cases[] = {
-      {"", true},        {"\033", false},     {"\033[", false},      {"\033[1;", false},
-      {"\033[M", false}, {"\033[M !", false}, {"\xC3", false},       {"\033[<0;1;1", false},
-      {"\033[A", true},  {"\033[200~", true}, {"\033[200~ab", true},
+      {"", false},       {"\033", true},       {"\033[", true},        {"\033[1;", true},
+      {"\033[M", true},  {"\033[M !", true},   {"\xC3", true},         {"\033[<0;1;1", true},
+      {"\033[A", false}, {"\033[200~", false}, {"\033[200~ab", false},
   };
-  for (const auto& [bytes, outside] : cases) {
+  for (const auto& [bytes, awaits] : cases) {
     forms::keys::Decoder decoder;
     decoder.Feed(bytes);
-    EXPECT_EQ(decoder.OutsideSequence(), outside) << testing::PrintToString(std::string(bytes));
+    EXPECT_EQ(decoder.AwaitsMoreBytes(), awaits) << testing::PrintToString(std::string(bytes));
   }
 }
 
@@ -264,7 +264,7 @@ TEST(KeyDecoderStream, SingleByteCharacterSetThroughItsTable) {
   decoder.Flush();
   std::string out;
   while (decoder.HasEvents())
-    out += Describe(decoder.Take()) + ' ';
+    out += Describe(decoder.NextEvent()) + ' ';
   // The undefined byte is a character no code page holds, refused where it is typed.
   EXPECT_EQ(out, "U+233 U+65533 Alt+U+233 Down ");
 }
@@ -323,7 +323,7 @@ TEST(KeyDecoderStream, RandomBytesNeverDerailTheDecoder) {
     decoder.Feed("\033[201~");  // ends a paste the bytes may have started
     decoder.Flush();
     while (decoder.HasEvents()) {
-      const InputEvent event = decoder.Take();
+      const InputEvent event = decoder.NextEvent();
       if (event.type == InputEvent::Type::kMouse) {
         EXPECT_GE(event.mouse.row, 0);
         EXPECT_GE(event.mouse.col, 0);
@@ -341,7 +341,7 @@ TEST(KeyDecoderStream, RandomBytesNeverDerailTheDecoder) {
     decoder.Feed("q");
     decoder.Flush();
     ASSERT_TRUE(decoder.HasEvents()) << testing::PrintToString(bytes);
-    EXPECT_EQ(Describe(decoder.Take()), "U+113") << testing::PrintToString(bytes);
+    EXPECT_EQ(Describe(decoder.NextEvent()), "U+113") << testing::PrintToString(bytes);
     EXPECT_FALSE(decoder.HasEvents());
   }
 }

@@ -110,6 +110,28 @@ TEST_F(ListBoxTest, KeysOnAnEmptyListSelectNothing) {
   EXPECT_EQ(List().ListIndex(), -1);
 }
 
+// Down on the last line in view scrolls the view by one line, the selection drawn on the
+// bottom row; Up on the first line in view likewise upwards.
+TEST_F(ListBoxTest, AnArrowAtTheEdgeOfTheViewScrollsItByOneLine) {
+  Fill(30);
+  List().SetTopIndex(0);
+  List().SetListIndex(5);
+  backend.PushKey("Down");
+  Play();
+  EXPECT_EQ(List().ListIndex(), 6);
+  EXPECT_EQ(List().TopIndex(), 1);
+  EXPECT_EQ(Cells(5, 8, 7), "line 1 ");
+  EXPECT_EQ(Cells(10, 8, 7), "line 6 ");
+  EXPECT_EQ(backend.LastScreen().At(10, 8).back, forms::Color::kYellow) << "shown selected";
+  List().SetTopIndex(10);
+  List().SetListIndex(10);
+  backend.PushKey("Up");
+  Play();
+  EXPECT_EQ(List().ListIndex(), 9);
+  EXPECT_EQ(List().TopIndex(), 9);
+  EXPECT_EQ(Cells(5, 8, 7), "line 9 ");
+}
+
 TEST_F(ListBoxTest, ScrollsToKeepTheSelectionInViewAndDrawsOnlyThoseRows) {
   Fill(30);
   backend.PushKey("End");

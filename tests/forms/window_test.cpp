@@ -166,7 +166,7 @@ TEST_F(WindowTest, TheOpenMenuTakesTheInputUntilItCloses) {
 // The window menu and the keys' help box over the demo window, each screen whole: the menu at
 // its first entry and one further down, over a maximized window, above a minimized window's
 // strip, and the help that F1 brings up in its place.
-TEST_F(WindowTest, TheWindowMenuAndTheHelpScreensWhole) {
+TEST_F(WindowTest, GoldenScreensOfTheWindowMenuAndTheHelp) {
   const struct {
     const char* golden;
     std::vector<const char*> keys;

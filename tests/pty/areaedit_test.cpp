@@ -165,6 +165,9 @@ TEST(AreaEditSession, EndRequestsEndWithoutTheRewrite) {
       EXPECT_TRUE(s.CursorVisible());
       EXPECT_FALSE(s.MouseReporting());
       EXPECT_GT(s.Output().rfind("\033[?2004l"), s.Output().rfind("\033[?2004h"));
+      const auto mode = s.TerminalLineMode();
+      ASSERT_TRUE(mode.has_value());
+      EXPECT_TRUE(mode->echo && mode->line_editing) << "echo and line editing again";
     }
     EXPECT_EQ(directory.Read("VIVUDUZ.DAT"), original);
   }
@@ -226,6 +229,9 @@ TEST(AreaEditSession, CrashSignalsRestoreTheTerminalAndTheFileSizeSignalIsIgnore
                     "handle_sigill=0:handle_abort=0"}};
     pty::Session s(options);
     ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
+    const auto raw = s.TerminalLineMode();
+    ASSERT_TRUE(raw.has_value());
+    EXPECT_FALSE(raw->echo || raw->line_editing) << "the program reads keys one at a time";
     if (signal == SIGSEGV) {
       kill(s.Pid(), SIGXFSZ);
       s.Key(Named::kEnter);
@@ -239,6 +245,9 @@ TEST(AreaEditSession, CrashSignalsRestoreTheTerminalAndTheFileSizeSignalIsIgnore
     EXPECT_TRUE(s.AltScreenErasedAtExit()) << s.AltScreenTextAtExit();
     EXPECT_TRUE(s.CursorVisible());
     EXPECT_FALSE(s.MouseReporting());
+    const auto handed_back = s.TerminalLineMode();
+    ASSERT_TRUE(handed_back.has_value());
+    EXPECT_TRUE(handed_back->echo && handed_back->line_editing) << "echo and line editing again";
   }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -267,6 +268,12 @@ Session& Session::Key(Named key, int modifiers) {
   // application mode after the program's keypad start) and sends it through Output.
   vterm_keyboard_key(vterm_, vkey, static_cast<VTermModifier>(modifiers));
   return *this;
+}
+
+std::optional<Session::LineMode> Session::TerminalLineMode() const {
+  termios mode{};
+  if (master_ < 0 || tcgetattr(master_, &mode) != 0) return std::nullopt;
+  return LineMode{(mode.c_lflag & ECHO) != 0, (mode.c_lflag & ICANON) != 0};
 }
 
 Session& Session::Press(int row, int col, int button) {

@@ -128,6 +128,14 @@ class Session {
   const std::string& AltScreenTextAtExit() const { return alt_screen_at_exit_; }
   bool AltScreenErasedAtExit() const { return alt_screen_erased_at_exit_; }
   bool CursorVisible() const { return cursor_visible_; }
+  // The terminal's line settings as the kernel has them now, read through the pseudo-terminal
+  // (which keeps them after the program has gone): whether typed characters are echoed and
+  // lines edited before a program reads them, as a shell expects. None once it is closed.
+  struct LineMode {
+    bool echo = false;
+    bool line_editing = false;
+  };
+  std::optional<LineMode> TerminalLineMode() const;
   // Read from the bytes themselves: the emulator takes only the first mode of a combined
   // "ESC [ ? 1006 ; 1000 h", which is how curses switches mouse reporting.
   bool MouseReporting() const;
