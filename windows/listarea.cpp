@@ -297,7 +297,7 @@ void ReadTheFileAgain(ProgramState& state) {
     state.Areas().Reopen();
   } catch (const areafile::BoardInUse& in_use) {
     Tell(state, std::string(in_use.what()) + ".\r" + std::string(kInUseText), kInUseTitle);
-    EndProgram(kBoardInUseStatus);
+    EndProgram(EndReason::kBoardInUse);
   }
   forms::Window& list = List(state);
   list.GetLabel(list::kSource.name).SetCaption(std::string(kNoSource));
