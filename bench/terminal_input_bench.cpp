@@ -210,6 +210,30 @@ BENCHMARK(BM_StartupToTheAboutWindow)
     ->Repetitions(5)
     ->UseManualTime();
 
+// The start of a process that does nothing, /bin/true, in a pseudo-terminal of its own, to its
+// end: the part of the start-up that any program takes.
+void BM_StartOfAProcessThatDoesNothing(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) throw std::runtime_error("forkpty failed");
+    if (pid == 0) {
+      execl("/bin/true", "true", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    waitpid(pid, nullptr, 0);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    close(master);
+  }
+}
+BENCHMARK(BM_StartOfAProcessThatDoesNothing)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime();
+
 // One full draw of the About window: a resize, then the whole screen drawn again.
 void BM_FullDrawOfTheAboutWindow(benchmark::State& state) {
   Program program;
@@ -232,10 +256,10 @@ BENCHMARK(BM_FullDrawOfTheAboutWindow)
 
 constexpr bench::Figure kFigures[] = {
     {"BM_TypedIntoTheDescriptionBox", nullptr, "a megabyte typed into the program (pty)", 0, 200},
-    {"BM_PastedIntoTheDescriptionBox", nullptr, "a megabyte pasted into the program (pty)", 0,
-     200},
+    {"BM_PastedIntoTheDescriptionBox", nullptr, "a megabyte pasted into the program (pty)", 0, 200},
     {"BM_StartupToTheAboutWindow", "BM_FullDrawOfTheAboutWindow",
      "start-up to About drawn (pty) / one full draw", 2.0},
+    {"BM_StartOfAProcessThatDoesNothing", nullptr, "start and end of /bin/true (pty), for scale"},
 };
 
 }  // namespace
