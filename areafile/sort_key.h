@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The order of the sort: two records compared by their Description value (the length byte
 // limited to the capacity, not trimmed), byte by byte as unsigned codes, a prefix first. Read in
-// place from the records' bytes, eight characters at a time: each word of a value is masked to
-// the characters inside its length, so that one compare of two words decides whatever the
-// lengths, and only values equal in a word read the next.
+// place from the records' bytes, eight characters at a time: the first word of a value is
+// masked to the characters inside its length, so that one compare of two first words decides
+// whatever the lengths, and only values equal in their first word read on.
 #pragma once
 
 #include <array>
@@ -44,18 +44,10 @@ inline std::uint64_t BigEndianWord(const std::uint8_t* bytes) {
   return word;
 }
 
-// The word of the key of `record` that starts `at` characters into its Description, the
-// characters past the value's length as zero: a zero there sorts no later than any character,
-// and where the other value has a character that is not zero, the shorter value is its prefix.
-// The words read stay inside the field.
-inline std::uint64_t KeyWord(const std::uint8_t* record, std::size_t at) {
-  const std::size_t length = record[layout::kDescription];
-  const std::size_t inside = length > at ? length - at : 0;
-  return BigEndianWord(record + layout::kDescription + 1 + at) & kKeep[inside < 8 ? inside : 8];
-}
-
-// The first word, masked by the length byte as it stands: a length above the capacity keeps
-// the whole word, as the capacity does.
+// The first word of the key of `record`, the characters past the value's length as zero: a zero
+// there sorts no later than any character, and where the other value has a character that is
+// not zero, the shorter value is its prefix. Masked by the length byte as it stands: a length
+// above the capacity keeps the whole word, as the capacity does.
 inline std::uint64_t FirstKeyWord(const std::uint8_t* record) {
   return BigEndianWord(record + layout::kDescription + 1) & kKeep[record[layout::kDescription]];
 }

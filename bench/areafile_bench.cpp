@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Each operation of the area file beside its floor: the least work any implementation must do
-// for it (the same comparisons read in place from a mapping of the file, or the same reads,
-// writes and flushes as bare system calls), measured in the same run. After the runs a table
-// prints every figure, its floor and their ratio against the goal.
+// Each operation of the area file beside its floor: the least work the prescribed algorithm
+// allows (for the sort, one byte of every later record read in each pass and the same
+// exchanges as bare writes; for the moves and the rewrite, the same reads, writes and flushes
+// as bare system calls), measured in the same run. After the runs a table prints every figure,
+// its floor and their ratio against the goal. The first load is measured through the program,
+// in list_window_bench.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -16,7 +18,6 @@
 #include <vector>
 
 #include "areafile/area_file.h"
-#include "areafile/area_list_line.h"
 #include "areafile/file_location.h"
 #include "bench/floor_table.h"
 #include "tools/sample_board.h"
@@ -35,12 +36,7 @@ constexpr int kManyAreas = 32767;
 using bench::Check;
 
 void WriteBoard(int count, std::uint32_t seed) {
-  const std::vector<std::uint8_t> bytes = tools::MakeSampleBoard({.seed = seed, .count = count});
-  const int fd = ::open(kAreaFileName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  Check(fd >= 0, "open");
-  Check(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()), "write");
-  Check(::fsync(fd) == 0, "fsync");
-  ::close(fd);
+  bench::WriteAreaFile(tools::MakeSampleBoard({.seed = seed, .count = count}));
 }
 
 void Truncate(int count) {
@@ -86,71 +82,24 @@ void Sort(benchmark::State& state, int count) {
   }
 }
 
-// The comparisons of the selection sort and nothing else: both keys read in place.
+// The sort's memory floor on the same board, its exchanges worked out once.
 void SortFloor(benchmark::State& state, int count) {
-  WriteBoard(count, 11);
-  const int fd = ::open(kAreaFileName, O_RDONLY);
+  const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 11, .count = count});
+  const std::vector<std::pair<int, int>> exchanges = bench::SortExchanges(board);
   const std::size_t length = static_cast<std::size_t>(count) * kRecordSize;
-  const void* mapped = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
-  Check(mapped != MAP_FAILED, "mmap");
-  const auto* bytes = static_cast<const std::uint8_t*>(mapped);
-  auto key_less = [bytes](int a, int b) {
-    const std::uint8_t* ka = bytes + static_cast<std::size_t>(a - 1) * kRecordSize + 2;
-    const std::uint8_t* kb = bytes + static_cast<std::size_t>(b - 1) * kRecordSize + 2;
-    const std::size_t la = std::min<std::size_t>(ka[0], 40);
-    const std::size_t lb = std::min<std::size_t>(kb[0], 40);
-    const std::size_t common = std::min(la, lb);
-    for (std::size_t k = 1; k <= common; ++k) {
-      if (ka[k] != kb[k]) return ka[k] < kb[k];
-    }
-    return la < lb;
-  };
   for (auto _ : state) {
-    for (int i = 1; i <= count; ++i) {
-      int m = i;
-      for (int j = i + 1; j <= count; ++j) {
-        if (key_less(j, m)) m = j;
-      }
-      benchmark::DoNotOptimize(m);
-    }
-  }
-  ::munmap(const_cast<void*>(mapped), length);
-  ::close(fd);
-}
-
-// --- Load ---------------------------------------------------------------------------------
-
-// As the list window loads: every area read through the file's mapping, its line built in one
-// reused buffer and kept in one text of all lines.
-void Load(benchmark::State& state) {
-  WriteBoard(kManyAreas, 12);
-  std::string lines;
-  std::string line;
-  FileAreaRecord record;
-  for (auto _ : state) {
-    lines.clear();
-    auto file = Open();
-    AreaFile::Reader reader(*file);
-    for (int n = 1; n <= file->AreaCount(); ++n) {
-      const auto number = static_cast<std::int16_t>(n);
-      reader.ReadArea(number, record);
-      line.clear();
-      areafile::AppendAreaListLine(line, number, record);
-      lines.append(line);
-    }
-    benchmark::DoNotOptimize(lines.data());
-  }
-}
-
-void LoadFloor(benchmark::State& state) {
-  WriteBoard(kManyAreas, 12);
-  FileAreaRecord record;
-  for (auto _ : state) {
+    state.PauseTiming();
+    bench::WriteAreaFile(board);
     const int fd = ::open(kAreaFileName, O_RDWR);
-    for (int n = 1; n <= kManyAreas; ++n)
-      Read(fd, n, record);
-    benchmark::DoNotOptimize(record.bytes.data());
+    Check(fd >= 0, "open");
+    void* mapped = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
+    Check(mapped != MAP_FAILED, "mmap");
+    state.ResumeTiming();
+    bench::SortMemoryFloor(fd, static_cast<const std::uint8_t*>(mapped), count, exchanges);
+    state.PauseTiming();
+    ::munmap(mapped, length);
     ::close(fd);
+    state.ResumeTiming();
   }
 }
 
@@ -253,9 +202,8 @@ void RewriteFloor(benchmark::State& state) {
 }
 
 constexpr bench::Figure kFigures[] = {
-    {"sort_2000", "sort_2000_floor", "sort of 2000 areas", 3.0},
-    {"sort_32767", "sort_32767_floor", "sort of 32767 areas", 3.0},
-    {"load_32767", "load_32767_floor", "load of 32767 areas with list lines", 1.5},
+    {"sort_2000", "sort_2000_floor", "sort of 2000 areas / memory floor", 1.3},
+    {"sort_32767", "sort_32767_floor", "sort of 32767 areas / memory floor", 1.3},
     {"insert_at_1_32766", "insert_at_1_32766_floor", "insert at area 1 of 32766 areas", 1.5},
     {"remove_at_1_32767", "remove_at_1_32767_floor", "remove of area 1 of 32767", 1.5},
     {"rewrite_32767", "rewrite_32767_floor", "rewrite at exit of 32767 areas", 1.5},
@@ -276,7 +224,6 @@ int main(int argc, char** argv) {
   }
   using Fn = void (*)(benchmark::State&);
   const std::pair<const char*, Fn> benchmarks[] = {
-      {"load_32767", Load},          {"load_32767_floor", LoadFloor},
       {"insert_at_1_32766", Insert}, {"insert_at_1_32766_floor", InsertFloor},
       {"remove_at_1_32767", Remove}, {"remove_at_1_32767_floor", RemoveFloor},
       {"rewrite_32767", Rewrite},    {"rewrite_32767_floor", RewriteFloor},

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/floor_table.h"
 #include "forms/desktop.h"
 #include "forms/layout.h"
 
@@ -140,6 +141,20 @@ void BM_AppendAndRemoveFirstInTheLargestList(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendAndRemoveFirstInTheLargestList)->Unit(benchmark::kNanosecond);
 
+
+// A keystroke drawn within 2 ms, whatever the list's length.
+constexpr bench::Figure kFigures[] = {
+    {"BM_DownKeyInTheLargestList", nullptr, "Down key in a 32767-line list, drawn", 0, 2.0},
+    {"BM_UnmatchedLetterTypedInTheLargestList", nullptr,
+     "unmatched letter in a 32767-line list, drawn", 0, 2.0},
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return bench::PrintFigures(reporter, kFigures) ? 0 : 1;
+}

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "bench/floor_table.h"
 #include "forms/desktop.h"
 #include "forms/key_decoder.h"
 #include "forms/layout.h"
@@ -119,6 +120,20 @@ void BM_CursorKeysTypedAheadInAList(benchmark::State& state) {
 }
 BENCHMARK(BM_CursorKeysTypedAheadInAList)->Unit(benchmark::kMillisecond);
 
+
+// A megabyte within 200 ms: 5 MB/s.
+constexpr bench::Figure kFigures[] = {
+    {"BM_TypedAheadIntoATextBox", nullptr, "a megabyte typed into a text box", 0, 200},
+    {"BM_PastedIntoATextBox", nullptr, "a megabyte pasted into a text box", 0, 200},
+    {"BM_CursorKeysTypedAheadInAList", nullptr, "a megabyte of cursor keys into a list", 0, 200},
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return bench::PrintFigures(reporter, kFigures) ? 0 : 1;
+}

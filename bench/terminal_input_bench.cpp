@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The real program in a pseudo-terminal: a megabyte written to it as fast as it takes it, typed
 // into the editor's Description box, and pasted there. Each figure runs until the program has
-// taken every byte and drawn the mark typed after them; the time is the wall clock's.
+// taken every byte and drawn the mark typed after them; the time is the wall clock's. And the
+// start-up, from the program's start to the About window drawn, beside one full draw of that
+// window (after a resize), which it must stay within twice of.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/floor_table.h"
 #include "tools/sample_board.h"
 
 namespace {
@@ -39,6 +43,7 @@ class Program {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
+    started_ = std::chrono::steady_clock::now();
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
@@ -61,6 +66,19 @@ class Program {
 
   // Forgets what the program wrote so far.
   void Forget() { output_.clear(); }
+
+  // The seconds since the program was started.
+  double SecondsSinceStart() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  }
+
+  // Gives the terminal `rows` rows of 80 columns; the program draws its whole screen again.
+  void Resize(unsigned short rows) {
+    winsize size{};
+    size.ws_row = rows;
+    size.ws_col = 80;
+    if (ioctl(master_, TIOCSWINSZ, &size) != 0) throw std::runtime_error("TIOCSWINSZ failed");
+  }
 
   // Writes the bytes, reading what the program draws meanwhile so that it never waits on us.
   void Send(std::string_view bytes) {
@@ -103,6 +121,7 @@ class Program {
   }
 
   std::filesystem::path directory_;
+  std::chrono::steady_clock::time_point started_;
   pid_t pid_ = -1;
   int master_ = -1;
   std::string output_;
@@ -173,6 +192,82 @@ BENCHMARK(BM_PastedIntoTheDescriptionBox)
     ->Iterations(3)
     ->UseRealTime();
 
+// Written last in a whole screen: the bottom right cell goes out with the terminal's wrap at
+// the margin turned off and then on again.
+constexpr std::string_view kScreenEnd = "\033[?7h";
+
+// The program's start to the About window drawn, its first screen whole.
+void BM_StartupToTheAboutWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    Program program;
+    program.WaitFor(kScreenEnd);
+    state.SetIterationTime(program.SecondsSinceStart());
+  }
+}
+BENCHMARK(BM_StartupToTheAboutWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime();
+
+// The start of a process that does nothing, /bin/true, in a pseudo-terminal of its own, to its
+// end: the part of the start-up that any program takes.
+void BM_StartOfAProcessThatDoesNothing(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) throw std::runtime_error("forkpty failed");
+    if (pid == 0) {
+      execl("/bin/true", "true", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    waitpid(pid, nullptr, 0);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    close(master);
+  }
+}
+BENCHMARK(BM_StartOfAProcessThatDoesNothing)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime();
+
+// One full draw of the About window: a resize, then the whole screen drawn again.
+void BM_FullDrawOfTheAboutWindow(benchmark::State& state) {
+  Program program;
+  program.WaitFor(kScreenEnd);
+  std::size_t round = 0;
+  for (auto _ : state) {
+    program.Forget();
+    const auto start = std::chrono::steady_clock::now();
+    program.Resize(round++ % 2 == 0 ? 26 : 25);
+    program.WaitFor(kScreenEnd);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+BENCHMARK(BM_FullDrawOfTheAboutWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime();
+
+constexpr bench::Figure kFigures[] = {
+    {"BM_TypedIntoTheDescriptionBox", nullptr, "a megabyte typed into the program (pty)", 0, 200},
+    {"BM_PastedIntoTheDescriptionBox", nullptr, "a megabyte pasted into the program (pty)", 0, 200},
+    {"BM_StartupToTheAboutWindow", "BM_FullDrawOfTheAboutWindow",
+     "start-up to About drawn (pty) / one full draw", 2.0},
+    {"BM_StartOfAProcessThatDoesNothing", nullptr, "start and end of /bin/true (pty), for scale"},
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return bench::PrintFigures(reporter, kFigures) ? 0 : 1;
+}
