@@ -45,7 +45,7 @@ Outcome RunProgram(forms::Backend& backend, areafile::FileServices& services,
     }
     // An end without the rewrite (the list closed, an end signal, the terminal gone): the
     // records that a Remove left past the areas would be counted again at the next start.
-    if (state.file) state.Areas().DropRecordsPastTheAreas();
+    if (state.FileOpen()) state.Areas().Run<&areafile::AreaFile::DropRecordsPastTheAreas>();
   } catch (const windows::ProgramEnd& end) {
     return {StatusOf(end.reason), {}};
   } catch (...) {

@@ -123,18 +123,17 @@ void FocusTheList(ProgramState& state) {
 // Opens the area file as the program's one writer of it. A missing file, or one that another
 // program has open to change it, is told to the operator and ends the program.
 void OpenTheFile(ProgramState& state) {
-  try {
-    state.file = TaggedFile::Open(state.services);
-  } catch (const areafile::BoardInUse& in_use) {
-    Tell(state, std::string(in_use.what()) + ".\r" + std::string(kInUseText), kInUseTitle);
+  const Opening opened = state.OpenFile();
+  if (opened.result == Opening::Result::kInUse) {
+    Tell(state, opened.in_use + ".\r" + std::string(kInUseText), kInUseTitle);
     EndProgram(EndReason::kBoardInUse);
   }
-  if (!state.file) {
+  if (opened.result == Opening::Result::kMissing) {
     Tell(state, kMissingFileText, kMissingFileTitle);
     EndProgram();
   }
   // The file's long work (the exchanges of Swap and Alpha) shows its progress in the title.
-  state.file->SetExchangeObserver(
+  state.Areas().Run<&AreaFile::SetExchangeObserver>(
       [&state](std::int16_t a, std::int16_t b) { SetListTitle(state, SwappingTitle(a, b)); });
 }
 
@@ -151,7 +150,7 @@ void ListareaLoad(ProgramState& state) {
 // refreshes the list.
 void Edit(ProgramState& state) {
   if (!ChooseCurrentArea(state)) return Tell(state, kNoAreaText);
-  state.Areas().ReadArea(state.CurrentArea, state.EditorRecord);
+  state.Areas().Run<&AreaFile::ReadArea>(state.CurrentArea, state.EditorRecord);
   FillEditor(state, state.CurrentArea);
   state.desktop.ShowModal(state.desktop.Form(kMainForm));
 }
@@ -160,15 +159,15 @@ void Edit(ProgramState& state) {
 void Alpha(ProgramState& state) {
   ChooseCurrentArea(state);
   if (state.AreaCount() == 0) return;
-  state.Areas().SortAreas();
+  state.Areas().Run<&AreaFile::SortAreas>();
   RefreshAreaList(state);
 }
 
 // Exit: the file is rewritten to hold exactly the areas in use, and the program ends.
 void Exit(ProgramState& state) {
   ChooseCurrentArea(state);
-  state.Areas().RewriteAreaFile();
-  state.file.reset();
+  state.Areas().Run<&AreaFile::RewriteAreaFile>();
+  state.CloseFile();
   EndProgram();
 }
 
@@ -209,7 +208,7 @@ void Swap(ProgramState& state) {
   if (!Confirmed(state, question, kSwapTitle)) return clear_choice();
   // A source chosen before the lines moved can carry the destination's own number; exchanging
   // a record with itself would change nothing, so it is not written.
-  if (a != b) state.Areas().SwapAreas(a, b);
+  if (a != b) state.Areas().Run<&AreaFile::SwapAreas>(a, b);
   clear_choice();
   RefreshAreaList(state);
   FocusTheList(state);
@@ -221,7 +220,7 @@ void AddArea(ProgramState& state) {
   ChooseCurrentArea(state);
   if (state.AreaCount() >= areafile::kMaxAreas) return Tell(state, kFileFullText);
   Tell(state, kAddAreaText, kAddAreaTitle);
-  state.Areas().InsertAreaSlot(state.CurrentArea);
+  state.Areas().Run<&AreaFile::InsertAreaSlot>(state.CurrentArea);
   PresetEditor(state);
   state.desktop.ShowModal(state.desktop.Form(kMainForm));
 }
@@ -232,7 +231,7 @@ void Remove(ProgramState& state) {
   const std::string question = std::string(kRemoveText) + "\r" + Lines(state).Text();
   if (!Confirmed(state, question, kRemoveTitle)) return;
   if (state.AreaCount() <= 1) return Tell(state, kOnlyAreaText);
-  state.Areas().RemoveArea(state.CurrentArea);
+  state.Areas().Run<&AreaFile::RemoveArea>(state.CurrentArea);
   RefreshAreaList(state);
   FocusTheList(state);
 }
@@ -252,7 +251,7 @@ static_assert(InIndexOrder(kListCommands));
 // The file as another program left it: opened and counted again, and listed anew; a Swap's
 // half-made choice named lines of the old list.
 void ReadTheFileAgain(ProgramState& state) {
-  state.file.reset();  // its lock first, which the new one would meet
+  state.CloseFile();  // its lock first, which the new one would meet
   OpenTheFile(state);
   forms::Window& list = List(state);
   list.GetLabel(list::kSource.name).SetCaption(std::string(kNoSource));
@@ -265,7 +264,7 @@ void ReadTheFileAgain(ProgramState& state) {
 // command would act on area numbers of the old file. The command does not run: the areas are
 // read again, and Exit asks whether to rewrite the file as it is now.
 bool ChangedOutside(ProgramState& state, int index) {
-  if (!state.Areas().ChangedOutside()) return false;
+  if (!state.Areas().Run<&AreaFile::ChangedOutside>()) return false;
   if (index == list::kExit.index) {
     const bool rewrite = Confirmed(state, std::string(kChangedExitText), kChangedTitle);
     ReadTheFileAgain(state);

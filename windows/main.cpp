@@ -82,7 +82,7 @@ forms::Window& Editor(ProgramState& state) {
 // way to the stored values. The box that has the focus shows its new text selected, as after
 // Tab, so that typing replaces it.
 void ShowArea(ProgramState& state, std::int16_t area) {
-  state.Areas().ReadArea(area, state.EditorRecord);
+  state.Areas().Run<&AreaFile::ReadArea>(area, state.EditorRecord);
   FillEditor(state, area);
   forms::Window& editor = Editor(state);
   if (forms::Control* focused = editor.Focused()) editor.SetFocus(*focused);
@@ -126,12 +126,12 @@ void Exit(ProgramState& state) {
 // program that takes no lock changed the file meanwhile, that number may name another area
 // now: nothing is written, and the list shows the areas read again.
 void Save(ProgramState& state) {
-  if (state.Areas().ChangedOutside()) {
+  if (state.Areas().Run<&AreaFile::ChangedOutside>()) {
     state.desktop.Hide(Editor(state));
     return ReadTheFileChangedOutside(state);
   }
   if (!SaveEditor(state)) return;
-  state.Areas().WriteArea(state.CurrentArea, state.EditorRecord);
+  state.Areas().Run<&AreaFile::WriteArea>(state.CurrentArea, state.EditorRecord);
 }
 
 // The Click of the button array Command: each button's action, in the order of the buttons'
