@@ -47,11 +47,11 @@ Outcome RunProgram(forms::Backend& backend, areafile::FileServices& services,
     // records that a Remove left past the areas would be counted again at the next start. A
     // board removed or renamed away meanwhile is put back under its name by the rewrite, as
     // the areas live on only in the file held.
-    if (state.file) {
-      if (state.Areas().NameGone()) {
-        state.Areas().RewriteAreaFile();
+    if (state.FileOpen()) {
+      if (state.Areas().Run<&areafile::AreaFile::NameGone>()) {
+        state.Areas().Run<&areafile::AreaFile::RewriteAreaFile>();
       } else {
-        state.Areas().DropRecordsPastTheAreas();
+        state.Areas().Run<&areafile::AreaFile::DropRecordsPastTheAreas>();
       }
     }
   } catch (const windows::ProgramEnd& end) {

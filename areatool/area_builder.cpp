@@ -93,7 +93,8 @@ bool NumberOf(const Cell& cell, std::size_t field, RowCheck& check, std::int16_t
 // Whether every byte of the text is printable ASCII, which is the same in UTF-8 and in the code
 // page, byte for byte.
 bool IsPrintableAscii(std::string_view text) {
-  return std::ranges::all_of(text, [](char c) { return c >= 0x20 && c < 0x7F; });
+  return std::ranges::all_of(
+      text, [](char c) { return codepage::IsPrintableAscii(static_cast<unsigned char>(c)); });
 }
 
 // The code-page bytes of a text cell, without the blanks at its start, into `text`: the cell's

@@ -5,6 +5,7 @@
 
 #include "areatool/field_text.h"
 #include "areatool/fields.h"
+#include "codepage/ascii.h"
 
 namespace areatool {
 
@@ -23,10 +24,7 @@ namespace {
 
 // The value of a hex digit of either case; -1 for any other character.
 int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  return codepage::AsciiHexValue(c);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "codepage/ascii.h"
+
 namespace areatool {
 namespace {
 
@@ -13,7 +15,7 @@ constexpr std::int64_t kPastEveryField = std::int64_t{1} << 40;
 constexpr int kLargestExponent = 100000;
 
 bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
+  return codepage::IsAsciiDigit(c);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "codepage/codepage.h"
+
 namespace areatool {
 
 TextPosition::TextPosition(std::string_view text)
@@ -35,7 +37,7 @@ TextPlace TextPosition::PlaceAt(std::size_t offset) {
   const std::size_t line_start = last_break == std::string_view::npos ? 0 : last_break + 1;
   // Every byte that does not continue a UTF-8 character starts one.
   for (std::size_t k = line_start; k < offset; ++k) {
-    if ((static_cast<unsigned char>(text_[k]) & 0xC0) != 0x80) ++place.column;
+    if (!codepage::IsUtf8Continuation(static_cast<std::uint8_t>(text_[k]))) ++place.column;
   }
   return place;
 }

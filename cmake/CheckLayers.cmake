@@ -25,6 +25,25 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers.cmake needs -DSOURCE_DIR=<the project's root>")
 endif()
 
+# Appends to `faults` each include line of the files (paths relative to SOURCE_DIR) that names
+# one of the folders `forbidden` (a regex alternation; empty: none), or curses outside the
+# terminal backend.
+function(check_includes sources forbidden)
+  set(found ${faults})
+  foreach(source IN LISTS sources)
+    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS includes)
+      if(forbidden AND line MATCHES "[\"<](${forbidden})/")
+        list(APPEND found "${source}: ${line} (may not name ${CMAKE_MATCH_1}/)")
+      endif()
+      if(line MATCHES "<(${curses_headers})>" AND NOT source MATCHES "^forms/terminal/")
+        list(APPEND found "${source}: ${line} (curses belongs to forms/terminal/ alone)")
+      endif()
+    endforeach()
+  endforeach()
+  set(faults ${found} PARENT_SCOPE)
+endfunction()
+
 set(faults)
 foreach(rule IN LISTS rules)
   string(REPLACE ":" ";" parts "${rule}")
@@ -33,32 +52,15 @@ foreach(rule IN LISTS rules)
   string(REPLACE "," "|" forbidden "${forbidden}")
   file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
        ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
-  foreach(source IN LISTS sources)
-    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include")
-    foreach(line IN LISTS includes)
-      if(line MATCHES "[\"<](${forbidden})/")
-        list(APPEND faults "${source}: ${line} (${folder}/ may not name ${CMAKE_MATCH_1}/)")
-      endif()
-      if(line MATCHES "<(${curses_headers})>" AND NOT source MATCHES "^forms/terminal/")
-        list(APPEND faults "${source}: ${line} (curses belongs to forms/terminal/ alone)")
-      endif()
-    endforeach()
-  endforeach()
+  check_includes("${sources}" "${forbidden}")
 endforeach()
 
-# Curses anywhere else in the tree (tests, tools, benchmarks) is as wrong.
+# Curses anywhere else in the tree (the program, tests, tools, benchmarks) is as wrong.
 file(GLOB_RECURSE others RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/tools/*.cpp ${SOURCE_DIR}/tools/*.h
      ${SOURCE_DIR}/tests/*.cpp ${SOURCE_DIR}/tests/*.h ${SOURCE_DIR}/bench/*.cpp
      ${SOURCE_DIR}/bench/*.h ${SOURCE_DIR}/fuzz/*.cpp)
-foreach(source IN LISTS others)
-  file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include")
-  foreach(line IN LISTS includes)
-    if(line MATCHES "<(${curses_headers})>")
-      list(APPEND faults "${source}: ${line} (curses belongs to forms/terminal/ alone)")
-    endif()
-  endforeach()
-endforeach()
+check_includes("${others}" "")
 
 if(faults)
   list(JOIN faults "\n  " text)

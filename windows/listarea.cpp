@@ -123,18 +123,17 @@ void FocusTheList(ProgramState& state) {
 // Opens the area file as the program's one writer of it. A missing file, or one that another
 // program has open to change it, is told to the operator and ends the program.
 void OpenTheFile(ProgramState& state) {
-  try {
-    state.file = TaggedFile::Open(state.services);
-  } catch (const areafile::BoardInUse& in_use) {
-    Tell(state, std::string(in_use.what()) + ".\r" + std::string(kInUseText), kInUseTitle);
+  const Opening opened = state.OpenFile();
+  if (opened.result == Opening::Result::kInUse) {
+    Tell(state, opened.in_use + ".\r" + std::string(kInUseText), kInUseTitle);
     EndProgram(EndReason::kBoardInUse);
   }
-  if (!state.file) {
+  if (opened.result == Opening::Result::kMissing) {
     Tell(state, kMissingFileText, kMissingFileTitle);
     EndProgram();
   }
   // The file's long work (the exchanges of Swap and Alpha) shows its progress in the title.
-  state.file->SetExchangeObserver(
+  state.Areas().Run<&AreaFile::SetExchangeObserver>(
       [&state](std::int16_t a, std::int16_t b) { SetListTitle(state, SwappingTitle(a, b)); });
 }
 
@@ -151,7 +150,7 @@ void ListareaLoad(ProgramState& state) {
 // refreshes the list.
 void Edit(ProgramState& state) {
   if (!ChooseCurrentArea(state)) return Tell(state, kNoAreaText);
-  state.Areas().ReadArea(state.CurrentArea, state.EditorRecord);
+  state.Areas().Run<&AreaFile::ReadArea>(state.CurrentArea, state.EditorRecord);
   FillEditor(state, state.CurrentArea);
   state.desktop.ShowModal(state.desktop.Form(kMainForm));
 }
@@ -160,15 +159,15 @@ void Edit(ProgramState& state) {
 void Alpha(ProgramState& state) {
   ChooseCurrentArea(state);
   if (state.AreaCount() == 0) return;
-  state.Areas().SortAreas();
+  state.Areas().Run<&AreaFile::SortAreas>();
   RefreshAreaList(state);
 }
 
 // Exit: the file is rewritten to hold exactly the areas in use, and the program ends.
 void Exit(ProgramState& state) {
   ChooseCurrentArea(state);
-  state.Areas().RewriteAreaFile();
-  state.file.reset();
+  state.Areas().Run<&AreaFile::RewriteAreaFile>();
+  state.CloseFile();
   EndProgram();
 }
 
@@ -209,7 +208,7 @@ void Swap(ProgramState& state) {
   if (!Confirmed(state, question, kSwapTitle)) return clear_choice();
   // A source chosen before the lines moved can carry the destination's own number; exchanging
   // a record with itself would change nothing, so it is not written.
-  if (a != b) state.Areas().SwapAreas(a, b);
+  if (a != b) state.Areas().Run<&AreaFile::SwapAreas>(a, b);
   clear_choice();
   RefreshAreaList(state);
   FocusTheList(state);
@@ -221,7 +220,7 @@ void AddArea(ProgramState& state) {
   ChooseCurrentArea(state);
   if (state.AreaCount() >= areafile::kMaxAreas) return Tell(state, kFileFullText);
   Tell(state, kAddAreaText, kAddAreaTitle);
-  state.Areas().InsertAreaSlot(state.CurrentArea);
+  state.Areas().Run<&AreaFile::InsertAreaSlot>(state.CurrentArea);
   PresetEditor(state);
   state.desktop.ShowModal(state.desktop.Form(kMainForm));
 }
@@ -232,7 +231,7 @@ void Remove(ProgramState& state) {
   const std::string question = std::string(kRemoveText) + "\r" + Lines(state).Text();
   if (!Confirmed(state, question, kRemoveTitle)) return;
   if (state.AreaCount() <= 1) return Tell(state, kOnlyAreaText);
-  state.Areas().RemoveArea(state.CurrentArea);
+  state.Areas().Run<&AreaFile::RemoveArea>(state.CurrentArea);
   RefreshAreaList(state);
   FocusTheList(state);
 }
@@ -262,7 +261,7 @@ std::string NotDone(int index) {
 // read again, the box says what was not done, and Exit asks whether to rewrite the file as it
 // is now.
 bool ChangedOutside(ProgramState& state, int index) {
-  if (!state.Areas().ChangedOutside()) return false;
+  if (!state.Areas().Run<&AreaFile::ChangedOutside>()) return false;
   if (index == list::kExit.index) {
     const bool rewrite = Confirmed(state, std::string(kChangedExitText), kChangedTitle);
     ReadTheFileAgain(state);
@@ -277,10 +276,10 @@ bool ChangedOutside(ProgramState& state, int index) {
 // Exit on a board removed or renamed away while the program holds it: the rewrite puts every
 // area back under the name, and the operator is told so before the end.
 bool ExitWithTheNameGone(ProgramState& state, int index) {
-  if (index != list::kExit.index || !state.Areas().NameGone()) return false;
+  if (index != list::kExit.index || !state.Areas().Run<&AreaFile::NameGone>()) return false;
   ChooseCurrentArea(state);
-  state.Areas().RewriteAreaFile();
-  state.file.reset();
+  state.Areas().Run<&AreaFile::RewriteAreaFile>();
+  state.CloseFile();
   Tell(state, kNameGoneText, kChangedTitle);
   EndProgram();
 }
@@ -293,10 +292,9 @@ void ListCommandClick(ProgramState& state, int index) {
 }  // namespace
 
 void ReadTheFileAgain(ProgramState& state) {
-  try {
-    state.Areas().Reopen();
-  } catch (const areafile::BoardInUse& in_use) {
-    Tell(state, std::string(in_use.what()) + ".\r" + std::string(kInUseText), kInUseTitle);
+  const Opening reopened = state.ReopenFile();
+  if (reopened.result == Opening::Result::kInUse) {
+    Tell(state, reopened.in_use + ".\r" + std::string(kInUseText), kInUseTitle);
     EndProgram(EndReason::kBoardInUse);
   }
   forms::Window& list = List(state);

@@ -82,7 +82,7 @@ forms::Window& Editor(ProgramState& state) {
 // way to the stored values. The box that has the focus shows its new text selected, as after
 // Tab, so that typing replaces it.
 void ShowArea(ProgramState& state, std::int16_t area) {
-  state.Areas().ReadArea(area, state.EditorRecord);
+  state.Areas().Run<&AreaFile::ReadArea>(area, state.EditorRecord);
   FillEditor(state, area);
   forms::Window& editor = Editor(state);
   if (forms::Control* focused = editor.Focused()) editor.SetFocus(*focused);
@@ -128,7 +128,7 @@ void Exit(ProgramState& state) {
 // what was typed, so that Save again writes it (at the end of the file when the file no longer
 // reaches CurrentArea, so that no area of the other program is written over).
 void Save(ProgramState& state) {
-  if (state.Areas().ChangedOutside()) {
+  if (state.Areas().Run<&AreaFile::ChangedOutside>()) {
     // The rebuilt list reads every area through the editor's buffer.
     const areafile::FileAreaRecord shown = state.EditorRecord;
     ReadTheFileAgain(state);
@@ -139,7 +139,7 @@ void Save(ProgramState& state) {
     return;
   }
   if (!SaveEditor(state)) return;
-  state.Areas().WriteArea(state.CurrentArea, state.EditorRecord);
+  state.Areas().Run<&AreaFile::WriteArea>(state.CurrentArea, state.EditorRecord);
 }
 
 // The Click of the button array Command: each button's action, in the order of the buttons'

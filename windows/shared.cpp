@@ -74,113 +74,105 @@ std::int16_t NumberOf(forms::TextBox& box) {
   return areafile::TextToNumber(box.Text()).value;
 }
 
-// The bodies of the procedures of module ALL, which the functions after this namespace run
-// in their module.
-
-void FillTheEditor(ProgramState& state, std::int16_t area) {
-  forms::Window& window = Editor(state);
-  const areafile::FileAreaRecord& record = state.EditorRecord;
-  for (int k = 0; k < kPrivilegedLevels; ++k) {
-    window.GetTextBox(editor::PrivilegedLevel(k))
-        .SetText(areafile::NumberToText(record.PrivilegedSecurity(static_cast<std::size_t>(k))));
-  }
-  window.GetTextBox(editor::kAccessLevel).SetText(areafile::NumberToText(record.AccessLevel()));
-  window.GetTextBox(editor::kDescription).SetText(record.DescriptionValue());
-  window.GetTextBox(editor::kFilePath).SetText(record.FilePathValue());
-  window.GetTextBox(editor::kUploadPath).SetText(record.UploadPathValue());
-  window.GetTextBox(editor::kAreaNumber).SetText(areafile::NumberToText(area));
-  for (const FlagPair& pair : kFlagPairs) {
-    // Only 0 and 1 are known; any other byte keeps whatever the pair showed before.
-    const std::uint8_t byte = record.FlagByte(pair.flag);
-    if (byte == 0) window.GetOption(pair.options.no).Select();
-    if (byte == 1) window.GetOption(pair.options.yes).Select();
-  }
-}
-
-bool SaveTheEditor(ProgramState& state) {
-  forms::Window& window = Editor(state);
-  // A level outside the 16-bit range is never wrapped or clipped into the record: the save is
-  // refused before anything changes, the buffer and the boxes included.
-  if (const std::optional<MisfitNumber> misfit = FirstNumberThatDoesNotFit(window)) {
-    forms::MessageBox(state.desktop,
-                      misfit->field + " must be between -32768 and 32767.\rThe area was not saved.",
-                      forms::MessageButtons::kOk);
-    window.SetFocus(*misfit->box);
-    return false;
-  }
-
-  areafile::FileAreaRecord& record = state.EditorRecord;
-  for (int k = 0; k < kPrivilegedLevels; ++k) {
-    record.SetPrivilegedSecurity(static_cast<std::size_t>(k),
-                                 NumberOf(window.GetTextBox(editor::PrivilegedLevel(k))));
-  }
-  record.SetAccessLevel(NumberOf(window.GetTextBox(editor::kAccessLevel)));
-  areafile::StringStore(window.GetTextBox(editor::kDescription).Text(), record.Description());
-  areafile::StringStore(WithClosingBackslash(window.GetTextBox(editor::kFilePath)),
-                        record.FilePath());
-  areafile::StringStore(WithClosingBackslash(window.GetTextBox(editor::kUploadPath)),
-                        record.UploadPath());
-  for (const FlagPair& pair : kFlagPairs) {
-    record.SetFlagByte(pair.flag, window.GetOption(pair.options.no).Value() ? 0 : 1);
-  }
-  return true;
-}
-
-void PresetTheEditor(ProgramState& state) {
-  forms::Window& window = Editor(state);
-  for (int k = 0; k < kPrivilegedLevels; ++k)
-    window.GetTextBox(editor::PrivilegedLevel(k)).SetText("0");
-  window.GetTextBox(editor::kAccessLevel).SetText("0");
-  window.GetTextBox(editor::kDescription).SetText(" ");
-  window.GetTextBox(editor::kFilePath).SetText(std::string(kDefaultPath));
-  window.GetTextBox(editor::kUploadPath).SetText(std::string(kDefaultPath));
-  window.GetTextBox(editor::kAreaNumber).SetText(areafile::NumberToText(state.CurrentArea));
-  for (const FlagPair& pair : kFlagPairs)
-    window.GetOption(pair.options.no).Select();
-}
-
-void RebuildTheList(ProgramState& state) {
-  forms::ListBox& list = state.desktop.Form(kListareaForm).GetListBox(list::kAreas);
-  // The rebuilt list shows its lines from where the operator was looking.
-  const int top = list.TopIndex();
-  for (int k = list.ListCount(); k >= 1; --k) {
-    list.RemoveFirst();
-    SetListTitle(state, "Removing Area =" + areafile::NumberToText(static_cast<std::int16_t>(k)));
-  }
-  AppendEveryArea(state, list, state.EditorRecord);
-  list.SetTopIndex(top);
-  SetListTitle(state, "Pimlo's FileArea Editor.");
-}
-
 }  // namespace
 
+// The procedures of module ALL: each runs its body in that module.
+
 void FillEditor(ProgramState& state, std::int16_t area) {
-  InModule(Module::kAll, [&] { FillTheEditor(state, area); });
+  InModule(Module::kAll, [&] {
+    forms::Window& window = Editor(state);
+    const areafile::FileAreaRecord& record = state.EditorRecord;
+    for (int k = 0; k < kPrivilegedLevels; ++k) {
+      window.GetTextBox(editor::PrivilegedLevel(k))
+          .SetText(areafile::NumberToText(record.PrivilegedSecurity(static_cast<std::size_t>(k))));
+    }
+    window.GetTextBox(editor::kAccessLevel).SetText(areafile::NumberToText(record.AccessLevel()));
+    window.GetTextBox(editor::kDescription).SetText(record.DescriptionValue());
+    window.GetTextBox(editor::kFilePath).SetText(record.FilePathValue());
+    window.GetTextBox(editor::kUploadPath).SetText(record.UploadPathValue());
+    window.GetTextBox(editor::kAreaNumber).SetText(areafile::NumberToText(area));
+    for (const FlagPair& pair : kFlagPairs) {
+      // Only 0 and 1 are known; any other byte keeps whatever the pair showed before.
+      const std::uint8_t byte = record.FlagByte(pair.flag);
+      if (byte == 0) window.GetOption(pair.options.no).Select();
+      if (byte == 1) window.GetOption(pair.options.yes).Select();
+    }
+  });
 }
 
 bool SaveEditor(ProgramState& state) {
-  return InModule(Module::kAll, [&] { return SaveTheEditor(state); });
+  return InModule(Module::kAll, [&] {
+    forms::Window& window = Editor(state);
+    // A level outside the 16-bit range is never wrapped or clipped into the record: the save is
+    // refused before anything changes, the buffer and the boxes included.
+    if (const std::optional<MisfitNumber> misfit = FirstNumberThatDoesNotFit(window)) {
+      forms::MessageBox(
+          state.desktop,
+          misfit->field + " must be between -32768 and 32767.\rThe area was not saved.",
+          forms::MessageButtons::kOk);
+      window.SetFocus(*misfit->box);
+      return false;
+    }
+
+    areafile::FileAreaRecord& record = state.EditorRecord;
+    for (int k = 0; k < kPrivilegedLevels; ++k) {
+      record.SetPrivilegedSecurity(static_cast<std::size_t>(k),
+                                   NumberOf(window.GetTextBox(editor::PrivilegedLevel(k))));
+    }
+    record.SetAccessLevel(NumberOf(window.GetTextBox(editor::kAccessLevel)));
+    areafile::StringStore(window.GetTextBox(editor::kDescription).Text(), record.Description());
+    areafile::StringStore(WithClosingBackslash(window.GetTextBox(editor::kFilePath)),
+                          record.FilePath());
+    areafile::StringStore(WithClosingBackslash(window.GetTextBox(editor::kUploadPath)),
+                          record.UploadPath());
+    for (const FlagPair& pair : kFlagPairs) {
+      record.SetFlagByte(pair.flag, window.GetOption(pair.options.no).Value() ? 0 : 1);
+    }
+    return true;
+  });
 }
 
 void PresetEditor(ProgramState& state) {
-  InModule(Module::kAll, [&] { PresetTheEditor(state); });
+  InModule(Module::kAll, [&] {
+    forms::Window& window = Editor(state);
+    for (int k = 0; k < kPrivilegedLevels; ++k)
+      window.GetTextBox(editor::PrivilegedLevel(k)).SetText("0");
+    window.GetTextBox(editor::kAccessLevel).SetText("0");
+    window.GetTextBox(editor::kDescription).SetText(" ");
+    window.GetTextBox(editor::kFilePath).SetText(std::string(kDefaultPath));
+    window.GetTextBox(editor::kUploadPath).SetText(std::string(kDefaultPath));
+    window.GetTextBox(editor::kAreaNumber).SetText(areafile::NumberToText(state.CurrentArea));
+    for (const FlagPair& pair : kFlagPairs)
+      window.GetOption(pair.options.no).Select();
+  });
 }
 
 void RefreshAreaList(ProgramState& state) {
-  InModule(Module::kAll, [&] { RebuildTheList(state); });
+  InModule(Module::kAll, [&] {
+    forms::ListBox& list = state.desktop.Form(kListareaForm).GetListBox(list::kAreas);
+    // The rebuilt list shows its lines from where the operator was looking.
+    const int top = list.TopIndex();
+    for (int k = list.ListCount(); k >= 1; --k) {
+      list.RemoveFirst();
+      SetListTitle(state, "Removing Area =" + areafile::NumberToText(static_cast<std::int16_t>(k)));
+    }
+    AppendEveryArea(state, list, state.EditorRecord);
+    list.SetTopIndex(top);
+    SetListTitle(state, "Pimlo's FileArea Editor.");
+  });
 }
 
 void AppendEveryArea(ProgramState& state, forms::ListBox& list, areafile::FileAreaRecord& buffer) {
   // Every record through one mapping of the file, every line written in place in the list's
   // own buffer: no system call, no allocation and no copy of a line per area.
-  TaggedFile::Reader reader = state.Areas().Reading();
+  TaggedReader reader = state.Areas().Reading();
   const std::int16_t count = state.AreaCount();
   list.ReserveItems(static_cast<std::size_t>(count),
                     static_cast<std::size_t>(count) * areafile::kLongestAreaListLine +
                         areafile::kAreaListLineRoom);
   for (int n = 1; n <= count; ++n) {
     const auto area = static_cast<std::int16_t>(n);
-    reader.ReadArea(area, buffer);
+    reader.Run<&AreaFile::Reader::ReadArea>(area, buffer);
     list.AddItemWritten(areafile::kAreaListLineRoom, [area, &buffer](char* at) {
       return areafile::WriteAreaListLine(at, area, buffer);
     });

@@ -1,63 +1,88 @@
 // SPDX-License-Identifier: MIT
-// The area file as the windows' procedures call it. A failure of a call is reported in the
-// module that owns the operation, whichever window's procedure makes it: the opening, the reads
-// and writes of areas, the slots, the removal and the rewrite are LISTAREA's; the sort and the
-// swap are ALL's.
+// The area file as the windows' procedures reach it. Each operation names itself (its member
+// function), and the one table below gives the module that owns it: the module a failure of the
+// operation is reported in, whichever window's procedure calls it. The file is reachable only
+// through Run, so an operation without a row does not compile and no call can go untagged:
+//   state.Areas().Run<&AreaFile::ReadArea>(n, record);
 #pragma once
 
-#include <cstdint>
-#include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "areafile/area_file.h"
-#include "areafile/file_services.h"
-#include "areafile/record.h"
 #include "windows/module.h"
 
 namespace windows {
 
-class TaggedFile {
+using areafile::AreaFile;
+
+// The owner of each operation: the opening, the reads and writes of areas, the slots, the
+// removal and the rewrite are LISTAREA's; the sort and the swap are ALL's.
+template <auto operation>
+inline constexpr Module kOwnerOf = Module::kNone;
+template <>
+inline constexpr Module kOwnerOf<&AreaFile::OpenAreaFile> = Module::kListarea;
+template <>
+inline constexpr Module kOwnerOf<&AreaFile::SetExchangeObserver> = Module::kListarea;
+template <>
+inline constexpr Module kOwnerOf<&AreaFile::ReadArea> = Module::kListarea;
+template <>
+inline constexpr Module kOwnerOf<&AreaFile::Reader::ReadArea> = Module::kListarea;
+template <>
+inline constexpr Module kOwnerOf<&AreaFile::WriteArea> = Module::kListarea;
+template <>
+inline constexpr Module kOwnerOf<&AreaFile::InsertAreaSlot> = Module::kListarea;
+template <>
+inline constexpr Module kOwnerOf<&AreaFile::RemoveArea> = Module::kListarea;
+template <>
+inline constexpr Module kOwnerOf<&AreaFile::RewriteAreaFile> = Module::kListarea;
+template <>
+inline constexpr Module kOwnerOf<&AreaFile::DropRecordsPastTheAreas> = Module::kListarea;
+template <>
+inline constexpr Module kOwnerOf<&AreaFile::ChangedOutside> = Module::kListarea;
+template <>
+inline constexpr Module kOwnerOf<&AreaFile::NameGone> = Module::kListarea;
+template <>
+inline constexpr Module kOwnerOf<&AreaFile::Reopen> = Module::kListarea;
+template <>
+inline constexpr Module kOwnerOf<&AreaFile::SortAreas> = Module::kAll;
+template <>
+inline constexpr Module kOwnerOf<&AreaFile::SwapAreas> = Module::kAll;
+
+// The file (or a reader of it, which it holds) with the place of the call that reached it,
+// where its failures are tagged.
+template <typename Object, typename Held = Object&>
+class Tagged {
  public:
-  explicit TaggedFile(areafile::AreaFile& file) : file_(file) {}
+  Tagged(Held object, CodePosition where) : object_(object), where_(where) {}
+  // One that holds its object, made in place from `make`.
+  template <typename... Make>
+  Tagged(CodePosition where, std::in_place_t, Make&&... make)
+      : object_(std::forward<Make>(make)...), where_(where) {}
 
-  // Another program that has the file open to change it throws areafile::BoardInUse, untagged.
-  static std::unique_ptr<areafile::AreaFile> Open(areafile::FileServices& services,
-                                                  CodePosition where = CodePosition::Here());
+  // Runs the operation in its module and gives back what it returns.
+  template <auto operation, typename... Args>
+  decltype(auto) Run(Args&&... args) {
+    static_assert(kOwnerOf<operation> != Module::kNone,
+                  "every operation on the area file has its module in kOwnerOf");
+    return InModule(
+        kOwnerOf<operation>,
+        [&]() -> decltype(auto) { return (object_.*operation)(std::forward<Args>(args)...); },
+        where_);
+  }
 
-  void ReadArea(std::int16_t n, areafile::FileAreaRecord& record,
-                CodePosition where = CodePosition::Here());
-  // Areas read one after the other for a pass over the whole list, each read tagged as ReadArea.
-  class Reader {
-   public:
-    explicit Reader(areafile::AreaFile& file) : reader_(file) {}
-    // A copy from the mapping cannot fail and needs no tag; only a read from the file is tagged.
-    void ReadArea(std::int16_t n, areafile::FileAreaRecord& record,
-                  CodePosition where = CodePosition::Here()) {
-      if (reader_.ReadMapped(n, record)) return;
-      InModule(
-          Module::kListarea, [&] { reader_.ReadArea(n, record); }, where);
-    }
-
-   private:
-    areafile::AreaFile::Reader reader_;
-  };
-  Reader Reading() { return Reader(file_); }
-  void WriteArea(std::int16_t n, const areafile::FileAreaRecord& record,
-                 CodePosition where = CodePosition::Here());
-  // The caller has seen that the file is not full, so the slot always opens.
-  void InsertAreaSlot(std::int16_t current_area, CodePosition where = CodePosition::Here());
-  void RemoveArea(std::int16_t current_area, CodePosition where = CodePosition::Here());
-  void RewriteAreaFile(CodePosition where = CodePosition::Here());
-  void DropRecordsPastTheAreas(CodePosition where = CodePosition::Here());
-  void SortAreas(CodePosition where = CodePosition::Here());
-  void SwapAreas(std::int16_t a, std::int16_t b, CodePosition where = CodePosition::Here());
-  bool ChangedOutside(CodePosition where = CodePosition::Here());
-  bool NameGone(CodePosition where = CodePosition::Here());
-  // Another program that has a new file under the name open to change it throws
-  // areafile::BoardInUse, untagged, as Open does.
-  void Reopen(CodePosition where = CodePosition::Here());
+  // Areas read one after the other for a pass over the whole list, each read tagged as the
+  // file's own.
+  Tagged<AreaFile::Reader, AreaFile::Reader> Reading() requires std::is_same_v<Object, AreaFile> {
+    return Tagged<AreaFile::Reader, AreaFile::Reader>(where_, std::in_place, object_);
+  }
 
  private:
-  areafile::AreaFile& file_;
+  Held object_;
+  CodePosition where_;
 };
+
+using TaggedFile = Tagged<AreaFile>;
+using TaggedReader = Tagged<AreaFile::Reader, AreaFile::Reader>;
 
 }  // namespace windows
