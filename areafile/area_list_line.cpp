@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cctype>
 #include <cstring>
 #include <string_view>
+
+#include "codepage/ascii.h"
 
 namespace areafile {
 namespace {
@@ -119,7 +120,7 @@ std::int16_t AreaNumberOfLine(const std::string& line) {
     ++pos;
   int number = 0;
   std::size_t digits = 0;
-  for (; pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos])) != 0; ++pos) {
+  for (; pos < line.size() && codepage::IsAsciiDigit(line[pos]); ++pos) {
     number = number * 10 + (line[pos] - '0');
     if (number > 32767) return 0;
     ++digits;

@@ -18,15 +18,13 @@ constexpr std::size_t kNumberTextLimit = 128;
 // Larger exponents decide nothing more: every mantissa has at most kNumberTextLimit digits.
 constexpr int kExponentCap = 100000;
 
+// The number reader's characters are unsigned codes or its end mark (-1), which is no digit.
 bool IsDigit(int c) {
-  return c >= '0' && c <= '9';
+  return c >= 0 && codepage::IsAsciiDigit(static_cast<char>(c));
 }
 
 int HexDigitValue(int c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+  return c >= 0 ? codepage::AsciiHexValue(static_cast<char>(c)) : -1;
 }
 
 // Walks the characters of a number, passing over blanks, tabs and line feeds wherever they are.
