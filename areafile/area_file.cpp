@@ -135,16 +135,16 @@ class OpeningFile {
 int OpenRegular(FileServices& services, const std::string& path, bool& read_only) {
   read_only = false;
   int fd = -1;
-  int rc = OpenContinuing(services, path.c_str(), O_RDWR | O_NOFOLLOW, 0, fd);
+  int rc = OpenRetryingInterrupted(services, path.c_str(), O_RDWR | O_NOFOLLOW, 0, fd);
   if (rc == EACCES || rc == EPERM || rc == EROFS) {
     // Writing is refused: the areas still load, and the first write reports it.
     read_only = true;
-    rc = OpenContinuing(services, path.c_str(), O_RDONLY | O_NOFOLLOW, 0, fd);
+    rc = OpenRetryingInterrupted(services, path.c_str(), O_RDONLY | O_NOFOLLOW, 0, fd);
   }
   if (rc == ENOENT || rc == ELOOP) return -1;
   Check(rc);
   FileInfo info;
-  rc = Continuing([&] { return services.Stat(fd, info); });
+  rc = RetryingInterrupted([&] { return services.Stat(fd, info); });
   if (rc != 0 || !info.regular) {
     services.Close(fd);
     Check(rc);
@@ -167,9 +167,9 @@ enum class Named { kSameFile, kAnotherFile, kNothing };
 
 // Step 3, same file: whether `path` still names the file open as `fd`, described in `info`.
 Named StillNamed(FileServices& services, int fd, const std::string& path, FileInfo& info) {
-  Check(Continuing([&] { return services.Stat(fd, info); }));
+  Check(RetryingInterrupted([&] { return services.Stat(fd, info); }));
   FileInfo named;
-  const int rc = Continuing([&] { return services.LookUp(path.c_str(), named); });
+  const int rc = RetryingInterrupted([&] { return services.LookUp(path.c_str(), named); });
   if (rc == ENOENT) return Named::kNothing;
   Check(rc);
   return SameFile(info, named) ? Named::kSameFile : Named::kAnotherFile;
@@ -183,7 +183,7 @@ void CompleteLeftExchange(FileServices& services, const std::string& path, int f
                           const FileInfo& board, bool read_only, BoardAccess access) {
   FileInfo redo;
   const std::string redo_path = RedoPathFor(path);
-  const int rc = Continuing([&] { return services.LookUp(redo_path.c_str(), redo); });
+  const int rc = RetryingInterrupted([&] { return services.LookUp(redo_path.c_str(), redo); });
   if (rc == ENOENT) return;
   Check(rc);
   // One that this program cannot have made is reported before any wait for the records.
@@ -241,7 +241,7 @@ std::unique_ptr<AreaFile> AreaFile::OpenPath(FileServices& services, const std::
 // Step 6, count: the areas of the file, once it is whole and locked.
 void AreaFile::CountAreas(BoardAccess access) {
   FileInfo now;
-  Check(Continuing([&] { return services_.Stat(fd_, now); }));
+  Check(RetryingInterrupted([&] { return services_.Stat(fd_, now); }));
   const off_t records = now.size / static_cast<off_t>(kRecordSize);
   // The area count would not fit; counting fewer would drop areas at the rewrite.
   if (records > kMaxAreas) throw Failure(FailureCode::kOverflow);
@@ -259,21 +259,21 @@ void AreaFile::CountAreas(BoardAccess access) {
 bool AreaFile::ChangedOutside() {
   if (fd_ < 0) return false;
   FileInfo named;
-  const int rc = Continuing([&] { return services_.LookUp(path_.c_str(), named); });
+  const int rc = RetryingInterrupted([&] { return services_.LookUp(path_.c_str(), named); });
   // A name that names nothing now is no change of the file held (NameGone).
   if (rc != ENOENT) {
     Check(rc);
     if (!SameFile(named, info_)) return true;
   }
   FileInfo now;
-  Check(Continuing([&] { return services_.Stat(fd_, now); }));
+  Check(RetryingInterrupted([&] { return services_.Stat(fd_, now); }));
   return now.size != expected_size_ || PrintOfFile(services_, fd_, now.size) != print_;
 }
 
 bool AreaFile::NameGone() {
   if (fd_ < 0) return false;
   FileInfo named;
-  const int rc = Continuing([&] { return services_.LookUp(path_.c_str(), named); });
+  const int rc = RetryingInterrupted([&] { return services_.LookUp(path_.c_str(), named); });
   if (rc == ENOENT) return true;
   Check(rc);
   return false;
@@ -281,7 +281,7 @@ bool AreaFile::NameGone() {
 
 void AreaFile::Reopen() {
   FileInfo named;
-  const int rc = Continuing([&] { return services_.LookUp(path_.c_str(), named); });
+  const int rc = RetryingInterrupted([&] { return services_.LookUp(path_.c_str(), named); });
   if (rc != ENOENT) Check(rc);
   if (rc == 0 && !SameFile(named, info_)) {
     // Another file under the name: it is opened and locked before the old one is let go (the
@@ -309,7 +309,7 @@ void AreaFile::Reopen() {
 
 void AreaFile::NoteIdentity() {
   FileInfo now;
-  Check(Continuing([&] { return services_.Stat(fd_, now); }));
+  Check(RetryingInterrupted([&] { return services_.Stat(fd_, now); }));
   expected_size_ = now.size;
   print_ = PrintOfFile(services_, fd_, now.size);
 }
@@ -357,7 +357,7 @@ void AreaFile::WriteRecord(std::int16_t n, const FileAreaRecord& record,
 }
 
 void AreaFile::Flush() {
-  Check(Continuing([&] { return services_.SyncData(fd_); }));
+  Check(RetryingInterrupted([&] { return services_.SyncData(fd_); }));
 }
 
 void AreaFile::ReadArea(std::int16_t n, FileAreaRecord& record) {
@@ -517,7 +517,7 @@ void AreaFile::DropRecordsPastTheAreas() {
   const signals::Hold hold;
   board_lock::MovingRecords moving(services_, fd_);
   FileInfo info;
-  Check(Continuing([&] { return services_.Stat(fd_, info); }));
+  Check(RetryingInterrupted([&] { return services_.Stat(fd_, info); }));
   const off_t record = static_cast<off_t>(kRecordSize);
   const off_t areas_end = static_cast<off_t>(area_count_) * record;
   const off_t records_end = info.size / record * record;
@@ -529,7 +529,7 @@ void AreaFile::DropRecordsPastTheAreas() {
     if (partial > 0) ReadFully(services_, fd_, copy_record_.bytes.data(), partial, records_end);
     // Cut first: should the process die before the partial record is back, the file lacks
     // those bytes (which are no area) rather than holding a record made of two.
-    Check(Continuing([&] { return services_.Truncate(fd_, areas_end); }));
+    Check(RetryingInterrupted([&] { return services_.Truncate(fd_, areas_end); }));
     if (partial > 0) WriteFully(services_, fd_, copy_record_.bytes.data(), partial, areas_end);
     Flush();
     // The file's end now; its print is not kept past this, as nothing asks after an end.

@@ -51,7 +51,7 @@ struct flock Range(short type, off_t start, off_t length = 1) {
 // One lock call, made again when a signal interrupts it; `range` as the call left it.
 int LockCall(FileServices& services, int fd, int command, struct flock& range) {
   const struct flock asked = range;
-  return Continuing([&] {
+  return RetryingInterrupted([&] {
     range = asked;
     return services.LockRange(fd, command, range);
   });
@@ -117,7 +117,7 @@ std::string ProgramName(FileServices& services, pid_t pid) {
 // The writer of the file, through its process lock, where it can be named; none otherwise.
 BoardHolder FindHolder(FileServices& services, int fd) {
   FileInfo file;
-  if (Continuing([&] { return services.Stat(fd, file); }) != 0) return {};
+  if (RetryingInterrupted([&] { return services.Stat(fd, file); }) != 0) return {};
   for (int look = 0; look < kHolderLooks; ++look) {
     struct flock probe = Range(F_WRLCK, kHolderByte);
     if (LockCall(services, fd, F_GETLK, probe) != 0) return {};

@@ -104,7 +104,7 @@ bool ReadRedo(FileServices& services, const std::string& path, const std::string
   if (rc == ENOENT) return false;
   Check(rc);
   FileInfo info;
-  const int stat_rc = Continuing([&] { return services.Stat(fd, info); });
+  const int stat_rc = RetryingInterrupted([&] { return services.Stat(fd, info); });
   if (stat_rc != 0) {
     CloseFile(services, fd);
     Check(stat_rc);
@@ -135,7 +135,7 @@ PendingRedo CompletePendingExchange(FileServices& services, const std::string& a
                                     bool writable, off_t size) {
   const std::string path = RedoPathFor(area_path);
   FileInfo board;
-  Check(Continuing([&] { return services.Stat(fd, board); }));
+  Check(RetryingInterrupted([&] { return services.Stat(fd, board); }));
   RedoBytes bytes{};
   bool whole = false;
   const std::string board_name = area_path.substr(area_path.find_last_of('/') + 1);
@@ -159,9 +159,9 @@ PendingRedo CompletePendingExchange(FileServices& services, const std::string& a
     if (!writable) throw Failure(FailureCode::kPermissionDenied);
     WriteFully(services, fd, exchange.b_record.bytes.data(), kRecordSize, RecordOffset(exchange.a));
     WriteFully(services, fd, exchange.a_record.bytes.data(), kRecordSize, RecordOffset(exchange.b));
-    Check(Continuing([&] { return services.SyncData(fd); }));
+    Check(RetryingInterrupted([&] { return services.SyncData(fd); }));
   }
-  const int rc = Continuing([&] { return services.Remove(path.c_str()); });
+  const int rc = RetryingInterrupted([&] { return services.Remove(path.c_str()); });
   // A reader of a file it may not write leaves a record that has nothing left to do.
   if (rc != 0 && rc != ENOENT && !(!writable && MayNotChangeDirectory(rc))) Check(rc);
   return fits ? PendingRedo::kCompleted : PendingRedo::kDiscarded;
@@ -189,8 +189,8 @@ void ExchangeRedo::Create() {
   // Exclusive: a side file already there belongs to another program's exchange under way, or
   // is something else of that name; neither is written over. For reading too, as a mapping
   // needs.
-  const int rc = OpenContinuing(services_, path_.c_str(),
-                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK, mode_, fd_);
+  const int rc = OpenRetryingInterrupted(
+      services_, path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK, mode_, fd_);
   // The report names the side file: the trouble is not the area file's.
   if (rc != 0) throw Failure::FromErrno(rc).ConcerningFile(path_);
 }
@@ -213,7 +213,7 @@ void ExchangeRedo::Record(std::int16_t a, std::int16_t b, const FileAreaRecord& 
   } catch (...) {
     // Every exchange before this one is complete: the area file needs no redo.
     Close();
-    Continuing([&] { return services_.Remove(path_.c_str()); });
+    RetryingInterrupted([&] { return services_.Remove(path_.c_str()); });
     throw;
   }
   // The later records of the operation go through a mapping of the side file, a store each
@@ -227,7 +227,7 @@ void ExchangeRedo::Record(std::int16_t a, std::int16_t b, const FileAreaRecord& 
 void ExchangeRedo::Finish() {
   if (fd_ < 0) return;
   Close();
-  const int rc = Continuing([&] { return services_.Remove(path_.c_str()); });
+  const int rc = RetryingInterrupted([&] { return services_.Remove(path_.c_str()); });
   if (rc != ENOENT) Check(rc);
 }
 

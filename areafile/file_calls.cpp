@@ -5,8 +5,9 @@
 
 namespace areafile {
 
-int OpenContinuing(FileServices& services, const char* path, int flags, mode_t mode, int& fd) {
-  return Continuing([&] { return services.Open(path, flags, mode, fd); });
+int OpenRetryingInterrupted(FileServices& services, const char* path, int flags, mode_t mode,
+                            int& fd) {
+  return RetryingInterrupted([&] { return services.Open(path, flags, mode, fd); });
 }
 
 int CloseFile(FileServices& services, int fd) {

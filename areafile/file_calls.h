@@ -18,7 +18,7 @@ namespace areafile {
 // flush has not failed, and the next one does what it left undone (a call that fails is not
 // repeated).
 template <typename Call>
-int Continuing(Call&& call) {
+int RetryingInterrupted(Call&& call) {
   int rc = 0;
   do {
     rc = call();
@@ -31,7 +31,8 @@ inline void Check(int rc, CodePosition where = CodePosition::Here()) {
   if (rc != 0) throw Failure::FromErrno(rc, where);
 }
 
-int OpenContinuing(FileServices& services, const char* path, int flags, mode_t mode, int& fd);
+int OpenRetryingInterrupted(FileServices& services, const char* path, int flags, mode_t mode,
+                            int& fd);
 
 // A close that a signal interrupts has still released the descriptor, and every write through
 // it was flushed before, so it has nothing to report; it is never repeated.

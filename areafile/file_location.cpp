@@ -13,7 +13,7 @@ namespace {
 
 // lstat of `path`; false when there is nothing of that name.
 bool LookUp(FileServices& services, const std::string& path, FileInfo& info) {
-  const int rc = Continuing([&] { return services.LookUp(path.c_str(), info); });
+  const int rc = RetryingInterrupted([&] { return services.LookUp(path.c_str(), info); });
   if (rc == ENOENT || rc == ENOTDIR) return false;
   Check(rc);
   return true;
@@ -25,7 +25,7 @@ std::string Resolve(FileServices& services, const std::string& path, FileInfo& i
   // Only a regular file counts: a directory or a device of that name is not the file.
   if (!info.link) return "";
   std::string target;
-  const int rc = Continuing([&] { return services.ResolvePath(path.c_str(), target); });
+  const int rc = RetryingInterrupted([&] { return services.ResolvePath(path.c_str(), target); });
   // A link to nothing, or a loop of links, names no file.
   if (rc == ENOENT || rc == ENOTDIR || rc == ELOOP) return "";
   Check(rc);
@@ -38,7 +38,7 @@ std::string Resolve(FileServices& services, const std::string& path, FileInfo& i
 // the locale says a letter is.
 std::string FindInAnyCase(FileServices& services) {
   std::vector<std::string> names;
-  Check(Continuing([&] { return services.ListDirectory(".", names); }));
+  Check(RetryingInterrupted([&] { return services.ListDirectory(".", names); }));
   std::string found;
   for (const std::string& name : names) {
     if (!codepage::EqualsIgnoringAsciiCase(name, kAreaFileName)) continue;

@@ -10,7 +10,7 @@ namespace areafile {
 RecordMapping::RecordMapping(FileServices& services, int fd, std::int16_t count)
     : services_(services) {
   FileInfo info;
-  if (Continuing([&] { return services.Stat(fd, info); }) != 0 || info.size <= 0) return;
+  if (RetryingInterrupted([&] { return services.Stat(fd, info); }) != 0 || info.size <= 0) return;
   const auto whole = static_cast<std::size_t>(info.size) / kRecordSize;
   length_ =
       std::min(whole, static_cast<std::size_t>(std::max<std::int16_t>(count, 0))) * kRecordSize;

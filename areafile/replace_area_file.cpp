@@ -25,14 +25,14 @@ namespace {
 void RemoveStaleScratch(FileServices& services, const std::string& scratch,
                         const std::string& target, const FileInfo* board) {
   FileInfo info;
-  int rc = Continuing([&] { return services.LookUp(scratch.c_str(), info); });
+  int rc = RetryingInterrupted([&] { return services.LookUp(scratch.c_str(), info); });
   if (rc == ENOENT) return;
   Check(rc);
   if (info.directory) return;
   if (board != nullptr) {
     CheckSideFileOwner(scratch, info, target.substr(target.find_last_of('/') + 1), *board);
   }
-  rc = Continuing([&] { return services.Remove(scratch.c_str()); });
+  rc = RetryingInterrupted([&] { return services.Remove(scratch.c_str()); });
   if (rc != ENOENT) Check(rc);
 }
 
@@ -46,10 +46,11 @@ bool Unsupported(int rc) {
 // file away; any other keeps at least the group when it belongs to it, and otherwise the new
 // file keeps the owner and group it was made with.
 void KeepOwner(FileServices& services, int fd, const FileInfo& old) {
-  int rc = Continuing([&] { return services.ChangeOwner(fd, old.owner, old.group); });
+  int rc = RetryingInterrupted([&] { return services.ChangeOwner(fd, old.owner, old.group); });
   if (rc == 0) return;
   if (!Unsupported(rc)) Check(rc);
-  rc = Continuing([&] { return services.ChangeOwner(fd, static_cast<uid_t>(-1), old.group); });
+  rc = RetryingInterrupted(
+      [&] { return services.ChangeOwner(fd, static_cast<uid_t>(-1), old.group); });
   if (rc != 0 && !Unsupported(rc)) Check(rc);
 }
 
@@ -62,9 +63,9 @@ void WriteScratch(FileServices& services, int fd, const FileInfo* old,
   if (old != nullptr) {
     // The owner first: giving a file away may clear its set-id bits, which the mode then restores.
     KeepOwner(services, fd, *old);
-    Check(Continuing([&] { return services.ChangeMode(fd, old->mode); }));
+    Check(RetryingInterrupted([&] { return services.ChangeMode(fd, old->mode); }));
   }
-  Check(Continuing([&] { return services.Sync(fd); }));
+  Check(RetryingInterrupted([&] { return services.Sync(fd); }));
 }
 
 // Creates the scratch file beside `target`: TEMPTXT.DAT, after removing a stale one, or a name
@@ -78,7 +79,7 @@ int CreateScratch(FileServices& services, const std::string& target, const FileI
   if (name == ScratchName::kFixed) {
     scratch_path = BesidePath(target, kScratchFileName);
     RemoveStaleScratch(services, scratch_path, target, old);
-    const int rc = OpenContinuing(services, scratch_path.c_str(), kFlags, mode, fd);
+    const int rc = OpenRetryingInterrupted(services, scratch_path.c_str(), kFlags, mode, fd);
     // The report names the scratch file: the trouble is not the area file's.
     if (rc != 0) throw Failure::FromErrno(rc).ConcerningFile(scratch_path);
     return fd;
@@ -91,7 +92,7 @@ int CreateScratch(FileServices& services, const std::string& target, const FileI
   own += '.';
   for (int attempt = 0;; ++attempt) {
     scratch_path = BesidePath(target, (own + std::to_string(attempt)).c_str());
-    const int rc = OpenContinuing(services, scratch_path.c_str(), kFlags, mode, fd);
+    const int rc = OpenRetryingInterrupted(services, scratch_path.c_str(), kFlags, mode, fd);
     if (rc != EEXIST || attempt == 99) {
       Check(rc);
       return fd;
@@ -112,7 +113,8 @@ void ReplaceThroughScratch(FileServices& services, const std::string& target, co
     scratch = -1;
     Check(CloseFile(services, fd));
     // The one step that replaces the file: it holds the old areas or the new ones.
-    Check(Continuing([&] { return services.Rename(scratch_path.c_str(), target.c_str()); }));
+    Check(
+        RetryingInterrupted([&] { return services.Rename(scratch_path.c_str(), target.c_str()); }));
   } catch (...) {
     if (scratch >= 0) services.Close(scratch);
     services.Remove(scratch_path.c_str());
@@ -121,7 +123,7 @@ void ReplaceThroughScratch(FileServices& services, const std::string& target, co
   // The new file is in place; a file system that cannot flush a directory has nothing more to
   // do for it, but a disk that fails to is reported.
   const std::string directory = DirectoryOf(target);
-  const int rc = Continuing([&] { return services.SyncDirectory(directory.c_str()); });
+  const int rc = RetryingInterrupted([&] { return services.SyncDirectory(directory.c_str()); });
   if (rc != EINVAL && rc != ENOTSUP) Check(rc);
 }
 
@@ -129,7 +131,7 @@ void ReplaceThroughScratch(FileServices& services, const std::string& target, co
 // `info`; none when there is no file at `path` yet.
 std::optional<std::string> ReplacedFile(FileServices& services, const std::string& path,
                                         FileInfo& info) {
-  const int rc = Continuing([&] { return services.LookUp(path.c_str(), info); });
+  const int rc = RetryingInterrupted([&] { return services.LookUp(path.c_str(), info); });
   if (rc == ENOENT) return std::nullopt;
   Check(rc);
   std::string target = ResolveAreaFile(services, path, info);

@@ -106,16 +106,17 @@ void CheckSideFileOwner(const std::string& path, const FileInfo& side,
 
 int OpenSideFile(FileServices& services, const std::string& path, int flags,
                  const std::string& board_name, const FileInfo& board, int& fd) {
-  const int rc = OpenContinuing(services, path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK, 0, fd);
+  const int rc =
+      OpenRetryingInterrupted(services, path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK, 0, fd);
   if (rc == ELOOP) {
     // The name is a link, which O_NOFOLLOW does not open: say so from the link itself.
     FileInfo link;
-    if (Continuing([&] { return services.LookUp(path.c_str(), link); }) == 0)
+    if (RetryingInterrupted([&] { return services.LookUp(path.c_str(), link); }) == 0)
       CheckSideFile(path, link, board_name, board);
   }
   if (rc != 0) return rc;
   FileInfo side;
-  const int stat_rc = Continuing([&] { return services.Stat(fd, side); });
+  const int stat_rc = RetryingInterrupted([&] { return services.Stat(fd, side); });
   try {
     Check(stat_rc);
     CheckSideFile(path, side, board_name, board);
