@@ -159,11 +159,17 @@ std::span<std::uint8_t> TailBytes(FileAreaRecord& record) {
       .subspan<areafile::layout::kRecordTail, areafile::layout::kRecordTailSize>();
 }
 
-// The tail's digits are decoded straight into the record: a row with a bad one makes none.
+// The tail's digits are decoded straight into the record: a row with a bad one makes none. A
+// spreadsheet reads the 152 zero digits of an all-zero tail as the number 0 and writes it so:
+// that cell stands for the all-zero tail, which no other value can be mistaken for.
 void StoreTail(const Cell& cell, FileAreaRecord& record, RowCheck& check) {
   constexpr std::size_t kDigits = 2 * areafile::layout::kRecordTailSize;
   if (cell.type == Type::kText && cell.text.size() == kDigits &&
       TailFromHex(cell.text, TailBytes(record))) {
+    return;
+  }
+  if (cell.type == Type::kText && cell.text == "0") {
+    std::ranges::fill(TailBytes(record), std::uint8_t{0});
     return;
   }
   std::string what = Shown(cell) + " is";
@@ -199,11 +205,11 @@ void StorePath(std::string_view text, areafile::PascalString field) {
   field.Bytes()[0] = static_cast<std::uint8_t>(text.size() + 1);
 }
 
-// No tail to store: no RecordTail at all, or an empty one. A row whose missing values its
-// reader has reported (a CSV row short of columns) is not one of these.
+// No tail to store: no RecordTail at all, an empty one, or JSON's null. A row whose missing
+// values its reader has reported (a CSV row short of columns) is not one of these.
 bool TailNotGiven(const ImportRow& row, const Cell& cell) {
   if (!cell.present) return !row.missing_reported;
-  return cell.type == Type::kText && cell.text.empty();
+  return (cell.type == Type::kText && cell.text.empty()) || cell.type == Type::kNull;
 }
 
 // Each field's value of the row into the record, once it is known to fit; a value that does

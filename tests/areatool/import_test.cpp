@@ -324,10 +324,16 @@ std::vector<RefusedCase> RefusedCases() {
        "in.json",
        JsonAreas({JsonArea({{"PreviewFlag", "2"}})}),
        {"in.json:7: column PreviewFlag: 2 is not 0, 1, true, false, yes or no"}},
-      {"a tail that is null",
+      {"a tail that is null, which is no tail given",
        "in.json",
        JsonAreas({JsonArea({{"RecordTail", "null"}})}),
-       {"in.json:17: column RecordTail: null is not 152 hex digits"}},
+       {"in.json:2: column RecordTail: no tail given for 1 area; --keep-tails takes each "
+        "area's from the area of the same number in VIVUDUZ.DAT, --zero-tails makes them 76 "
+        "zero bytes"}},
+      {"a tail that is a number other than a spreadsheet's 0",
+       "in.csv",
+       h + CsvRow({{"RecordTail", "1.2E+151"}}),
+       {"in.csv:2: column RecordTail: 8 characters, not 152 hex digits"}},
       {"a RecordTail member missing and one empty",
        "in.json",
        JsonAreas({JsonArea(), JsonArea({}, {"RecordTail"}), JsonArea({{"RecordTail", "\"\""}})}),
@@ -706,23 +712,55 @@ TEST_F(Import, TailsNotGivenAreKeptOrZeroedAsTheOptionSays) {
   const std::string without_column = Join(header) + Join(row) + Join(row) + Join(row);
   const std::string one_empty = CsvHeader() + CsvRow({{"RecordTail", given}}) +
                                 CsvRow({{"RecordTail", ""}}) + CsvRow({{"RecordTail", ""}});
-  for (const std::string& text : {without_column, one_empty}) {
+  // JSON's null is no tail given, as an empty one.
+  const std::string one_null =
+      JsonAreas({JsonArea({{"RecordTail", "\"" + given + "\""}}),
+                 JsonArea({{"RecordTail", "null"}}), JsonArea({{"RecordTail", "null"}})});
+  for (const std::string& text : {without_column, one_empty, one_null}) {
     for (const char* option : {"--keep-tails", "--zero-tails"}) {
       SCOPED_TRACE(option);
       areafile::testing::WriteBoard(old_areas);
-      WriteText("in.csv", text);
-      const ToolRun run = RunAreatool({"import", option, "in.csv"});
+      const char* name = text == one_null ? "in.json" : "in.csv";
+      WriteText(name, text);
+      const ToolRun run = RunAreatool({"import", option, name});
       ASSERT_EQ(run.status, 0) << run.err;
       const std::vector<FileAreaRecord> records = FileRecords();
       ASSERT_EQ(records.size(), 3u);
       const bool keep = std::string(option) == "--keep-tails";
       for (std::size_t k = 0; k < 3; ++k) {
         std::uint8_t expected = keep && k < 2 ? static_cast<std::uint8_t>(k + 1) : 0;
-        if (text == one_empty && k == 0) expected = 0xAA;
+        if (text != without_column && k == 0) expected = 0xAA;
         for (const std::uint8_t byte : records[k].RecordTail())
           EXPECT_EQ(byte, expected) << "area " << k + 1;
       }
     }
+  }
+}
+
+// A spreadsheet saves the CSV it opened with numbers as it shows them: the all-zero tail as 0,
+// levels and flags without quotes or leading zeros, texts quoted only where they need it. That
+// imports as the export was, the 0 as the all-zero tail whatever the option.
+TEST_F(Import, ASpreadsheetsCsvOfAnExportImportsAsTheExport) {
+  std::vector<FileAreaRecord> areas(2);
+  areafile::StringStore("Games", areas[0].Description());
+  areafile::StringStore("C:\\G\\", areas[0].FilePath());
+  areafile::StringStore("\\", areas[0].UploadPath());
+  areafile::StringStore("Text, files", areas[1].Description());
+  areafile::StringStore("\\", areas[1].FilePath());
+  areafile::StringStore("\\", areas[1].UploadPath());
+  areas[1].SetAccessLevel(-5);
+  areas[1].SetFlagByte(areafile::Flag::kCdRom, 1);
+  areafile::testing::WriteBoard(areas);
+  const std::vector<std::uint8_t> exported = FileBytes();
+  const std::string sheet = CsvHeader() + "0,Games,C:\\G\\,\\,0,0,0,0,0,0,0,0,0,0,0\r\n" +
+                            "-5,\"Text, files\",\\,\\,0,0,1,0,0,0,0,0,0,0,\"0\"\r\n";
+  WriteText("sheet.csv", sheet);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"import", "sheet.csv"}, {"import", "--keep-tails", "sheet.csv"}}) {
+    areafile::testing::WriteBoard(areafile::testing::Areas({"Other"}));
+    const ToolRun run = RunAreatool(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(FileBytes(), exported) << args.size();
   }
 }
 
