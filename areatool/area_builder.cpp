@@ -257,7 +257,8 @@ void AddFlag(RowCheck& check, std::size_t k, FileAreaRecord& record) {
 
 void AreaBuilder::Add(const ImportRow& row) {
   ++rows_;
-  if (rows_ == areafile::kMaxAreas + 1) {
+  constexpr auto kMaxAreas = static_cast<std::size_t>(areafile::kMaxAreas);
+  if (rows_ == kMaxAreas + 1) {
     problems_.push_back({.at = row.at,
                          .text = "more than " + std::to_string(areafile::kMaxAreas) +
                                  " areas; the file holds no more"});
@@ -281,7 +282,7 @@ void AreaBuilder::Add(const ImportRow& row) {
     StoreTail(*cell, record, check);
   }
   // Past the last area a row is still checked, to find its problems.
-  if (rows_ > areafile::kMaxAreas || !check.Clean()) return;
+  if (rows_ > kMaxAreas || !check.Clean()) return;
   if (!tail_given) tailless_.push_back(records_.size());
   records_.push_back(record);
 }
@@ -293,8 +294,7 @@ void AreaBuilder::ResolveTails(MissingTails missing, std::span<const FileAreaRec
     case MissingTails::kRefuse: {
       problems_.push_back({.at = first_tailless_at_,
                            .column = std::string(kFields[kRecordTail].name),
-                           .text = "no tail given for " +
-                                   Counted(static_cast<std::size_t>(tailless_rows_), "area") +
+                           .text = "no tail given for " + Counted(tailless_rows_, "area") +
                                    "; --keep-tails takes each area's from the area of the same "
                                    "number in " +
                                    area_file + ", --zero-tails makes them 76 zero bytes"});

@@ -23,7 +23,7 @@ class AreaBuilder {
   void Add(const ImportRow& row);
   void AddProblem(Problem problem) { problems_.push_back(std::move(problem)); }
 
-  int Rows() const { return rows_; }
+  std::size_t Rows() const { return rows_; }
 
   // Once every row is in: what becomes of the areas whose tail was not given. Refused, a
   // problem that names the two options; kept, each from the area of the same number in
@@ -38,10 +38,10 @@ class AreaBuilder {
  private:
   std::vector<areafile::FileAreaRecord> records_;
   std::vector<Problem> problems_;
-  int rows_ = 0;
+  std::size_t rows_ = 0;
   // The records whose tail was not given, and the row of the first of them.
   std::vector<std::size_t> tailless_;
-  int tailless_rows_ = 0;
+  std::size_t tailless_rows_ = 0;
   std::size_t first_tailless_at_ = 0;
   std::string converted_;  // the code-page bytes of the last string that was not ASCII
 };

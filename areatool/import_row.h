@@ -55,8 +55,8 @@ struct Problem {
   // told by its line and column name.
   bool shows_place = false;
   // Counted from `at`, or given by the reader when it counted them itself; 0 until then.
-  int line = 0;
-  int place = 0;  // in characters from 1, for a problem that shows its place
+  std::size_t line = 0;
+  std::size_t place = 0;  // in characters from 1, for a problem that shows its place
 };
 
 // Gives every problem that has no line yet its line, and its place when it shows one, counted

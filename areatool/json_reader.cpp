@@ -387,7 +387,7 @@ class AreaEvents : public nlohmann::json_sax<Json> {
   std::vector<Problem>& problems_;
   const char* read_;        // after the byte the parser read last
   std::vector<bool> open_;  // the arrays (false) and objects (true) open, innermost last
-  int areas_ = 0;
+  std::size_t areas_ = 0;
   std::size_t field_ = kFieldCount;  // the field whose value comes next; none
   ImportRow row_;
   std::array<std::string, kFieldCount> made_;  // the texts of the row's values

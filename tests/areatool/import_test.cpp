@@ -274,7 +274,7 @@ std::vector<RefusedCase> RefusedCases() {
        "sep=,\r\n" + h + ok,
        {"in.csv:1: the first line 'sep=,' names a separator, as one spreadsheet program writes "
         "it; import reads CSV separated by commas, without that line"}},
-      {"a file without a header", "in.csv", "", {"in.csv:1: no header line"}},
+      {"a file without a header", "in.csv", "\r\n\r\n", {"in.csv:1: no header line"}},
       // A tail not given would lose the area's bytes that no field names without a word.
       {"no RecordTail column",
        "in.csv",
@@ -369,6 +369,20 @@ std::vector<RefusedCase> RefusedCases() {
        "in.csv",
        "Col\x01\xFF," + h + "x," + ok,
        {"in.csv:1: column Col\\x01\\xFF: not a field of the area record"}},
+      {"a value of a million characters, cut in its message",
+       "in.csv",
+       h + CsvRow({{"AccessLevel", std::string(1'000'000, 'x')}}),
+       {"in.csv:2: column AccessLevel: \"" + std::string(40, 'x') + "...\" is not a whole number"}},
+      {"a member name of a hundred characters, cut in its message",
+       "in.json",
+       JsonAreas({JsonArea({{std::string(100, 'N'), "1"}})}),
+       {"in.json:18: column " + std::string(40, 'N') + "...: not a field of the area record"}},
+      {"a fault after a byte-order mark, its column counted without it",
+       "in.csv",
+       "\xEF\xBB\xBF"
+       "Access\"Level," +
+           h.substr(12),
+       {"in.csv:1:7: not valid CSV: a quote inside a field that does not start with one"}},
       {"a combining mark",
        "in.csv",
        h + CsvRow({{"Description", "Cafe\xCC\x81"}}),
@@ -419,10 +433,10 @@ std::vector<RefusedCase> RefusedCases() {
        "in.json",
        "[",
        {"in.json:1:2: expected a value, found the end of the text"}},
-      {"an empty text",
+      {"a text of blanks alone",
        "in.json",
-       "",
-       {"in.json:1:1: expected a value, found the end of the text"}},
+       " \n",
+       {"in.json:2:1: expected a value, found the end of the text"}},
       {"a string never closed",
        "in.json",
        "[{\"Description\": \"Games}]",
@@ -581,8 +595,12 @@ TEST_F(Import, EscapedAndDoubledQuotesStandForTheirCharacters) {
 }
 
 // An empty import, or one cut off before its first area, would empty the board without a word.
+// A text of no bytes is no areas too, in either format.
 TEST_F(Import, AnEmptyListOfAreasEmptiesAFileWithAreasOnlyWithForce) {
-  for (const auto& [name, text] : {std::pair{"in.csv", CsvHeader()}, {"in.json", "[]"}}) {
+  for (const auto& [name, text] : {std::pair{"in.csv", CsvHeader()},
+                                   {"in.json", "[]"},
+                                   {"empty.csv", ""},
+                                   {"empty.json", ""}}) {
     SCOPED_TRACE(name);
     WriteText(name, text);
     const ToolRun refused = RunAreatool({"import", name});
@@ -762,6 +780,14 @@ TEST_F(Import, ASpreadsheetsCsvOfAnExportImportsAsTheExport) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(FileBytes(), exported) << args.size();
   }
+}
+
+TEST_F(Import, StandardInputIsNamedSoInEveryMessage) {
+  const ToolRun run = RunAreatool({"import", "-"}, CsvHeader() + CsvRow({{"AccessLevel", "x"}}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(Lines(run.err), (std::vector<std::string>{
+                                "standard input:2: column AccessLevel: \"x\" is not a whole number",
+                                "areatool: 1 problem; VIVUDUZ.DAT is unchanged"}));
 }
 
 TEST_F(Import, ReadsStandardInputAndTheFormatFollowsTheNameOrTheOption) {
