@@ -13,6 +13,7 @@
 #include "areatool/field_text.h"
 #include "areatool/message_text.h"
 #include "areatool/number_text.h"
+#include "areatool/text_position.h"
 #include "codepage/ascii.h"
 
 namespace areatool {
@@ -49,7 +50,8 @@ class RowCheck {
     const Cell& cell = row_.cells[field];
     problems_.push_back({.at = cell.present ? cell.at : row_.at,
                          .column = std::string(kFields[field].name),
-                         .text = std::move(text)});
+                         .text = std::move(text),
+                         .area = row_.number});
     clean_ = false;
   }
   // The row's value of `field`, or none when the row has none: reported as missing, or passed
@@ -263,6 +265,7 @@ void AreaBuilder::Add(const ImportRow& row) {
                          .text = "more than " + std::to_string(areafile::kMaxAreas) +
                                  " areas; the file holds no more"});
   }
+  starts_.push_back({row.number, row.at});
   RowCheck check(row, problems_);
   FileAreaRecord record;
   // In the order of the fields, the order of the problems of one row.
@@ -311,8 +314,43 @@ void AreaBuilder::ResolveTails(MissingTails missing, std::span<const FileAreaRec
   }
 }
 
+void AreaBuilder::NameAreasSharingLines(std::string_view text,
+                                        std::vector<Problem>& problems) const {
+  // Each problem of an area with the index of its area's start, and the starts of that area
+  // and of the areas before and after it, whose lines are counted in one pass.
+  std::vector<std::pair<Problem*, std::size_t>> of_areas;
+  std::vector<std::size_t> offsets;
+  for (Problem& problem : problems) {
+    const auto start = std::ranges::lower_bound(starts_, problem.area, {}, &AreaStart::number);
+    if (problem.area == 0 || start == starts_.end() || start->number != problem.area) continue;
+    const auto k = static_cast<std::size_t>(start - starts_.begin());
+    of_areas.emplace_back(&problem, k);
+    for (std::size_t n = k == 0 ? 0 : k - 1; n <= k + 1 && n < starts_.size(); ++n)
+      offsets.push_back(starts_[n].at);
+  }
+  if (of_areas.empty()) return;
+  std::ranges::sort(offsets);
+  offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+  TextPosition position(text);
+  std::vector<std::size_t> lines;
+  for (const std::size_t offset : offsets)
+    lines.push_back(position.LineAt(offset));
+  const auto line_of = [&](std::size_t k) {
+    const auto at = std::ranges::lower_bound(offsets, starts_[k].at);
+    return lines[static_cast<std::size_t>(at - offsets.begin())];
+  };
+  for (const auto& [problem, k] : of_areas) {
+    const std::size_t line = line_of(k);
+    if ((k > 0 && line_of(k - 1) == line) || (k + 1 < starts_.size() && line_of(k + 1) == line)) {
+      problem->names_area = true;
+      problem->shows_place = true;
+    }
+  }
+}
+
 std::vector<Problem> AreaBuilder::Problems(std::string_view text) const {
   std::vector<Problem> sorted = problems_;
+  NameAreasSharingLines(text, sorted);
   PlaceProblems(text, sorted);
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const Problem& a, const Problem& b) { return a.line < b.line; });

@@ -36,7 +36,18 @@ class AreaBuilder {
   std::vector<Problem> Problems(std::string_view text) const;
 
  private:
+  // Marks the problems of an area that starts on the line of the area before or after it (JSON
+  // written on one line), whose line alone does not tell which area they are of: they name
+  // their area and show their place on the line.
+  void NameAreasSharingLines(std::string_view text, std::vector<Problem>& problems) const;
+
   std::vector<areafile::FileAreaRecord> records_;
+  // Where each row starts, by its place among the text's areas, in the order of the text.
+  struct AreaStart {
+    std::size_t number;
+    std::size_t at;
+  };
+  std::vector<AreaStart> starts_;
   std::vector<Problem> problems_;
   std::size_t rows_ = 0;
   // The records whose tail was not given, and the row of the first of them.

@@ -213,6 +213,7 @@ class CsvReader {
       return;
     }
     row_.at = row_at;
+    row_.number = ++rows_;
     if (!tail_in_header_) {
       // Without the column every area's tail is not given, as with an empty cell.
       Cell& tail = row_.cells[kRecordTail];
@@ -276,6 +277,7 @@ class CsvReader {
   std::vector<Cell*> columns_;  // the cell of each column's field in row_, none for no field
   ImportRow row_;
   std::size_t fields_ = 0;  // of the row being read
+  std::size_t rows_ = 0;    // handed on
   std::string quoted_;      // the value of the quoted field being read, when it is made
   std::array<std::string, kFieldCount> made_;  // the values of the row that were made
 };

@@ -492,6 +492,24 @@ TEST_F(Import, EveryProblemIsReportedAndTheFileStaysAsItWas) {
   }
 }
 
+// JSON on one line, as json.dumps and jq -c write it: a problem names its area and its column.
+TEST_F(Import, AProblemInJsonOnOneLineNamesItsAreaAndColumn) {
+  std::string text =
+      JsonAreas({JsonArea(), JsonArea({{"AccessLevel", "40000"}, {"Colour", "\"red\""}})});
+  std::erase(text, '\n');
+  while (text.find("  ") != std::string::npos)
+    text.erase(text.find("  "), 1);
+  const std::size_t second = text.find('{', text.find('}'));
+  const auto column = [&](const char* name) {
+    return std::to_string(text.find(std::string("\"") + name + "\"", second) + 1);
+  };
+  ExpectRefused("in.json", text,
+                {"in.json:1:" + column("AccessLevel") +
+                     ": area 2: column AccessLevel: 40000 is outside -32768 ... 32767",
+                 "in.json:1:" + column("Colour") +
+                     ": area 2: column Colour: not a field of the area record"});
+}
+
 TEST_F(Import, AMemberGivenTwiceIsReportedAtItsSecondLine) {
   std::string area = JsonArea();
   area.insert(area.find("    \"Description\""), "    \"AccessLevel\": 11,\n");
