@@ -233,7 +233,7 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
   }
   cut_short.reset();  // the text is not read again
   if (options.dry_run) {
-    if (!unchanged) board.EnsureReplacementPossible();
+    if (!unchanged) board.EnsureReplacementPossible(records.size_bytes());
     summary += " (dry run: nothing written)";
   } else if (!unchanged) {
     board.Replace(records);
