@@ -697,6 +697,7 @@ TEST_F(Import, EndsWithALineThatSaysWhatBecameOfTheAreaFile) {
     const ToolRun run = RunAreatool(c.args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, c.line + "\n");
+    EXPECT_EQ(std::filesystem::file_size(c.board_name) % areafile::kRecordSize, 0u);
     std::filesystem::remove(c.board_name);
   }
 
@@ -713,6 +714,21 @@ TEST_F(Import, EndsWithALineThatSaysWhatBecameOfTheAreaFile) {
 }
 
 // --dry-run checks everything an import checks and says what it would do; it writes nothing.
+// Areas the import would write byte for byte are no reason to leave a partial record at the
+// end of the file: it is dropped, as the editor's rewrite drops it.
+TEST_F(Import, TheSameAreasStillDropAPartialRecord) {
+  WriteText("in.csv", CsvHeader() + CsvRow() + CsvRow({{"Description", "Two"}}));
+  ASSERT_EQ(RunAreatool({"import", "in.csv"}).status, 0);
+  const std::vector<std::uint8_t> areas = FileBytes();
+  std::vector<std::uint8_t> with_partial = areas;
+  with_partial.insert(with_partial.end(), {'p', 'a', 'r', 't'});
+  areafile::testing::WriteBytes(with_partial);
+  const ToolRun run = RunAreatool({"import", "in.csv"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "VIVUDUZ.DAT: 2 areas replaced by 2, the partial record at its end dropped\n");
+  EXPECT_EQ(FileBytes(), areas);
+}
+
 TEST_F(Import, ADryRunSaysWhatWouldBecomeOfTheFileAndWritesNothing) {
   WriteText("in.csv", CsvHeader() + CsvRow());
   const ToolRun run = RunAreatool({"import", "--dry-run", "in.csv"});
