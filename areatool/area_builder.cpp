@@ -13,6 +13,7 @@
 #include "areatool/field_text.h"
 #include "areatool/message_text.h"
 #include "areatool/number_text.h"
+#include "areatool/text_position.h"
 #include "codepage/ascii.h"
 
 namespace areatool {
@@ -49,7 +50,8 @@ class RowCheck {
     const Cell& cell = row_.cells[field];
     problems_.push_back({.at = cell.present ? cell.at : row_.at,
                          .column = std::string(kFields[field].name),
-                         .text = std::move(text)});
+                         .text = std::move(text),
+                         .area = row_.number});
     clean_ = false;
   }
   // The row's value of `field`, or none when the row has none: reported as missing, or passed
@@ -160,11 +162,17 @@ std::span<std::uint8_t> TailBytes(FileAreaRecord& record) {
       .subspan<areafile::layout::kRecordTail, areafile::layout::kRecordTailSize>();
 }
 
-// The tail's digits are decoded straight into the record: a row with a bad one makes none.
+// The tail's digits are decoded straight into the record: a row with a bad one makes none. A
+// spreadsheet reads the 152 zero digits of an all-zero tail as the number 0 and writes it so:
+// that cell stands for the all-zero tail, which no other value can be mistaken for.
 void StoreTail(const Cell& cell, FileAreaRecord& record, RowCheck& check) {
   constexpr std::size_t kDigits = 2 * areafile::layout::kRecordTailSize;
   if (cell.type == Type::kText && cell.text.size() == kDigits &&
       TailFromHex(cell.text, TailBytes(record))) {
+    return;
+  }
+  if (cell.type == Type::kText && cell.text == "0") {
+    std::ranges::fill(TailBytes(record), std::uint8_t{0});
     return;
   }
   std::string what = Shown(cell) + " is";
@@ -200,11 +208,11 @@ void StorePath(std::string_view text, areafile::PascalString field) {
   field.Bytes()[0] = static_cast<std::uint8_t>(text.size() + 1);
 }
 
-// No tail to store: no RecordTail at all, or an empty one. A row whose missing values its
-// reader has reported (a CSV row short of columns) is not one of these.
+// No tail to store: no RecordTail at all, an empty one, or JSON's null. A row whose missing
+// values its reader has reported (a CSV row short of columns) is not one of these.
 bool TailNotGiven(const ImportRow& row, const Cell& cell) {
   if (!cell.present) return !row.missing_reported;
-  return cell.type == Type::kText && cell.text.empty();
+  return (cell.type == Type::kText && cell.text.empty()) || cell.type == Type::kNull;
 }
 
 // Each field's value of the row into the record, once it is known to fit; a value that does
@@ -252,11 +260,13 @@ void AddFlag(RowCheck& check, std::size_t k, FileAreaRecord& record) {
 
 void AreaBuilder::Add(const ImportRow& row) {
   ++rows_;
-  if (rows_ == areafile::kMaxAreas + 1) {
+  constexpr auto kMaxAreas = static_cast<std::size_t>(areafile::kMaxAreas);
+  if (rows_ == kMaxAreas + 1) {
     problems_.push_back({.at = row.at,
                          .text = "more than " + std::to_string(areafile::kMaxAreas) +
                                  " areas; the file holds no more"});
   }
+  starts_.push_back({row.number, row.at});
   RowCheck check(row, problems_);
   FileAreaRecord record;
   // In the order of the fields, the order of the problems of one row.
@@ -276,7 +286,7 @@ void AreaBuilder::Add(const ImportRow& row) {
     StoreTail(*cell, record, check);
   }
   // Past the last area a row is still checked, to find its problems.
-  if (rows_ > areafile::kMaxAreas || !check.Clean()) return;
+  if (rows_ > kMaxAreas || !check.Clean()) return;
   if (!tail_given) tailless_.push_back(records_.size());
   records_.push_back(record);
 }
@@ -288,8 +298,7 @@ void AreaBuilder::ResolveTails(MissingTails missing, std::span<const FileAreaRec
     case MissingTails::kRefuse: {
       problems_.push_back({.at = first_tailless_at_,
                            .column = std::string(kFields[kRecordTail].name),
-                           .text = "no tail given for " +
-                                   Counted(static_cast<std::size_t>(tailless_rows_), "area") +
+                           .text = "no tail given for " + Counted(tailless_rows_, "area") +
                                    "; --keep-tails takes each area's from the area of the same "
                                    "number in " +
                                    area_file + ", --zero-tails makes them 76 zero bytes"});
@@ -306,8 +315,43 @@ void AreaBuilder::ResolveTails(MissingTails missing, std::span<const FileAreaRec
   }
 }
 
+void AreaBuilder::NameAreasSharingLines(std::string_view text,
+                                        std::vector<Problem>& problems) const {
+  // Each problem of an area with the index of its area's start, and the starts of that area
+  // and of the areas before and after it, whose lines are counted in one pass.
+  std::vector<std::pair<Problem*, std::size_t>> of_areas;
+  std::vector<std::size_t> offsets;
+  for (Problem& problem : problems) {
+    const auto start = std::ranges::lower_bound(starts_, problem.area, {}, &AreaStart::number);
+    if (problem.area == 0 || start == starts_.end() || start->number != problem.area) continue;
+    const auto k = static_cast<std::size_t>(start - starts_.begin());
+    of_areas.emplace_back(&problem, k);
+    for (std::size_t n = k == 0 ? 0 : k - 1; n <= k + 1 && n < starts_.size(); ++n)
+      offsets.push_back(starts_[n].at);
+  }
+  if (of_areas.empty()) return;
+  std::ranges::sort(offsets);
+  offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+  TextPosition position(text);
+  std::vector<std::size_t> lines;
+  for (const std::size_t offset : offsets)
+    lines.push_back(position.LineAt(offset));
+  const auto line_of = [&](std::size_t k) {
+    const auto at = std::ranges::lower_bound(offsets, starts_[k].at);
+    return lines[static_cast<std::size_t>(at - offsets.begin())];
+  };
+  for (const auto& [problem, k] : of_areas) {
+    const std::size_t line = line_of(k);
+    if ((k > 0 && line_of(k - 1) == line) || (k + 1 < starts_.size() && line_of(k + 1) == line)) {
+      problem->names_area = true;
+      problem->shows_place = true;
+    }
+  }
+}
+
 std::vector<Problem> AreaBuilder::Problems(std::string_view text) const {
   std::vector<Problem> sorted = problems_;
+  NameAreasSharingLines(text, sorted);
   PlaceProblems(text, sorted);
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const Problem& a, const Problem& b) { return a.line < b.line; });

@@ -23,7 +23,7 @@ class AreaBuilder {
   void Add(const ImportRow& row);
   void AddProblem(Problem problem) { problems_.push_back(std::move(problem)); }
 
-  int Rows() const { return rows_; }
+  std::size_t Rows() const { return rows_; }
 
   // Once every row is in: what becomes of the areas whose tail was not given. Refused, a
   // problem that names the two options; kept, each from the area of the same number in
@@ -36,12 +36,23 @@ class AreaBuilder {
   std::vector<Problem> Problems(std::string_view text) const;
 
  private:
+  // Marks the problems of an area that starts on the line of the area before or after it (JSON
+  // written on one line), whose line alone does not tell which area they are of: they name
+  // their area and show their place on the line.
+  void NameAreasSharingLines(std::string_view text, std::vector<Problem>& problems) const;
+
   std::vector<areafile::FileAreaRecord> records_;
+  // Where each row starts, by its place among the text's areas, in the order of the text.
+  struct AreaStart {
+    std::size_t number;
+    std::size_t at;
+  };
+  std::vector<AreaStart> starts_;
   std::vector<Problem> problems_;
-  int rows_ = 0;
+  std::size_t rows_ = 0;
   // The records whose tail was not given, and the row of the first of them.
   std::vector<std::size_t> tailless_;
-  int tailless_rows_ = 0;
+  std::size_t tailless_rows_ = 0;
   std::size_t first_tailless_at_ = 0;
   std::string converted_;  // the code-page bytes of the last string that was not ASCII
 };

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "areatool/board.h"
 
+#include <sys/statvfs.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "areafile/area_file.h"
@@ -68,6 +71,30 @@ Board ReadAreas(AreaFile& file, const std::string& path) {
   return board;
 }
 
+// Whether the file system that holds `path` is mounted read-only: the reason a write there is
+// refused, whatever the permissions say.
+bool OnReadOnlyFileSystem(const std::string& path) {
+  struct statvfs system {};
+  return ::statvfs(path.c_str(), &system) == 0 && (system.f_flag & ST_RDONLY) != 0;
+}
+
+// Why the area file may not be written.
+std::string WriteRefused(const std::string& path) {
+  if (OnReadOnlyFileSystem(path)) return std::strerror(EROFS);
+  return std::string(areafile::FailureText(areafile::FailureCode::kPermissionDenied));
+}
+
+// A failure of the replacement, named after what failed. Once the area file itself may be
+// written, a refusal is its directory's, where the scratch file is made and renamed.
+BoardError ReplacementFailure(const std::string& path, const areafile::Failure& failure) {
+  if (failure.Code() != areafile::FailureCode::kPermissionDenied) {
+    return BoardError(path + ": " + failure.Text());
+  }
+  const std::string reason = OnReadOnlyFileSystem(path) ? std::strerror(EROFS) : failure.Text();
+  if (!failure.File().empty()) return BoardError(failure.File() + ": cannot be made: " + reason);
+  return BoardError(path + ": the scratch file beside it cannot be made: " + reason);
+}
+
 }  // namespace
 
 Board ReadBoard(const std::string& path, FileServices& services,
@@ -93,18 +120,23 @@ BoardImport::BoardImport(const std::string& path, FileServices& services)
 BoardImport::~BoardImport() = default;
 
 void BoardImport::EnsureReplaceable() const {
-  if (file_->ReadOnly()) {
-    throw BoardError(path_ + ": " +
-                     areafile::Failure(areafile::FailureCode::kPermissionDenied).Text());
-  }
+  if (file_->ReadOnly()) throw BoardError(path_ + ": " + WriteRefused(path_));
 }
 
-void BoardImport::EnsureReplacementPossible() const {
+void BoardImport::EnsureReplacementPossible(std::size_t bytes) const {
   EnsureReplaceable();
   try {
     areafile::ProbeReplacement(services_, path_);
   } catch (const areafile::Failure& failure) {
-    throw BoardError(path_ + ": " + failure.Text());
+    throw ReplacementFailure(path_, failure);
+  }
+  // The new file is written whole before it takes the old one's place.
+  struct statvfs system {};
+  if (::statvfs(path_.c_str(), &system) != 0) return;
+  const auto free = static_cast<std::uint64_t>(system.f_bavail) * system.f_frsize;
+  if (free < bytes) {
+    throw BoardError(path_ + ": the new file needs " + std::to_string(bytes) +
+                     " bytes, and its file system has " + std::to_string(free) + " free");
   }
 }
 
@@ -113,7 +145,7 @@ void BoardImport::Replace(std::span<const FileAreaRecord> areas) {
   try {
     areafile::ReplaceAreaFile(services_, path_, areas);
   } catch (const areafile::Failure& failure) {
-    throw BoardError(path_ + ": " + failure.Text());
+    throw ReplacementFailure(path_, failure);
   }
 }
 

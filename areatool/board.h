@@ -64,9 +64,10 @@ class BoardImport {
   // Throws unless the file may be written: one that may not is not replaced behind its owner's
   // back, as the editor's Exit does not.
   void EnsureReplaceable() const;
-  // Throws unless the file may be written and a scratch file can be made beside it, as the
-  // replacement needs: what a dry run checks.
-  void EnsureReplacementPossible() const;
+  // Throws unless the file may be written, a scratch file can be made beside it and the file
+  // system has room for the new file of `bytes`, as the replacement needs: what a dry run
+  // checks.
+  void EnsureReplacementPossible(std::size_t bytes) const;
   // Replaces the file with exactly these areas through the editor's safe rewrite: a scratch file
   // of the import's own beside it, flushed, given the old file's mode and owner, then renamed
   // over it. The old file stays whole on any failure.

@@ -75,7 +75,13 @@ void CheckString(const FileAreaRecord& record, const StringField& string, AreaFi
   const bool path = string.field != kDescription;
   const bool at_start = !value.empty() && value.front() == ' ';
   const bool at_end = !path && !value.empty() && value.back() == ' ';
-  if (at_start || at_end) {
+  // A Save trims the text and then keeps the capacity, so a longer text that it cut after a
+  // blank fills the field and ends in blanks; the import stores such a value so too.
+  if (at_end && !at_start && value.size() == string.capacity) {
+    found.Note(string.field, name + " fills its " + std::to_string(string.capacity) +
+                                 " characters and ends in blanks, as a Save keeps a longer "
+                                 "text it cut there");
+  } else if (at_start || at_end) {
     const char* where = at_start && at_end ? "start and end" : at_start ? "start" : "end";
     found.Problem(string.field, name + " has blanks at its " + where + ", which a Save removes");
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "areatool/message_text.h"
+#include "areatool/text_position.h"
 #include "codepage/ascii.h"
 
 namespace areatool {
@@ -59,7 +60,7 @@ class CsvReader {
 
   void Read() {
     // A byte-order mark some spreadsheet programs put first is not part of the header.
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = skipped_ = 3;
     const std::string other =
         NotCommaSeparated(text_.substr(pos_, text_.find_first_of("\r\n", pos_) - pos_));
     if (!other.empty()) {
@@ -89,9 +90,14 @@ class CsvReader {
     ++pos_;
   }
 
+  // Placed in the text after a byte-order mark, as its columns are counted.
   void Fail(std::size_t offset, std::string text) {
-    problems_.push_back(
-        {.at = offset, .text = "not valid CSV: " + std::move(text), .shows_place = true});
+    const TextPlace place = PlaceIn(text_.substr(skipped_), offset - skipped_);
+    problems_.push_back({.at = offset,
+                         .text = "not valid CSV: " + std::move(text),
+                         .shows_place = true,
+                         .line = place.line,
+                         .place = place.column});
     failed_ = true;
   }
 
@@ -207,6 +213,7 @@ class CsvReader {
       return;
     }
     row_.at = row_at;
+    row_.number = ++rows_;
     if (!tail_in_header_) {
       // Without the column every area's tail is not given, as with an empty cell.
       Cell& tail = row_.cells[kRecordTail];
@@ -261,6 +268,7 @@ class CsvReader {
   const RowSink& sink_;
   std::vector<Problem>& problems_;
   std::size_t pos_ = 0;
+  std::size_t skipped_ = 0;  // the byte-order mark's
   bool failed_ = false;
   bool header_read_ = false;
   bool tail_in_header_ = true;
@@ -269,6 +277,7 @@ class CsvReader {
   std::vector<Cell*> columns_;  // the cell of each column's field in row_, none for no field
   ImportRow row_;
   std::size_t fields_ = 0;  // of the row being read
+  std::size_t rows_ = 0;    // handed on
   std::string quoted_;      // the value of the quoted field being read, when it is made
   std::array<std::string, kFieldCount> made_;  // the values of the row that were made
 };

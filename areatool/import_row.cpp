@@ -44,6 +44,11 @@ std::string FormatProblem(const std::string& file, const Problem& problem) {
     text += std::to_string(problem.place);
   }
   text += ": ";
+  if (problem.names_area) {
+    text += "area ";
+    text += std::to_string(problem.area);
+    text += ": ";
+  }
   if (!problem.column.empty()) {
     text += "column ";
     text += Escaped(problem.column);

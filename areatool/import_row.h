@@ -35,7 +35,8 @@ struct Cell {
 };
 
 struct ImportRow {
-  std::size_t at = 0;  // where the area starts in the text
+  std::size_t at = 0;      // where the area starts in the text
+  std::size_t number = 0;  // its place among the text's areas, from 1
   std::array<Cell, kFieldCount> cells{};
   // The reader has already reported the columns that are missing from this row.
   bool missing_reported = false;
@@ -54,9 +55,13 @@ struct Problem {
   // A fault of the text itself, shown with its place on the line; the problem of a value is
   // told by its line and column name.
   bool shows_place = false;
+  // The area whose value it is (its place among the text's areas), 0 for none; named, with the
+  // place on the line, where the area shares its line with another (JSON on one line).
+  std::size_t area = 0;
+  bool names_area = false;
   // Counted from `at`, or given by the reader when it counted them itself; 0 until then.
-  int line = 0;
-  int place = 0;  // in characters from 1, for a problem that shows its place
+  std::size_t line = 0;
+  std::size_t place = 0;  // in characters from 1, for a problem that shows its place
 };
 
 // Gives every problem that has no line yet its line, and its place when it shows one, counted
@@ -64,8 +69,8 @@ struct Problem {
 void PlaceProblems(std::string_view text, std::vector<Problem>& problems);
 
 // "FILE:LINE: column NAME: problem", "FILE:LINE: problem" without a column, or
-// "FILE:LINE:PLACE: problem" for a fault of the text at that place. The column's name is shown
-// escaped.
+// "FILE:LINE:PLACE: problem" for a fault of the text at that place; "FILE:LINE:PLACE: area N:
+// column NAME: problem" for a problem that names its area. The column's name is shown escaped.
 std::string FormatProblem(const std::string& file, const Problem& problem);
 
 using RowSink = std::function<void(const ImportRow&)>;

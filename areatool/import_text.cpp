@@ -18,9 +18,6 @@ namespace {
 
 constexpr std::size_t kReadPiece = std::size_t{1} << 20;
 
-// How the messages name the text of the name -.
-constexpr const char* kStandardInput = "standard input";
-
 [[noreturn]] void CannotRead(const std::string& path, int error) {
   throw ImportTextError(path + ": cannot be read: " + std::strerror(error));
 }
@@ -143,11 +140,11 @@ ImportText ReadImportText(std::istream& in) {
     while (in.read(piece, sizeof piece) || in.gcount() > 0)
       text.append(piece, static_cast<std::size_t>(in.gcount()));
   } catch (const std::bad_alloc&) {
-    CannotRead(kStandardInput, ENOMEM);
+    CannotRead(std::string(kStandardInput), ENOMEM);
   }
   const auto* descriptor = dynamic_cast<const DescriptorInput*>(in.rdbuf());
   if (descriptor != nullptr && descriptor->Error() != 0)
-    CannotRead(kStandardInput, descriptor->Error());
+    CannotRead(std::string(kStandardInput), descriptor->Error());
   return ImportText(std::move(text));
 }
 

@@ -49,6 +49,9 @@ ImportText ReadImportText(const std::string& path);
 // the memory the process may take, as the file reader does.
 ImportText ReadImportText(std::istream& in);
 
+// How every message names the text of the name -.
+inline constexpr std::string_view kStandardInput = "standard input";
+
 class ImportTextError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

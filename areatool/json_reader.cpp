@@ -304,19 +304,20 @@ class AreaEvents : public nlohmann::json_sax<Json> {
   bool key(string_t& name) override {
     if (!InArea()) return true;
     field_ = kFieldCount;
-    const std::size_t at = LastRead();
+    const std::size_t at = NameAt(name);
     if (const auto field = FieldNamed(name)) field_ = *field;
     if (field_ == kFieldCount) {
       problems_.push_back({.at = at,
                            .column = name,
                            .text = name.empty()
                                        ? "a member without a name is not a field of the area record"
-                                       : "not a field of the area record"});
+                                       : "not a field of the area record",
+                           .area = areas_});
       return true;
     }
     Cell& cell = row_.cells[field_];
     if (cell.present) {
-      problems_.push_back({.at = at, .column = name, .text = "given twice"});
+      problems_.push_back({.at = at, .column = name, .text = "given twice", .area = areas_});
       field_ = kFieldCount;
       return true;
     }
@@ -341,6 +342,17 @@ class AreaEvents : public nlohmann::json_sax<Json> {
     return skipped_ + (read > 0 ? read - 1 : 0);
   }
 
+  // Where the member name just read starts, at its opening quote: found back from its closing
+  // quote when it stands without an escape, else that closing quote, on the same line.
+  std::size_t NameAt(std::string_view name) const {
+    const std::size_t closing = LastRead() - skipped_;
+    if (closing >= name.size() + 1 && text_.substr(closing - name.size(), name.size()) == name &&
+        text_[closing - name.size() - 1] == '"') {
+      return skipped_ + closing - name.size() - 1;
+    }
+    return skipped_ + closing;
+  }
+
   // A value, or the start of an array or object, where it stands: the cell it fills when it is
   // the value of a field of the area being read.
   Cell* Value(Cell::Type type, std::string_view text) {
@@ -355,6 +367,7 @@ class AreaEvents : public nlohmann::json_sax<Json> {
       if (type == Cell::Type::kNested && text == "an object") {
         row_.Clear();
         row_.at = LastRead();
+        row_.number = areas_;
       } else {
         problems_.push_back(
             {.at = LastRead(), .text = "area " + std::to_string(areas_) + " is not an object"});
@@ -387,7 +400,7 @@ class AreaEvents : public nlohmann::json_sax<Json> {
   std::vector<Problem>& problems_;
   const char* read_;        // after the byte the parser read last
   std::vector<bool> open_;  // the arrays (false) and objects (true) open, innermost last
-  int areas_ = 0;
+  std::size_t areas_ = 0;
   std::size_t field_ = kFieldCount;  // the field whose value comes next; none
   ImportRow row_;
   std::array<std::string, kFieldCount> made_;  // the texts of the row's values

@@ -48,9 +48,12 @@ bool StandsAlone(char32_t ch) {
 
 std::string Escaped(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
   std::size_t pos = 0;
-  while (pos < text.size()) {
+  for (std::size_t shown = 0; pos < text.size(); ++shown) {
+    if (shown == kShownCharacters) {
+      out += "...";
+      break;
+    }
     const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte < 0x80) {
       ++pos;

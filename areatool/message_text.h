@@ -13,9 +13,14 @@ namespace areatool {
 // combining mark, a format character (zero width, direction marks) or a variation selector.
 bool StandsAlone(char32_t ch);
 
+// How many characters of a text a message shows: a longer one is cut there, so that a value of
+// a million characters does not make a line of a megabyte.
+inline constexpr std::size_t kShownCharacters = 40;
+
 // UTF-8 text with the characters that stand alone as they are; tab, line feed and carriage
 // return as \t, \n and \r, a backslash as \\, other control characters and bytes that are not
-// UTF-8 as \xNN, and any other character by its number, U+0301.
+// UTF-8 as \xNN, and any other character by its number, U+0301. Past its first
+// kShownCharacters characters a text is cut, "..." marking the cut.
 std::string Escaped(std::string_view text);
 
 // The same between double quotes, as a value is shown: "Games".

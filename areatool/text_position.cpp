@@ -10,14 +10,13 @@ namespace areatool {
 TextPosition::TextPosition(std::string_view text)
     : text_(text), has_carriage_returns_(text.find('\r') != std::string_view::npos) {}
 
-int TextPosition::LineAt(std::size_t offset) {
+std::size_t TextPosition::LineAt(std::size_t offset) {
   offset = std::min(offset, text_.size());
   if (offset <= counted_) return line_;
   const char* const from = text_.data() + counted_;
   const char* const to = text_.data() + offset;
-  // A count over the bytes, which the compiler turns into vector instructions; only a text with
-  // CRs needs the look at each one's next byte.
-  line_ += static_cast<int>(std::count(from, to, '\n'));
+  // Only a text with CRs needs the look at each one's next byte.
+  line_ += static_cast<std::size_t>(std::count(from, to, '\n'));
   if (has_carriage_returns_) {
     for (std::size_t k = counted_; k < offset; ++k) {
       // The CR of a CR LF is no line break of its own; its LF is.

@@ -7,9 +7,10 @@
 
 namespace areatool {
 
+// Counted in std::size_t, which no text in memory can overflow.
 struct TextPlace {
-  int line = 1;
-  int column = 1;  // in characters, counting from 1
+  std::size_t line = 1;
+  std::size_t column = 1;  // in characters, counting from 1
 };
 
 // Finds the lines of the bytes of one text, in the order the readers meet them: each look-up
@@ -20,7 +21,7 @@ class TextPosition {
   explicit TextPosition(std::string_view text);
 
   // The line of the byte at `offset`, which is not before the offset of the look-up before.
-  int LineAt(std::size_t offset);
+  std::size_t LineAt(std::size_t offset);
   // Its line and column.
   TextPlace PlaceAt(std::size_t offset);
 
@@ -28,7 +29,7 @@ class TextPosition {
   std::string_view text_;
   bool has_carriage_returns_;
   std::size_t counted_ = 0;  // the line breaks before this offset are counted
-  int line_ = 1;
+  std::size_t line_ = 1;
 };
 
 // The line and column of `offset` in `text`, counted from the start.

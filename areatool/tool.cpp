@@ -175,7 +175,9 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
   const std::optional<ImportText> import_text = TextToImport(options, streams);
   if (!import_text) return kFileTrouble;
   const std::string_view text = import_text->Text();
-  const std::string& name = options.import_file;
+  // Standard input by that name in every message, as its read failures name it.
+  const std::string name =
+      options.import_file == "-" ? std::string(kStandardInput) : options.import_file;
   // Until the text has been read to its last problem nothing is written: a mapped file that
   // another program cuts short meanwhile ends the import with the reason, where its read would
   // otherwise end the process without a word.
@@ -193,10 +195,14 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
   AreaBuilder builder;
   std::vector<Problem> problems;
   const RowSink sink = [&builder](const ImportRow& row) { builder.Add(row); };
-  if (ImportFormatOf(options, text) == Format::kCsv) {
-    ReadCsv(text, sink, problems);
-  } else {
-    ReadJson(text, sink, problems);
+  // An empty text holds no areas, as a CSV header alone and [] do: the check below refuses it
+  // for a board with areas unless --force, whatever its format.
+  if (!text.empty()) {
+    if (ImportFormatOf(options, text) == Format::kCsv) {
+      ReadCsv(text, sink, problems);
+    } else {
+      ReadJson(text, sink, problems);
+    }
   }
   for (Problem& problem : problems)
     builder.AddProblem(std::move(problem));
@@ -212,8 +218,7 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
   const std::span<const areafile::FileAreaRecord> records = builder.Records();
   // An empty file, or one cut off before its first area, would empty the board without a word.
   if (records.empty() && !current.areas.empty() && !options.force) {
-    Report(streams, (name == "-" ? std::string("standard input") : name) +
-                        " holds no areas, and --force is not given; " + options.area_file +
+    Report(streams, name + " holds no areas, and --force is not given; " + options.area_file +
                         " is unchanged");
     return kProblemsFound;
   }
@@ -228,7 +233,7 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
   }
   cut_short.reset();  // the text is not read again
   if (options.dry_run) {
-    if (!unchanged) board.EnsureReplacementPossible();
+    if (!unchanged) board.EnsureReplacementPossible(records.size_bytes());
     summary += " (dry run: nothing written)";
   } else if (!unchanged) {
     board.Replace(records);

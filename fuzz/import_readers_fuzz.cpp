@@ -20,8 +20,8 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-int LinesOf(const std::string& text) {
-  int lines = 1;
+std::size_t LinesOf(const std::string& text) {
+  std::size_t lines = 1;
   for (std::size_t k = 0; k < text.size(); ++k) {
     if (text[k] == '\n' || (text[k] == '\r' && (k + 1 >= text.size() || text[k + 1] != '\n')))
       ++lines;
@@ -43,10 +43,10 @@ void CheckReading(const std::string& text, bool json) {
   const std::vector<areatool::Problem> all = builder.Problems(text);
   if (all.empty()) {
     Check(builder.Records().size() <= static_cast<std::size_t>(areafile::kMaxAreas));
-    Check(static_cast<int>(builder.Records().size()) == builder.Rows());
+    Check(builder.Records().size() == builder.Rows());
     return;
   }
-  const int lines = LinesOf(text);
+  const std::size_t lines = LinesOf(text);
   for (const areatool::Problem& problem : all) {
     Check(problem.line >= 1 && problem.line <= lines);
     Check(!problem.text.empty());

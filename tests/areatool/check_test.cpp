@@ -35,7 +35,8 @@ std::vector<FileAreaRecord> OneOfEach() {
   for (const std::string& description :
        {std::string("Clean"), std::string(40, 'L'), std::string("No backslash"),
         std::string("Flag"), std::string("Padding"), std::string("Clean"), std::string(),
-        std::string("Upload"), std::string("Full path"), std::string("Ends in blanks")}) {
+        std::string("Upload"), std::string("Full path"), std::string("Ends in blanks"),
+        std::string("Short")}) {
     areas.push_back(CleanArea(description));
   }
   areas[1].bytes[areafile::layout::kDescription] = 45;
@@ -53,6 +54,10 @@ std::vector<FileAreaRecord> OneOfEach() {
   // characters and a blank.
   areafile::StringStore(std::string(39, 'E') + " " + std::string(10, 'e'), areas[9].Description());
   areafile::StringStore(std::string(59, 'U') + " \\", areas[9].UploadPath());
+  // Blanks at the end of a shorter description, which no Save leaves.
+  areas[10].bytes[areafile::layout::kDescription] = 7;
+  areas[10].bytes[areafile::layout::kDescription + 6] = ' ';
+  areas[10].bytes[areafile::layout::kDescription + 7] = ' ';
   return areas;
 }
 
@@ -67,10 +72,12 @@ const std::vector<std::string> kOneOfEachReport = {
     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one message, split to fit the line
     "area 9: note: FilePath fills its 60 characters without a closing backslash, which a Save "
     "cannot add",
-    "area 10: Description has blanks at its end, which a Save removes",
+    "area 10: note: Description fills its 40 characters and ends in blanks, as a Save keeps a "
+    "longer text it cut there",
     "area 10: note: UploadPath fills its 60 characters without a closing backslash, which a "
     "Save cannot add",
-    "area 11: a partial record of 10 bytes at the end of the file, which is no area and the "
+    "area 11: Description has blanks at its end, which a Save removes",
+    "area 12: a partial record of 10 bytes at the end of the file, which is no area and the "
     "rewrite drops",
 };
 
@@ -110,7 +117,7 @@ TEST_F(Check, WritesItsFindingsAsJson) {
   EXPECT_EQ(run.status, 1);
   const auto report = nlohmann::json::parse(run.out);
   EXPECT_EQ(report["file"], "VIVUDUZ.DAT");
-  EXPECT_EQ(report["areas"], 10);
+  EXPECT_EQ(report["areas"], 11);
   // Every line of the text report, from the JSON's problems and notes.
   std::vector<std::string> lines;
   for (const char* kind : {"problems", "notes"}) {
@@ -149,13 +156,19 @@ TEST_F(Check, ACleanFileSaysNothingAndAnUnreadableOneIsFileTrouble) {
 
 TEST_F(Check, WhatAnImportWroteIsClean) {
   const std::vector<std::uint8_t> board = [] {
-    std::vector<FileAreaRecord> areas{CleanArea("  Padded  "), CleanArea("Long")};
+    std::vector<FileAreaRecord> areas{CleanArea("  Padded  "), CleanArea("Long"),
+                                      CleanArea("Fixed")};
     areafile::StringStore("C:\\X", areas[0].FilePath());
     // A length byte above the capacity; the 40th character is no blank, which a Save would
     // remove and the import keeps (a Save of a longer text leaves it).
     areafile::StringStore(std::string(40, 'L'), areas[1].Description());
     areas[1].bytes[areafile::layout::kDescription] = 200;
     areas[1].SetFlagByte(areafile::Flag::kPreview, 9);
+    // 40 characters ending in blanks, as fixed-width tools write them: imported as they are,
+    // and a note, not a problem, for check.
+    areafile::StringStore(std::string(40, 'F'), areas[2].Description());
+    for (std::size_t k = 38; k <= 40; ++k)
+      areas[2].bytes[areafile::layout::kDescription + k] = ' ';
     return areafile::testing::Bytes(areas);
   }();
   areafile::testing::WriteBytes(board);
@@ -165,6 +178,7 @@ TEST_F(Check, WhatAnImportWroteIsClean) {
   ASSERT_EQ(RunAreatool({"import", "areas.csv"}).status, 0);
   const ToolRun after = RunAreatool({"check"});
   EXPECT_EQ(after.status, 0) << after.out;
+  EXPECT_EQ(areafile::testing::FileRecords()[2].DescriptionValue(), std::string(37, 'F') + "   ");
 }
 
 }  // namespace

@@ -274,7 +274,7 @@ std::vector<RefusedCase> RefusedCases() {
        "sep=,\r\n" + h + ok,
        {"in.csv:1: the first line 'sep=,' names a separator, as one spreadsheet program writes "
         "it; import reads CSV separated by commas, without that line"}},
-      {"a file without a header", "in.csv", "", {"in.csv:1: no header line"}},
+      {"a file without a header", "in.csv", "\r\n\r\n", {"in.csv:1: no header line"}},
       // A tail not given would lose the area's bytes that no field names without a word.
       {"no RecordTail column",
        "in.csv",
@@ -324,10 +324,16 @@ std::vector<RefusedCase> RefusedCases() {
        "in.json",
        JsonAreas({JsonArea({{"PreviewFlag", "2"}})}),
        {"in.json:7: column PreviewFlag: 2 is not 0, 1, true, false, yes or no"}},
-      {"a tail that is null",
+      {"a tail that is null, which is no tail given",
        "in.json",
        JsonAreas({JsonArea({{"RecordTail", "null"}})}),
-       {"in.json:17: column RecordTail: null is not 152 hex digits"}},
+       {"in.json:2: column RecordTail: no tail given for 1 area; --keep-tails takes each "
+        "area's from the area of the same number in VIVUDUZ.DAT, --zero-tails makes them 76 "
+        "zero bytes"}},
+      {"a tail that is a number other than a spreadsheet's 0",
+       "in.csv",
+       h + CsvRow({{"RecordTail", "1.2E+151"}}),
+       {"in.csv:2: column RecordTail: 8 characters, not 152 hex digits"}},
       {"a RecordTail member missing and one empty",
        "in.json",
        JsonAreas({JsonArea(), JsonArea({}, {"RecordTail"}), JsonArea({{"RecordTail", "\"\""}})}),
@@ -363,6 +369,20 @@ std::vector<RefusedCase> RefusedCases() {
        "in.csv",
        "Col\x01\xFF," + h + "x," + ok,
        {"in.csv:1: column Col\\x01\\xFF: not a field of the area record"}},
+      {"a value of a million characters, cut in its message",
+       "in.csv",
+       h + CsvRow({{"AccessLevel", std::string(1'000'000, 'x')}}),
+       {"in.csv:2: column AccessLevel: \"" + std::string(40, 'x') + "...\" is not a whole number"}},
+      {"a member name of a hundred characters, cut in its message",
+       "in.json",
+       JsonAreas({JsonArea({{std::string(100, 'N'), "1"}})}),
+       {"in.json:18: column " + std::string(40, 'N') + "...: not a field of the area record"}},
+      {"a fault after a byte-order mark, its column counted without it",
+       "in.csv",
+       "\xEF\xBB\xBF"
+       "Access\"Level," +
+           h.substr(12),
+       {"in.csv:1:7: not valid CSV: a quote inside a field that does not start with one"}},
       {"a combining mark",
        "in.csv",
        h + CsvRow({{"Description", "Cafe\xCC\x81"}}),
@@ -413,10 +433,10 @@ std::vector<RefusedCase> RefusedCases() {
        "in.json",
        "[",
        {"in.json:1:2: expected a value, found the end of the text"}},
-      {"an empty text",
+      {"a text of blanks alone",
        "in.json",
-       "",
-       {"in.json:1:1: expected a value, found the end of the text"}},
+       " \n",
+       {"in.json:2:1: expected a value, found the end of the text"}},
       {"a string never closed",
        "in.json",
        "[{\"Description\": \"Games}]",
@@ -470,6 +490,24 @@ TEST_F(Import, EveryProblemIsReportedAndTheFileStaysAsItWas) {
     SCOPED_TRACE(c.what);
     ExpectRefused(c.name, c.text, c.problems);
   }
+}
+
+// JSON on one line, as json.dumps and jq -c write it: a problem names its area and its column.
+TEST_F(Import, AProblemInJsonOnOneLineNamesItsAreaAndColumn) {
+  std::string text =
+      JsonAreas({JsonArea(), JsonArea({{"AccessLevel", "40000"}, {"Colour", "\"red\""}})});
+  std::erase(text, '\n');
+  while (text.find("  ") != std::string::npos)
+    text.erase(text.find("  "), 1);
+  const std::size_t second = text.find('{', text.find('}'));
+  const auto column = [&](const char* name) {
+    return std::to_string(text.find(std::string("\"") + name + "\"", second) + 1);
+  };
+  ExpectRefused("in.json", text,
+                {"in.json:1:" + column("AccessLevel") +
+                     ": area 2: column AccessLevel: 40000 is outside -32768 ... 32767",
+                 "in.json:1:" + column("Colour") +
+                     ": area 2: column Colour: not a field of the area record"});
 }
 
 TEST_F(Import, AMemberGivenTwiceIsReportedAtItsSecondLine) {
@@ -575,8 +613,12 @@ TEST_F(Import, EscapedAndDoubledQuotesStandForTheirCharacters) {
 }
 
 // An empty import, or one cut off before its first area, would empty the board without a word.
+// A text of no bytes is no areas too, in either format.
 TEST_F(Import, AnEmptyListOfAreasEmptiesAFileWithAreasOnlyWithForce) {
-  for (const auto& [name, text] : {std::pair{"in.csv", CsvHeader()}, {"in.json", "[]"}}) {
+  for (const auto& [name, text] : {std::pair{"in.csv", CsvHeader()},
+                                   {"in.json", "[]"},
+                                   {"empty.csv", ""},
+                                   {"empty.json", ""}}) {
     SCOPED_TRACE(name);
     WriteText(name, text);
     const ToolRun refused = RunAreatool({"import", name});
@@ -655,6 +697,7 @@ TEST_F(Import, EndsWithALineThatSaysWhatBecameOfTheAreaFile) {
     const ToolRun run = RunAreatool(c.args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, c.line + "\n");
+    EXPECT_EQ(std::filesystem::file_size(c.board_name) % areafile::kRecordSize, 0u);
     std::filesystem::remove(c.board_name);
   }
 
@@ -671,6 +714,21 @@ TEST_F(Import, EndsWithALineThatSaysWhatBecameOfTheAreaFile) {
 }
 
 // --dry-run checks everything an import checks and says what it would do; it writes nothing.
+// Areas the import would write byte for byte are no reason to leave a partial record at the
+// end of the file: it is dropped, as the editor's rewrite drops it.
+TEST_F(Import, TheSameAreasStillDropAPartialRecord) {
+  WriteText("in.csv", CsvHeader() + CsvRow() + CsvRow({{"Description", "Two"}}));
+  ASSERT_EQ(RunAreatool({"import", "in.csv"}).status, 0);
+  const std::vector<std::uint8_t> areas = FileBytes();
+  std::vector<std::uint8_t> with_partial = areas;
+  with_partial.insert(with_partial.end(), {'p', 'a', 'r', 't'});
+  areafile::testing::WriteBytes(with_partial);
+  const ToolRun run = RunAreatool({"import", "in.csv"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "VIVUDUZ.DAT: 2 areas replaced by 2, the partial record at its end dropped\n");
+  EXPECT_EQ(FileBytes(), areas);
+}
+
 TEST_F(Import, ADryRunSaysWhatWouldBecomeOfTheFileAndWritesNothing) {
   WriteText("in.csv", CsvHeader() + CsvRow());
   const ToolRun run = RunAreatool({"import", "--dry-run", "in.csv"});
@@ -706,24 +764,64 @@ TEST_F(Import, TailsNotGivenAreKeptOrZeroedAsTheOptionSays) {
   const std::string without_column = Join(header) + Join(row) + Join(row) + Join(row);
   const std::string one_empty = CsvHeader() + CsvRow({{"RecordTail", given}}) +
                                 CsvRow({{"RecordTail", ""}}) + CsvRow({{"RecordTail", ""}});
-  for (const std::string& text : {without_column, one_empty}) {
+  // JSON's null is no tail given, as an empty one.
+  const std::string one_null =
+      JsonAreas({JsonArea({{"RecordTail", "\"" + given + "\""}}),
+                 JsonArea({{"RecordTail", "null"}}), JsonArea({{"RecordTail", "null"}})});
+  for (const std::string& text : {without_column, one_empty, one_null}) {
     for (const char* option : {"--keep-tails", "--zero-tails"}) {
       SCOPED_TRACE(option);
       areafile::testing::WriteBoard(old_areas);
-      WriteText("in.csv", text);
-      const ToolRun run = RunAreatool({"import", option, "in.csv"});
+      const char* name = text == one_null ? "in.json" : "in.csv";
+      WriteText(name, text);
+      const ToolRun run = RunAreatool({"import", option, name});
       ASSERT_EQ(run.status, 0) << run.err;
       const std::vector<FileAreaRecord> records = FileRecords();
       ASSERT_EQ(records.size(), 3u);
       const bool keep = std::string(option) == "--keep-tails";
       for (std::size_t k = 0; k < 3; ++k) {
         std::uint8_t expected = keep && k < 2 ? static_cast<std::uint8_t>(k + 1) : 0;
-        if (text == one_empty && k == 0) expected = 0xAA;
+        if (text != without_column && k == 0) expected = 0xAA;
         for (const std::uint8_t byte : records[k].RecordTail())
           EXPECT_EQ(byte, expected) << "area " << k + 1;
       }
     }
   }
+}
+
+// A spreadsheet saves the CSV it opened with numbers as it shows them: the all-zero tail as 0,
+// levels and flags without quotes or leading zeros, texts quoted only where they need it. That
+// imports as the export was, the 0 as the all-zero tail whatever the option.
+TEST_F(Import, ASpreadsheetsCsvOfAnExportImportsAsTheExport) {
+  std::vector<FileAreaRecord> areas(2);
+  areafile::StringStore("Games", areas[0].Description());
+  areafile::StringStore("C:\\G\\", areas[0].FilePath());
+  areafile::StringStore("\\", areas[0].UploadPath());
+  areafile::StringStore("Text, files", areas[1].Description());
+  areafile::StringStore("\\", areas[1].FilePath());
+  areafile::StringStore("\\", areas[1].UploadPath());
+  areas[1].SetAccessLevel(-5);
+  areas[1].SetFlagByte(areafile::Flag::kCdRom, 1);
+  areafile::testing::WriteBoard(areas);
+  const std::vector<std::uint8_t> exported = FileBytes();
+  const std::string sheet = CsvHeader() + "0,Games,C:\\G\\,\\,0,0,0,0,0,0,0,0,0,0,0\r\n" +
+                            "-5,\"Text, files\",\\,\\,0,0,1,0,0,0,0,0,0,0,\"0\"\r\n";
+  WriteText("sheet.csv", sheet);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"import", "sheet.csv"}, {"import", "--keep-tails", "sheet.csv"}}) {
+    areafile::testing::WriteBoard(areafile::testing::Areas({"Other"}));
+    const ToolRun run = RunAreatool(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(FileBytes(), exported) << args.size();
+  }
+}
+
+TEST_F(Import, StandardInputIsNamedSoInEveryMessage) {
+  const ToolRun run = RunAreatool({"import", "-"}, CsvHeader() + CsvRow({{"AccessLevel", "x"}}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(Lines(run.err), (std::vector<std::string>{
+                                "standard input:2: column AccessLevel: \"x\" is not a whole number",
+                                "areatool: 1 problem; VIVUDUZ.DAT is unchanged"}));
 }
 
 TEST_F(Import, ReadsStandardInputAndTheFormatFollowsTheNameOrTheOption) {

@@ -100,7 +100,11 @@ TEST_F(ImportRewrite, AFileThatMayNotBeWrittenIsNotReplaced) {
     for (const char* option : {"--dry-run", "--force"}) {
       const ToolRun run = RunAreatool({"import", option, "areas.csv"}, "", *services);
       EXPECT_EQ(run.status, 3) << option;
-      EXPECT_EQ(run.err, "areatool: VIVUDUZ.DAT: Permission denied\n") << option;
+      EXPECT_EQ(run.err, services == &read_only_file
+                             ? "areatool: VIVUDUZ.DAT: Permission denied\n"
+                             : "areatool: VIVUDUZ.DAT: the scratch file beside it cannot be made: "
+                               "Permission denied\n")
+          << option;
       EXPECT_EQ(FileBytes(), old_bytes);
       EXPECT_FALSE(ScratchLeft());
     }
