@@ -88,7 +88,9 @@ bool HoldsSession(FileServices& services, pid_t pid, ino_t inode) {
   const std::string fdinfo = "/proc/" + std::to_string(pid) + "/fdinfo";
   std::vector<std::string> names;
   if (services.ListDirectory(fdinfo.c_str(), names) != 0) return false;
-  const std::string file = ":" + std::to_string(inode);
+  // Appended rather than ":" + to_string(...), which GCC 12's -Wrestrict takes for an overlap.
+  std::string file = ":";
+  file += std::to_string(inode);
   for (const std::string& name : names) {
     std::string text;
     if (services.ReadText((fdinfo + "/" + name).c_str(), text) != 0) continue;
