@@ -257,9 +257,8 @@ class FaultReading {
 // its objects an area whose members go to the row's cells, anything deeper passed over.
 class AreaEvents : public nlohmann::json_sax<Json> {
  public:
-  AreaEvents(std::string_view text, std::size_t skipped, const RowSink& sink,
-             std::vector<Problem>& problems)
-      : text_(text), skipped_(skipped), sink_(sink), problems_(problems), read_(text.data()) {}
+  AreaEvents(std::string_view text, const RowSink& sink, std::vector<Problem>& problems)
+      : text_(text), sink_(sink), problems_(problems), read_(text.data()) {}
 
   const char** ReadPointer() { return &read_; }
   const std::optional<Fault>& TheFault() const { return fault_; }
@@ -335,22 +334,22 @@ class AreaEvents : public nlohmann::json_sax<Json> {
   bool InAreas() const { return !open_.empty() && !open_[0]; }
   bool InArea() const { return open_.size() == 2 && InAreas() && open_[1]; }
 
-  // The offset of the byte the parser read last, in the text whose offsets problems give: the
-  // last byte of the token of the event, or the one after a number, which is on its line.
+  // The offset of the byte the parser read last: the last byte of the token of the event, or
+  // the one after a number, which is on its line.
   std::size_t LastRead() const {
     const auto read = static_cast<std::size_t>(read_ - text_.data());
-    return skipped_ + (read > 0 ? read - 1 : 0);
+    return read > 0 ? read - 1 : 0;
   }
 
   // Where the member name just read starts, at its opening quote: found back from its closing
   // quote when it stands without an escape, else that closing quote, on the same line.
   std::size_t NameAt(std::string_view name) const {
-    const std::size_t closing = LastRead() - skipped_;
+    const std::size_t closing = LastRead();
     if (closing >= name.size() + 1 && text_.substr(closing - name.size(), name.size()) == name &&
         text_[closing - name.size() - 1] == '"') {
-      return skipped_ + closing - name.size() - 1;
+      return closing - name.size() - 1;
     }
-    return skipped_ + closing;
+    return closing;
   }
 
   // A value, or the start of an array or object, where it stands: the cell it fills when it is
@@ -395,7 +394,6 @@ class AreaEvents : public nlohmann::json_sax<Json> {
   }
 
   std::string_view text_;
-  std::size_t skipped_;
   const RowSink& sink_;
   std::vector<Problem>& problems_;
   const char* read_;        // after the byte the parser read last
@@ -409,19 +407,17 @@ class AreaEvents : public nlohmann::json_sax<Json> {
 
 }  // namespace
 
-void ReadJson(std::string_view whole, const RowSink& sink, std::vector<Problem>& problems) {
-  std::string_view text = whole;
-  // A byte-order mark some programs put first is not part of the text.
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  const std::size_t skipped = whole.size() - text.size();
-  AreaEvents events(text, skipped, sink, problems);
+void ReadJson(std::string_view text, const RowSink& sink, std::vector<Problem>& problems) {
+  // The parser passes over a byte-order mark that some programs put first, and only there.
+  AreaEvents events(text, sink, problems);
   const char** read = events.ReadPointer();
   Json::sax_parse(CountingIterator(text.data(), read),
                   CountingIterator(text.data() + text.size(), read), &events);
   if (const std::optional<Fault>& fault = events.TheFault()) {
-    // Placed in the text after a byte-order mark, as it was read.
-    const TextPlace place = PlaceIn(text, fault->offset);
-    problems.push_back({.at = skipped + fault->offset,
+    // Placed in the text after a byte-order mark, which is no character of its first line.
+    const std::size_t skipped = text.starts_with("\xEF\xBB\xBF") && fault->offset >= 3 ? 3 : 0;
+    const TextPlace place = PlaceIn(text.substr(skipped), fault->offset - skipped);
+    problems.push_back({.at = fault->offset,
                         .text = fault->text,
                         .shows_place = true,
                         .line = place.line,

@@ -141,7 +141,6 @@ void BM_AppendAndRemoveFirstInTheLargestList(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendAndRemoveFirstInTheLargestList)->Unit(benchmark::kNanosecond);
 
-
 // A keystroke drawn within 2 ms, whatever the list's length.
 constexpr bench::Figure kFigures[] = {
     {"BM_DownKeyInTheLargestList", nullptr, "Down key in a 32767-line list, drawn", 0, 2.0},

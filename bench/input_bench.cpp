@@ -120,7 +120,6 @@ void BM_CursorKeysTypedAheadInAList(benchmark::State& state) {
 }
 BENCHMARK(BM_CursorKeysTypedAheadInAList)->Unit(benchmark::kMillisecond);
 
-
 // A megabyte within 200 ms: 5 MB/s.
 constexpr bench::Figure kFigures[] = {
     {"BM_TypedAheadIntoATextBox", nullptr, "a megabyte typed into a text box", 0, 200},

@@ -331,6 +331,11 @@ TEST(JsonReader, KeepsWhatWasReadBeforeTheFault) {
             (std::vector<std::string>{"in:1: area 1 is not an object",
                                       "in:1:4: expected ',' or ']' after the value, found '2'",
                                       "0 rows"}));
+  // Only one, and only first.
+  EXPECT_EQ(ProblemsOf("\xEF\xBB\xBF\xEF\xBB\xBF[]"),
+            (std::vector<std::string>{"in:1:1: expected a value, found 'U+FEFF'", "0 rows"}));
+  EXPECT_EQ(ProblemsOf("[\xEF\xBB\xBF]"),
+            (std::vector<std::string>{"in:1:2: expected a value, found 'U+FEFF'", "0 rows"}));
 }
 
 TEST(JsonReader, GivesEachStringTheCharactersTheReferenceGivesIt) {
