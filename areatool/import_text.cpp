@@ -2,7 +2,6 @@
 #include "areatool/import_text.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,8 +51,8 @@ std::string ReadAll(const std::string& path, int fd, std::string text) {
   return text;
 }
 
-// The file at `path`, mapped when it is a regular file that is not empty, else read whole.
-ImportText ReadWhole(const std::string& path) {
+// The file at `path` read whole.
+std::string ReadWhole(const std::string& path) {
   int fd = -1;
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -63,68 +62,16 @@ ImportText ReadWhole(const std::string& path) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) CannotRead(path, errno);
   if (S_ISDIR(info.st_mode)) CannotRead(path, EISDIR);
-  if (S_ISREG(info.st_mode) && info.st_size > 0) {
-    if (std::optional<ImportText> mapped =
-            ImportText::MapFile(fd, static_cast<std::size_t>(info.st_size))) {
-      return std::move(*mapped);
-    }
-  }
   // A regular file's size is known, and it is read in one call with room to spare, in which
   // the read that finds its end is the next one; anything else grows as it is read.
   std::string text;
   if (S_ISREG(info.st_mode)) text.reserve(static_cast<std::size_t>(info.st_size) + 1);
-  return ImportText(ReadAll(path, fd, std::move(text)));
+  return ReadAll(path, fd, std::move(text));
 }
 
 }  // namespace
 
-ImportText::ImportText(std::string read) : read_(std::move(read)), text_(read_) {}
-
-ImportText::ImportText(ImportText&& other) noexcept {
-  *this = std::move(other);
-}
-
-ImportText& ImportText::operator=(ImportText&& other) noexcept {
-  if (this == &other) return *this;
-  Release();
-  // A moved string may keep its characters where they are or not: the view is made anew.
-  const bool was_read = other.mapping_ == nullptr;
-  read_ = std::move(other.read_);
-  mapping_ = std::exchange(other.mapping_, nullptr);
-  mapping_length_ = std::exchange(other.mapping_length_, 0);
-  text_ = was_read ? std::string_view(read_) : other.text_;
-  other.text_ = {};
-  return *this;
-}
-
-ImportText::~ImportText() {
-  Release();
-}
-
-void ImportText::Release() {
-  if (mapping_ != nullptr) ::munmap(mapping_, mapping_length_);
-  mapping_ = nullptr;
-  mapping_length_ = 0;
-}
-
-std::optional<ImportText> ImportText::MapFile(int fd, std::size_t size) {
-  void* area = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-  if (area == MAP_FAILED) return std::nullopt;
-  // The file's pages are brought in now, where a disk that fails to read them is told as an
-  // error and the text is read instead, which reports it; a fault while the reader looks at the
-  // text would end the process with SIGBUS.
-  if (::madvise(area, size, MADV_POPULATE_READ) != 0) {
-    ::munmap(area, size);
-    return std::nullopt;
-  }
-  ImportText text;
-  text.mapping_ = area;
-  text.mapping_length_ = size;
-  text.text_ = std::string_view(static_cast<const char*>(area), size);
-  return text;
-}
-
-ImportText ReadImportText(const std::string& path) {
+std::string ReadImportText(const std::string& path) {
   try {
     return ReadWhole(path);
   } catch (const std::bad_alloc&) {
@@ -133,7 +80,7 @@ ImportText ReadImportText(const std::string& path) {
   }
 }
 
-ImportText ReadImportText(std::istream& in) {
+std::string ReadImportText(std::istream& in) {
   std::string text;
   try {
     char piece[1 << 16];
@@ -145,7 +92,7 @@ ImportText ReadImportText(std::istream& in) {
   const auto* descriptor = dynamic_cast<const DescriptorInput*>(in.rdbuf());
   if (descriptor != nullptr && descriptor->Error() != 0)
     CannotRead(std::string(kStandardInput), descriptor->Error());
-  return ImportText(std::move(text));
+  return text;
 }
 
 }  // namespace areatool

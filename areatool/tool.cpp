@@ -21,7 +21,6 @@
 #include "areatool/check.h"
 #include "areatool/command_line.h"
 #include "areatool/csv_format.h"
-#include "areatool/cut_short_guard.h"
 #include "areatool/descriptor_output.h"
 #include "areatool/import_text.h"
 #include "areatool/json_format.h"
@@ -155,7 +154,7 @@ Format ImportFormatOf(const Options& options, std::string_view text) {
 }
 
 // The text of the file to import, or none after reporting why it cannot be read.
-std::optional<ImportText> TextToImport(const Options& options, const ToolStreams& streams) {
+std::optional<std::string> TextToImport(const Options& options, const ToolStreams& streams) {
   try {
     if (options.import_file == "-") return ReadImportText(streams.in);
     return ReadImportText(options.import_file);
@@ -172,22 +171,12 @@ bool SameAreas(std::span<const areafile::FileAreaRecord> a,
 }
 
 int Import(const Options& options, const ToolStreams& streams, areafile::FileServices& services) {
-  const std::optional<ImportText> import_text = TextToImport(options, streams);
+  const std::optional<std::string> import_text = TextToImport(options, streams);
   if (!import_text) return kFileTrouble;
-  const std::string_view text = import_text->Text();
+  const std::string_view text = *import_text;
   // Standard input by that name in every message, as its read failures name it.
   const std::string name =
       options.import_file == "-" ? std::string(kStandardInput) : options.import_file;
-  // Until the text has been read to its last problem nothing is written: a mapped file that
-  // another program cuts short meanwhile ends the import with the reason, where its read would
-  // otherwise end the process without a word.
-  std::optional<CutShortGuard> cut_short;
-  if (import_text->Mapped()) {
-    std::string message = "areatool: ";
-    message.append(name).append(": cannot be read: another program cut it short while it was ");
-    message.append("read; ").append(options.area_file).append(" is unchanged\n");
-    cut_short.emplace(text.data(), text.size(), std::move(message), kFileTrouble);
-  }
   // The import's own from here on: no editor changes the file between this read and the
   // replacement.
   BoardImport board(options.area_file, services);
@@ -231,7 +220,6 @@ int Import(const Options& options, const ToolStreams& streams, areafile::FileSer
         Counted(current.areas.size(), "area") + " replaced by " + std::to_string(records.size());
     if (current.trailing_bytes > 0) summary += ", the partial record at its end dropped";
   }
-  cut_short.reset();  // the text is not read again
   if (options.dry_run) {
     if (!unchanged) board.EnsureReplacementPossible(records.size_bytes());
     summary += " (dry run: nothing written)";

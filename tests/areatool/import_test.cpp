@@ -919,10 +919,9 @@ TEST_F(Import, ReadsAPipeThatCannotSeek) {
   EXPECT_EQ(records.back().AccessLevel(), 2999);
 }
 
-TEST_F(Import, ATextEndingAtOrNearTheEndOfAPageIsMappedAndReadToItsLastByte) {
-  // A regular file is mapped rather than read, and the JSON reader looks at runs of bytes many at
-  // a time: none is looked at past the text's end, however near a page's end it ends, where the
-  // next page may not be mapped at all.
+TEST_F(Import, ATextEndingAtOrNearTheEndOfAPageIsReadToItsLastByte) {
+  // A regular file is read in one call of its size with room to spare: whatever its size, the
+  // reader gets every byte and none past its end.
   const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   for (const std::size_t size : {std::size_t{3}, page - 1, page, page + 1, 2 * page}) {
     SCOPED_TRACE(size);
@@ -935,13 +934,12 @@ TEST_F(Import, ATextEndingAtOrNearTheEndOfAPageIsMappedAndReadToItsLastByte) {
           {open, "in:1:3: this string is never closed"},
           {blanks, ""}}) {
       WriteText("areas.json", written);
-      const ImportText text = ReadImportText("areas.json");
-      EXPECT_TRUE(text.Mapped());
-      ASSERT_EQ(text.Text(), written);
+      const std::string text = ReadImportText("areas.json");
+      ASSERT_EQ(text, written);
       std::vector<Problem> problems;
       ReadJson(
-          text.Text(), [](const ImportRow&) {}, problems);
-      PlaceProblems(text.Text(), problems);
+          text, [](const ImportRow&) {}, problems);
+      PlaceProblems(text, problems);
       std::vector<std::string> shown;
       for (const Problem& found : problems)
         shown.push_back(FormatProblem("in", found));
