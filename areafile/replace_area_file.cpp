@@ -94,7 +94,7 @@ int CreateScratch(FileServices& services, const std::string& target, const FileI
     scratch_path = BesidePath(target, (own + std::to_string(attempt)).c_str());
     const int rc = OpenRetryingInterrupted(services, scratch_path.c_str(), kFlags, mode, fd);
     if (rc != EEXIST || attempt == 99) {
-      Check(rc);
+      if (rc != 0) throw Failure::FromErrno(rc).ConcerningFile(scratch_path);
       return fd;
     }
   }

@@ -91,8 +91,12 @@ BoardError ReplacementFailure(const std::string& path, const areafile::Failure& 
     return BoardError(path + ": " + failure.Text());
   }
   const std::string reason = OnReadOnlyFileSystem(path) ? std::strerror(EROFS) : failure.Text();
-  if (!failure.File().empty()) return BoardError(failure.File() + ": cannot be made: " + reason);
-  return BoardError(path + ": the scratch file beside it cannot be made: " + reason);
+  if (failure.File().empty()) {
+    return BoardError(path + ": the scratch file beside it cannot be made: " + reason);
+  }
+  const std::string& scratch = failure.File();
+  return BoardError(path + ": the scratch file " + scratch.substr(scratch.find_last_of('/') + 1) +
+                    " beside it cannot be made: " + reason);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // has taken its name, the new one whole; the scratch file never stays behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <initializer_list>
@@ -100,11 +101,15 @@ TEST_F(ImportRewrite, AFileThatMayNotBeWrittenIsNotReplaced) {
     for (const char* option : {"--dry-run", "--force"}) {
       const ToolRun run = RunAreatool({"import", option, "areas.csv"}, "", *services);
       EXPECT_EQ(run.status, 3) << option;
-      EXPECT_EQ(run.err, services == &read_only_file
-                             ? "areatool: VIVUDUZ.DAT: Permission denied\n"
-                             : "areatool: VIVUDUZ.DAT: the scratch file beside it cannot be made: "
-                               "Permission denied\n")
-          << option;
+      if (services == &read_only_file) {
+        EXPECT_EQ(run.err, "areatool: VIVUDUZ.DAT: Permission denied\n") << option;
+      } else {
+        // The scratch file by its name, of this process's id and a count.
+        EXPECT_EQ(run.err, "areatool: VIVUDUZ.DAT: the scratch file .VIVUDUZ.DAT." +
+                               std::to_string(::getpid()) +
+                               ".0 beside it cannot be made: Permission denied\n")
+            << option;
+      }
       EXPECT_EQ(FileBytes(), old_bytes);
       EXPECT_FALSE(ScratchLeft());
     }
