@@ -265,6 +265,10 @@ bool AreaFile::ChangedOutside() {
     Check(rc);
     if (!SameFile(named, info_)) return true;
   }
+  return HeldFileChanged();
+}
+
+bool AreaFile::HeldFileChanged() {
   FileInfo now;
   Check(RetryingInterrupted([&] { return services_.Stat(fd_, now); }));
   return now.size != expected_size_ || PrintOfFile(services_, fd_, now.size) != print_;
@@ -292,6 +296,7 @@ void AreaFile::Reopen() {
       info_ = other->info_;
       expected_size_ = other->expected_size_;
       print_ = other->print_;
+      left_behind_ = other->left_behind_;
       area_count_ = other->area_count_;
       trailing_bytes_ = other->trailing_bytes_;
       read_only_ = other->read_only_;
@@ -299,12 +304,82 @@ void AreaFile::Reopen() {
       return;
     }
   }
-  // The same file, read again through the description held, whose lock stays: its areas are
-  // counted again unless its length is what this program left, when the records past the
-  // areas are still the ones a Remove left.
+  // The same file, read again through the description held, whose lock stays.
+  TakeInOutsideChange();
+}
+
+void AreaFile::TakeInOutsideChange() {
   const off_t own_length = expected_size_;
+  const std::int16_t areas = area_count_;
+  const long last_left = LastLeftBehind();
+  const FilePrint own_left = left_behind_;
   NoteIdentity();
-  if (expected_size_ != own_length) CountAreas(BoardAccess::kWriter);
+  if (last_left < FirstLeftBehind()) {
+    // Nothing left behind: the areas are counted again unless the length is this program's.
+    if (expected_size_ != own_length) CountAreas(BoardAccess::kWriter);
+    left_behind_ = {};
+    return;
+  }
+  const long records = static_cast<long>(expected_size_ / static_cast<off_t>(kRecordSize));
+  if (records < last_left ||
+      PrintOfRecords(services_, fd_, FirstLeftBehind(), last_left) != own_left) {
+    // The other program cut or changed what was left behind: what it left are its areas.
+    CountAreas(BoardAccess::kWriter);
+    left_behind_ = {};
+    return;
+  }
+  if (records > last_left) MoveAppendedDown(areas, last_left + 1, records);
+}
+
+void AreaFile::MoveAppendedDown(std::int16_t areas, long first, long last) {
+  // Record numbers past the largest area count do not fit the file's numbers.
+  if (last > kMaxAreas) throw Failure(FailureCode::kOverflow);
+  const signals::Hold hold;
+  board_lock::MovingRecords moving(services_, fd_);
+  // Plain copies, lowest first, as Remove moves records: each write lands on a record left
+  // behind or on an appended one already copied lower, so that every area is in the file at
+  // every moment, at worst twice. Exchanges through the redo record would spare that second
+  // copy, but an end by a kill never cuts what is left behind, which the next start then counts
+  // as areas whichever way the records were moved: copies are as safe and simpler.
+  for (long n = first; n <= last; ++n) {
+    ReadRecord(static_cast<std::int16_t>(n), copy_record_);
+    WriteRecord(static_cast<std::int16_t>(areas + 1 + (n - first)), copy_record_);
+  }
+  Flush();
+  area_count_ = static_cast<std::int16_t>(areas + 1 + (last - first));
+  // Past the areas now: the sources of the copies and what was left behind, neither written
+  // since they were looked at.
+  left_behind_ = PrintOfRecords(services_, fd_, FirstLeftBehind(), LastLeftBehind());
+  board_lock::PublishAreaCount(services_, fd_, area_count_);
+  moving.End();
+}
+
+long AreaFile::LastLeftBehind() const {
+  return static_cast<long>(expected_size_ / static_cast<off_t>(kRecordSize));
+}
+
+void AreaFile::ChangeSlot(long n, const std::uint8_t* old, std::size_t old_length,
+                          const std::uint8_t* now, std::size_t now_length) {
+  print_.Remove(n, old, old_length);
+  print_.Add(n, now, now_length);
+  if (n < FirstLeftBehind()) return;
+  if (old_length == kRecordSize) left_behind_.Remove(n, old, kRecordSize);
+  if (now_length == kRecordSize) left_behind_.Add(n, now, kRecordSize);
+}
+
+void AreaFile::TakeIntoTheAreas(std::int16_t n) {
+  if (n > LastLeftBehind()) return;
+  ReadRecord(n, overwritten_);
+  left_behind_.Remove(n, overwritten_.bytes.data(), kRecordSize);
+}
+
+void AreaFile::LeaveBehind(std::int16_t n, const FileAreaRecord* held) {
+  if (n > LastLeftBehind()) return;
+  if (held == nullptr) {
+    ReadRecord(n, overwritten_);
+    held = &overwritten_;
+  }
+  left_behind_.Add(n, held->bytes.data(), kRecordSize);
 }
 
 void AreaFile::NoteIdentity() {
@@ -321,12 +396,9 @@ void AreaFile::GrowPrintTo(off_t end) {
     const long n = static_cast<long>(slot / record) + 1;
     const auto held = static_cast<std::size_t>(expected_size_ - slot);
     overwritten_ = FileAreaRecord{};
-    if (held > 0) {
-      ReadFully(services_, fd_, overwritten_.bytes.data(), held, slot);
-      print_.Remove(n, overwritten_.bytes.data(), held);
-    }
+    if (held > 0) ReadFully(services_, fd_, overwritten_.bytes.data(), held, slot);
     const auto grown = static_cast<std::size_t>(std::min(record, end - slot));
-    print_.Add(n, overwritten_.bytes.data(), grown);
+    ChangeSlot(n, overwritten_.bytes.data(), held, overwritten_.bytes.data(), grown);
     expected_size_ = slot + static_cast<off_t>(grown);
   }
 }
@@ -344,15 +416,12 @@ void AreaFile::WriteRecord(std::int16_t n, const FileAreaRecord& record,
   GrowPrintTo(at);
   const auto held =
       static_cast<std::size_t>(std::min(expected_size_ - at, static_cast<off_t>(kRecordSize)));
-  if (held > 0) {
-    if (before == nullptr) {
-      ReadFully(services_, fd_, overwritten_.bytes.data(), held, at);
-      before = &overwritten_;
-    }
-    print_.Remove(n, before->bytes.data(), held);
+  if (held > 0 && before == nullptr) {
+    ReadFully(services_, fd_, overwritten_.bytes.data(), held, at);
+    before = &overwritten_;
   }
   WriteFully(services_, fd_, record.bytes.data(), kRecordSize, at);
-  print_.Add(n, record.bytes.data(), kRecordSize);
+  ChangeSlot(n, held > 0 ? before->bytes.data() : nullptr, held, record.bytes.data(), kRecordSize);
   expected_size_ = std::max(expected_size_, at + static_cast<off_t>(kRecordSize));
 }
 
@@ -425,6 +494,8 @@ bool AreaFile::InsertAreaSlot(std::int16_t current_area) {
     overwritten = shifted;
     shifted = shifted == &copy_record_ ? &destination_record_ : &copy_record_;
   }
+  // The slot past the last area becomes an area; what a Remove left there is no longer left.
+  TakeIntoTheAreas(static_cast<std::int16_t>(area_count_ + 1));
   Flush();
   ++area_count_;
   board_lock::PublishAreaCount(services_, fd_, area_count_);
@@ -448,6 +519,8 @@ void AreaFile::RemoveArea(std::int16_t current_area) {
     overwritten = shifted;
     shifted = shifted == &source_record_ ? &destination_record_ : &source_record_;
   }
+  // The old last record stays, left behind past the areas; the last move read it.
+  LeaveBehind(area_count_, overwritten);
   Flush();
   --area_count_;
   board_lock::PublishAreaCount(services_, fd_, area_count_);
@@ -514,6 +587,7 @@ void AreaFile::SortAreas() {
 void AreaFile::DropRecordsPastTheAreas() {
   // Closed by the rewrite, or never written: a Remove on a file we may not write moved nothing.
   if (fd_ < 0 || read_only_) return;
+  if (HeldFileChanged()) TakeInOutsideChange();
   const signals::Hold hold;
   board_lock::MovingRecords moving(services_, fd_);
   FileInfo info;
@@ -521,9 +595,8 @@ void AreaFile::DropRecordsPastTheAreas() {
   const off_t record = static_cast<off_t>(kRecordSize);
   const off_t areas_end = static_cast<off_t>(area_count_) * record;
   const off_t records_end = info.size / record * record;
-  // Records past the areas of a file whose length another program changed are that program's
-  // (areas it appended, say), not what a Remove left here; another program's change in place
-  // leaves them what they were.
+  // What is past the areas now is what this program left there; a change that another program
+  // made since the look above is left alone, as its records past the areas may be its areas.
   if (info.size == expected_size_ && records_end > areas_end) {
     const auto partial = static_cast<std::size_t>(info.size - records_end);
     if (partial > 0) ReadFully(services_, fd_, copy_record_.bytes.data(), partial, records_end);
@@ -534,6 +607,7 @@ void AreaFile::DropRecordsPastTheAreas() {
     Flush();
     // The file's end now; its print is not kept past this, as nothing asks after an end.
     expected_size_ = areas_end + static_cast<off_t>(partial);
+    left_behind_ = {};
   }
   moving.End();
 }

@@ -81,7 +81,7 @@ class AreaFile {
   // Takes the file as another program left it, keeping the board locked throughout: another
   // file under the name is opened, completed and locked before this one is let go (another
   // writer of it throws BoardInUse); the same file is read again through the description
-  // held. The areas are counted again unless the length is what this program's writes left.
+  // held (TakeInOutsideChange).
   void Reopen();
 
   // Record n (n >= 1); any part past the end of the file reads as zero bytes.
@@ -124,8 +124,10 @@ class AreaFile {
   void SortAreas();
   // For an end without the rewrite: the records past the areas in use that a Remove left are
   // cut off, so that the next start does not count them as areas again; the bytes of a
-  // trailing partial record stay after the areas. Nothing else changes, and a file without
-  // such records, or one whose length another program changed since, is not touched.
+  // trailing partial record stay after the areas. Another program's change since is taken in
+  // first, as Reopen takes it: its appended areas stay, moved down over the records left
+  // behind, and records left behind that it changed are its areas. A file without such
+  // records is not touched.
   void DropRecordsPastTheAreas();
   // Replaces the file with one of exactly AreaCount records, through TEMPTXT.DAT beside it
   // (ReplaceAreaFile), and closes the file. It holds the old or the new contents at every
@@ -142,6 +144,28 @@ class AreaFile {
   // Step 6, count: AreaCount and TrailingBytes from the length, the writer's count published
   // (or a reader's bounded by the writer's).
   void CountAreas(BoardAccess access);
+  // Whether the held file's length or bytes are not what the opening and the own writes left.
+  bool HeldFileChanged();
+  // The held file as another program left it: its identity is noted again and its areas are
+  // counted again, where the records that Removes left past the areas are no areas as long as
+  // they hold what this program left there; records appended after them are moved down over
+  // them (MoveAppendedDown). Left behind records that were cut or changed are the other
+  // program's areas. A file of the length this program left keeps its area count.
+  void TakeInOutsideChange();
+  // Records first ... last (appended by another program after `areas` areas and the records
+  // left behind) are copied down to follow the areas, and counted as areas.
+  void MoveAppendedDown(std::int16_t areas, long first, long last);
+  // The whole records that this program's writes left past the areas, by number.
+  long FirstLeftBehind() const { return static_cast<long>(area_count_) + 1; }
+  long LastLeftBehind() const;
+  // Slot n became an area (Add Area) or one past the areas (Remove): its bytes leave or join
+  // the print of the records left behind. `held`: its bytes where the caller has them.
+  void TakeIntoTheAreas(std::int16_t n);
+  void LeaveBehind(std::int16_t n, const FileAreaRecord* held);
+  // Slot n changes from `old_length` bytes `old` to `now_length` bytes `now` by an own write:
+  // the file's print, and the print of the records left behind for one past the areas.
+  void ChangeSlot(long n, const std::uint8_t* old, std::size_t old_length, const std::uint8_t* now,
+                  std::size_t now_length);
 
   // The moves of records inside the operations above, without their flush.
   void ReadRecord(std::int16_t n, FileAreaRecord& record);
@@ -168,6 +192,10 @@ class AreaFile {
   // The length and print that the file has after the opening and the own writes since.
   off_t expected_size_ = 0;
   FilePrint print_;
+  // The print of the whole records past the areas within that length (the old last records
+  // that Removes left there), as this program left them: by it a reload tells them from
+  // another program's areas.
+  FilePrint left_behind_;
   std::int16_t area_count_;
   std::size_t trailing_bytes_;
   bool read_only_;

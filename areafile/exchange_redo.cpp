@@ -94,16 +94,15 @@ bool EachByteOfEither(const FileAreaRecord& found, const FileAreaRecord& one,
   return true;
 }
 
-// Reads the side file of the board described by `board`; false when there is none. One that
-// this program cannot have made (SideFile) is a failure; one of another size is torn (`whole`
-// false), as a process that died while writing it leaves it.
+// Reads the side file of the board described by `board`, described in `info`; false when there
+// is none. One that this program cannot have made (SideFile) is a failure; one of another size
+// is torn (`whole` false), as a process that died while writing it leaves it.
 bool ReadRedo(FileServices& services, const std::string& path, const std::string& board_name,
-              const FileInfo& board, RedoBytes& bytes, bool& whole) {
+              const FileInfo& board, RedoBytes& bytes, bool& whole, FileInfo& info) {
   int fd = -1;
   const int rc = OpenSideFile(services, path, O_RDONLY, board_name, board, fd);
   if (rc == ENOENT) return false;
   Check(rc);
-  FileInfo info;
   const int stat_rc = RetryingInterrupted([&] { return services.Stat(fd, info); });
   if (stat_rc != 0) {
     CloseFile(services, fd);
@@ -138,8 +137,9 @@ PendingRedo CompletePendingExchange(FileServices& services, const std::string& a
   Check(RetryingInterrupted([&] { return services.Stat(fd, board); }));
   RedoBytes bytes{};
   bool whole = false;
+  FileInfo redo;
   const std::string board_name = area_path.substr(area_path.find_last_of('/') + 1);
-  if (!ReadRedo(services, path, board_name, board, bytes, whole)) return PendingRedo::kNone;
+  if (!ReadRedo(services, path, board_name, board, bytes, whole, redo)) return PendingRedo::kNone;
 
   const signals::Hold hold;
   const off_t records = size / static_cast<off_t>(kRecordSize);
@@ -162,8 +162,22 @@ PendingRedo CompletePendingExchange(FileServices& services, const std::string& a
     Check(RetryingInterrupted([&] { return services.SyncData(fd); }));
   }
   const int rc = RetryingInterrupted([&] { return services.Remove(path.c_str()); });
-  // A reader of a file it may not write leaves a record that has nothing left to do.
-  if (rc != 0 && rc != ENOENT && !(!writable && MayNotChangeDirectory(rc))) Check(rc);
+  if (MayNotChangeDirectory(rc)) {
+    // A reader of a file it may not write leaves a record that has nothing left to do.
+    if (!writable) return fits ? PendingRedo::kCompleted : PendingRedo::kDiscarded;
+    // A fellow operator's record in a directory whose sticky bit keeps it theirs: the board is
+    // whole, and the record stays until its owner or root removes it. Every opening until then
+    // carries it out again, which is harmless: it finds both records in their places and
+    // writes nothing, or, where a run died between the two writes, writes the same bytes that
+    // run was writing; and as each such opening fails here, no program of the board changes
+    // those records meanwhile. Refusing the record beforehand instead would leave a board that
+    // a killed exchange left half done as it is.
+    throw SideFileNotRemoved(path, redo.owner,
+                             fits ? "records an exchange of " + board_name + " that was completed"
+                                  : "holds no exchange left to complete in " + board_name,
+                             rc);
+  }
+  if (rc != 0 && rc != ENOENT) Check(rc);
   return fits ? PendingRedo::kCompleted : PendingRedo::kDiscarded;
 }
 

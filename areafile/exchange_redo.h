@@ -47,7 +47,8 @@ enum class PendingRedo {
 // file left alone. Throws Failure: Permission denied when the exchange needs completing and
 // the file may not be written (`writable` false), as nothing may read it half exchanged; and
 // for a side file of that name that this program cannot have made (side_file.h), which is
-// left alone with the area file.
+// left alone with the area file; and, once the area file is whole, for a record this process
+// may not remove (SideFileNotRemoved).
 PendingRedo CompletePendingExchange(FileServices& services, const std::string& area_path, int fd,
                                     bool writable, off_t size);
 

@@ -46,25 +46,43 @@ std::uint64_t RecordPrint(long n, const std::uint8_t* bytes, std::size_t length)
   return Spread(hash);
 }
 
-FilePrint PrintOfFile(FileServices& services, int fd, off_t size) {
+namespace {
+
+// The print of the bytes `from` ... `to` of the file (`from` at the start of a record): through
+// one mapping of the file up to `to`, or read a block at a time where the services map nothing.
+FilePrint PrintOfPart(FileServices& services, int fd, off_t from, off_t to) {
   FilePrint print;
-  if (size <= 0) return print;
-  const auto length = static_cast<std::size_t>(size);
+  if (to <= from) return print;
+  const auto end = static_cast<std::size_t>(to);
+  const auto start = static_cast<std::size_t>(from);
+  const long first = static_cast<long>(start / kRecordSize) + 1;
   const void* mapped = nullptr;
-  if (services.Map(fd, length, mapped) == 0) {
-    AddRecords(print, static_cast<const std::uint8_t*>(mapped), length, 1);
-    services.Unmap(mapped, length);
+  if (services.Map(fd, end, mapped) == 0) {
+    AddRecords(print, static_cast<const std::uint8_t*>(mapped) + start, end - start, first);
+    services.Unmap(mapped, end);
     return print;
   }
   // 256 records a read: few calls for the largest file, and little memory.
   constexpr std::size_t kBlock = 256 * kRecordSize;
-  std::vector<std::uint8_t> block(std::min(kBlock, length));
-  for (std::size_t at = 0; at < length; at += kBlock) {
-    const std::size_t part = std::min(kBlock, length - at);
+  std::vector<std::uint8_t> block(std::min(kBlock, end - start));
+  for (std::size_t at = start; at < end; at += kBlock) {
+    const std::size_t part = std::min(kBlock, end - at);
     ReadFully(services, fd, block.data(), part, static_cast<off_t>(at));
     AddRecords(print, block.data(), part, static_cast<long>(at / kRecordSize) + 1);
   }
   return print;
+}
+
+}  // namespace
+
+FilePrint PrintOfFile(FileServices& services, int fd, off_t size) {
+  return PrintOfPart(services, fd, 0, size);
+}
+
+FilePrint PrintOfRecords(FileServices& services, int fd, long first, long last) {
+  const auto record = static_cast<off_t>(kRecordSize);
+  return PrintOfPart(services, fd, static_cast<off_t>(first - 1) * record,
+                     static_cast<off_t>(last) * record);
 }
 
 }  // namespace areafile

@@ -40,5 +40,8 @@ class FilePrint {
 // The print of the first `size` bytes of the open file `fd`: through one mapping of it, or read
 // a block at a time where the services map nothing. Throws Failure.
 FilePrint PrintOfFile(FileServices& services, int fd, off_t size);
+// The print of the whole records `first` ... `last` of the open file `fd` alone, as they count
+// in the print of the file; none when `last` < `first`. Throws Failure.
+FilePrint PrintOfRecords(FileServices& services, int fd, long first, long last);
 
 }  // namespace areafile

@@ -104,6 +104,13 @@ void CheckSideFileOwner(const std::string& path, const FileInfo& side,
   }
 }
 
+Failure SideFileNotRemoved(const std::string& path, uid_t owner, const std::string& what_was_done,
+                           int error) {
+  return Failure::WithText(path + " " + what_was_done + ", but it could not be removed (" +
+                           Failure::FromErrno(error).Text() + "): have its owner, " +
+                           UserName(owner) + ", or root remove it, then run the program again");
+}
+
 int OpenSideFile(FileServices& services, const std::string& path, int flags,
                  const std::string& board_name, const FileInfo& board, int& fd) {
   const int rc =

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "areafile/failure.h"
 #include "areafile/file_services.h"
 
 namespace areafile {
@@ -32,6 +33,13 @@ void CheckSideFile(const std::string& path, const FileInfo& side, const std::str
 // is and its links do not matter then, but another user's file is not this program's to remove.
 void CheckSideFileOwner(const std::string& path, const FileInfo& side,
                         const std::string& board_name, const FileInfo& board);
+
+// The Failure for the side file at `path`, owned by `owner`, that this program used and could
+// not remove (`error`: another user's file in a directory whose sticky bit keeps it theirs):
+// one line that names the file and `what_was_done` with it, gives the system's reason and
+// says that its owner or root is to remove it.
+Failure SideFileNotRemoved(const std::string& path, uid_t owner, const std::string& what_was_done,
+                           int error);
 
 // Opens the side file at `path` for `flags` without following a link and without blocking (a
 // named pipe or a device of that name answers at once), and checks what it opened as

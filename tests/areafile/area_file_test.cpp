@@ -357,21 +357,6 @@ TEST_F(AreaFileTest, DroppingRecordsPastTheAreasCutsOnlyWhatARemoveLeft) {
   }
 }
 
-// Records past the areas of a file that another program changed since the last own write are
-// that program's (areas it appended, say), not what a Remove left: the file is not touched.
-TEST_F(AreaFileTest, DroppingRecordsLeavesAFileThatAnotherProgramChanged) {
-  const std::vector<FileAreaRecord> areas = NumberedAreas(4);
-  WriteBoard(areas);
-  auto file = Open();
-  file->RemoveArea(4);
-  const std::vector<FileAreaRecord> appended = {areas[0], areas[1], areas[2], areas[3],
-                                                Area("Added elsewhere", 9)};
-  WriteBytes(Bytes(appended));
-  ASSERT_TRUE(file->ChangedOutside());
-  file->DropRecordsPastTheAreas();
-  EXPECT_EQ(FileBytes(), Bytes(appended));
-}
-
 std::vector<std::string> Descriptions(const std::vector<FileAreaRecord>& records) {
   std::vector<std::string> descriptions;
   for (const FileAreaRecord& record : records)

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -100,6 +101,19 @@ TEST_F(CrashTest, NoRecordIsLostOrTornWhereverTheProcessDies) {
          f.SwapAreas(1, 5);
        },
        {3}},
+      // Another program appends the removed area again; reading the file again moves it down
+      // over the record the Remove left.
+      {"ReadingAgainAfterAnAppend",
+       six,
+       {},
+       [six](AreaFile& f) {
+         f.RemoveArea(2);
+         std::FILE* board = std::fopen(kAreaFileName, "ab");
+         std::fwrite(six[1].bytes.data(), 1, kRecordSize, board);
+         std::fclose(board);
+         f.Reopen();
+       },
+       {2}},
       {"SortAreas", unsorted, {}, [](AreaFile& f) { f.SortAreas(); }, {}, true},
       {"SortAreasBeforeAPartialRecord",
        unsorted,

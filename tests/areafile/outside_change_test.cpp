@@ -224,5 +224,71 @@ TEST_F(OutsideChangeTest, ReadingAgainKeepsTheBoardLocked) {
   }
 }
 
+// What a Remove leaves past the areas is no area after another program's change, as long as it
+// holds what the Remove left: records appended after it are moved down over it and counted,
+// and the end cuts what is left behind. What the other program cut or changed of it is its
+// own. The same whether the areas are read again first or the program just ends.
+TEST_F(OutsideChangeTest, RecordsLeftByARemoveAreNoAreasAfterAnotherProgramsChange) {
+  const std::vector<FileAreaRecord> six = NumberedAreas(6);
+  const FileAreaRecord x = Area("Appended", 20);
+  const FileAreaRecord y = Area("Appended too", 21);
+  const FileAreaRecord z = Area("Overwritten", 22);
+  const auto then = [](std::vector<FileAreaRecord> records,
+                       std::initializer_list<FileAreaRecord> more) {
+    records.insert(records.end(), more);
+    return records;
+  };
+  const auto remove_one = [](AreaFile& f) { f.RemoveArea(2); };  // 1 3 4 5 6 | 6
+  const auto remove_two = [](AreaFile& f) {                      // 1 4 5 6 | 6 6
+    f.RemoveArea(2);
+    f.RemoveArea(2);
+  };
+  const std::vector<FileAreaRecord> left_one = Pick(six, {1, 3, 4, 5, 6, 6});
+  const struct {
+    const char* name;
+    std::function<void(AreaFile&)> removes;
+    std::vector<FileAreaRecord> outside;  // the records the other program leaves
+    std::vector<FileAreaRecord> areas;    // the areas afterwards
+  } cases[] = {
+      {"an area appended", remove_one, then(left_one, {x}), then(Pick(six, {1, 3, 4, 5, 6}), {x})},
+      {"two areas appended", remove_one, then(left_one, {x, y}),
+       then(Pick(six, {1, 3, 4, 5, 6}), {x, y})},
+      {"an area appended after two left records", remove_two,
+       then(Pick(six, {1, 4, 5, 6, 6, 6}), {x}), then(Pick(six, {1, 4, 5, 6}), {x})},
+      {"an area changed in place", remove_one,
+       then(Pick(six, {1}), {z, six[3], six[4], six[5], six[5]}),
+       then(Pick(six, {1}), {z, six[3], six[4], six[5]})},
+      {"the left record changed in place", remove_one, then(Pick(six, {1, 3, 4, 5, 6}), {z}),
+       then(Pick(six, {1, 3, 4, 5, 6}), {z})},
+      {"the left record changed and an area appended", remove_one,
+       then(Pick(six, {1, 3, 4, 5, 6}), {z, x}), then(Pick(six, {1, 3, 4, 5, 6}), {z, x})},
+      {"cut to the areas", remove_one, Pick(six, {1, 3, 4, 5, 6}), Pick(six, {1, 3, 4, 5, 6})},
+      {"cut into the areas", remove_one, Pick(six, {1, 3, 4}), Pick(six, {1, 3, 4})},
+  };
+  for (const auto& c : cases) {
+    for (const bool reload : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (reload ? ", read again" : ", the end alone"));
+      WriteBoard(six);
+      auto file = AreaFile::OpenAreaFile();
+      ASSERT_NE(file, nullptr);
+      c.removes(*file);
+      WriteBytes(Bytes(c.outside));
+      ASSERT_TRUE(file->ChangedOutside());
+      if (reload) {
+        file->Reopen();
+        EXPECT_EQ(file->AreaCount(), static_cast<std::int16_t>(c.areas.size()));
+        std::vector<FileAreaRecord> listed(c.areas.size());
+        for (std::size_t n = 1; n <= listed.size(); ++n)
+          file->ReadArea(static_cast<std::int16_t>(n), listed[n - 1]);
+        EXPECT_EQ(listed, c.areas);
+        // The moves are the program's own writes.
+        EXPECT_FALSE(file->ChangedOutside());
+      }
+      file->DropRecordsPastTheAreas();
+      EXPECT_EQ(FileRecords(), c.areas);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace areafile::testing

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -87,6 +88,65 @@ std::string OpeningFailure(FileServices& services, BoardAccess access) {
     return failure.Text();
   }
   return "";
+}
+
+// As ClaimingServices, in a directory whose sticky bit keeps the redo record its owner's: this
+// process may not remove it.
+class StickyDirectoryServices : public ClaimingServices {
+ public:
+  using ClaimingServices::ClaimingServices;
+  int Remove(const char* path) override {
+    if (path == kRedo) return EPERM;
+    return ClaimingServices::Remove(path);
+  }
+};
+
+// A fellow operator's redo record that this user may not remove: the exchange it records is
+// carried out, and the opening fails with one line that names the record, says what became of
+// it and who is to remove it. Every later opening says the same and writes nothing to the
+// board, so carrying the record out again changes nothing.
+TEST_F(SideFileTest, ARedoRecordThatCannotBeRemovedIsNamedWithWhoIsToRemoveIt) {
+  const OtherUser other = FindOtherUser();
+  ASSERT_NE(other.uid, 0u) << "no second user on this system";
+  const std::vector<FileAreaRecord> areas = NumberedAreas(6);
+  std::vector<FileAreaRecord> exchanged = areas;
+  std::swap(exchanged[1], exchanged[4]);
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+    std::vector<FileAreaRecord> board;  // after the opening
+    const char* what;
+  } cases[] = {
+      {"an exchange to complete", [] {}, exchanged,
+       "records an exchange of VIVUDUZ.DAT that was completed"},
+      {"a torn record", [] { fs::resize_file(kRedo, 300); }, areas,
+       "holds no exchange left to complete in VIVUDUZ.DAT"},
+  };
+  const auto claim = [&](const std::string& name, FileInfo& info) {
+    if (name == kRedo) info.owner = other.uid;
+    if (name == kAreaFileName) info.mode = 0666;
+  };
+  for (const auto& c : cases) {
+    for (const BoardAccess access : {BoardAccess::kWriter, BoardAccess::kReader}) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (access == BoardAccess::kWriter ? ", writer" : ", reader"));
+      WriteBoard(areas);
+      LeaveRedo(areas);
+      c.spoil();
+      const std::string expected = kRedo + " " + c.what +
+                                   ", but it could not be removed (Permission denied): have its "
+                                   "owner, " +
+                                   other.name + ", or root remove it, then run the program again";
+      StickyDirectoryServices first(claim);
+      EXPECT_EQ(OpeningFailure(first, access), expected);
+      EXPECT_EQ(FileRecords(), c.board);
+      EXPECT_TRUE(Exists(kRedo.c_str()));
+      StickyDirectoryServices again(claim);
+      EXPECT_EQ(OpeningFailure(again, access), expected);
+      EXPECT_EQ(FileRecords(), c.board);
+      EXPECT_TRUE(again.Writes().empty());
+    }
+  }
 }
 
 // A redo record with a valid check sum, made by someone else: carried out only when its owner

@@ -197,6 +197,42 @@ TEST_F(ChangedOutside, ARemovesLeftRecordIsNoAreaAfterAChangeInPlace) {
   EXPECT_EQ(Board(), BoardBytes({changed[0], changed[1]}));
 }
 
+// Appends the bytes to VIVUDUZ.DAT, as a plain program does.
+void Append(const Bytes& bytes) {
+  std::FILE* file = std::fopen("VIVUDUZ.DAT", "ab");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
+
+// An area that another program appends after the record a Remove left is kept, and the left
+// record is not: Close, and Exit with its rewrite, leave each area once and then the appended.
+TEST_F(ChangedOutside, ARemovesLeftRecordIsNoAreaAfterAnAppend) {
+  for (const bool exit : {false, true}) {
+    SCOPED_TRACE(exit ? "Exit, rewritten" : "Close");
+    const std::vector<Area> areas = NumberedAreas(12);
+    WriteBoard(areas);
+    auto& p = OpenList();
+    SelectLine(4);
+    p.Key("A-r").Key("Enter");
+    const Area appended{.description = "Added outside"};
+    Append(BoardBytes({appended}));
+    if (exit) {
+      p.Key("A-x");
+      EXPECT_TRUE(ShowsMessage(kChangedTitle, kExitLines)) << p.Text();
+      p.Key("A-y");
+    } else {
+      p.Key("A-F4");
+    }
+    ASSERT_TRUE(p.Finished());
+    EXPECT_EQ(p.ExitStatus(), 0);
+    std::vector<Area> expected = areas;
+    expected.erase(expected.begin() + 3);
+    expected.push_back(appended);
+    EXPECT_EQ(Board(), BoardBytes(expected));
+  }
+}
+
 // A board removed or renamed away while the program holds it is never lost: Exit, and an end
 // without the rewrite, put its areas back under its name, and Exit says so.
 TEST_F(ChangedOutside, ABoardRemovedWhileOpenIsPutBackUnderItsName) {
