@@ -188,33 +188,51 @@ std::string DescriptionOf(const std::string& file, std::size_t area) {
   return record.DescriptionValue();
 }
 
+// The editor in an 8-bit locale, on a board of four areas in a directory of its own.
+class EightBitLocale : public ::testing::Test {
+ protected:
+  EightBitLocale() {
+    const std::vector<std::uint8_t> board =
+        tools::MakeSampleBoard({.seed = 8, .count = 4, .odd = false});
+    directory_.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
+  }
+
+  // The options that start areaedit there with these locale variables, read as Latin-1.
+  pty::Options InLocale(std::vector<std::pair<std::string, std::string>> env) const {
+    pty::Options options;
+    options.program = pty::BinaryPath("areaedit");
+    options.directory = directory_.Path();
+    options.env = std::move(env);
+    options.latin1 = true;
+    return options;
+  }
+
+  // From the About window to the editor showing area 2.
+  static void EditArea2(pty::Session& s) {
+    s.Key(Named::kEnter);
+    ASSERT_TRUE(s.WaitFor(" 2. ")) << s.Text();
+    s.Key(Named::kDown).Key(Named::kDown);
+    s.Alt('e');
+    ASSERT_TRUE(s.WaitFor("Area Number:  2")) << s.Text();
+  }
+
+  pty::TempDir directory_;
+};
+
 // In an 8-bit locale the frames come from the line-drawing set, the option dot is a '*', the
 // letters the set holds show as themselves, and typed characters go back through the same
 // tables: an e with acute accent is stored as the code page's byte for it, a character the code
 // page lacks is refused with a beep.
-TEST(EightBitLocale, Latin1ShowsWhatItHoldsAndTypingMapsBack) {
+TEST_F(EightBitLocale, Latin1ShowsWhatItHoldsAndTypingMapsBack) {
   const std::string& locales = Latin1LocaleDirectory();
   if (locales.empty()) GTEST_SKIP() << "localedef cannot make en_US.ISO-8859-1 (package locales)";
-  pty::TempDir directory;
-  const std::vector<std::uint8_t> board =
-      tools::MakeSampleBoard({.seed = 8, .count = 4, .odd = false});
-  directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
-  pty::Options options;
-  options.program = pty::BinaryPath("areaedit");
-  options.directory = directory.Path();
-  options.env = {{"LANG", "en_US.ISO-8859-1"}, {"LOCPATH", locales}};
-  options.latin1 = true;
-  pty::Session s(options);
+  pty::Session s(InLocale({{"LANG", "en_US.ISO-8859-1"}, {"LOCPATH", locales}}));
   ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
   ASSERT_TRUE(s.WaitUntil([&] { return s.At(19, 8).text == "\u2514"; })) << s.Text();
   EXPECT_EQ(s.At(5, 11).text, "\u250C");  // the frame's corner, drawn from the line-drawing set
   EXPECT_EQ(s.At(16, 34).text, "=");      // the focused button's double line
 
-  s.Key(Named::kEnter);
-  ASSERT_TRUE(s.WaitFor(" 2. ")) << s.Text();
-  s.Key(Named::kDown).Key(Named::kDown);
-  s.Alt('e');
-  ASSERT_TRUE(s.WaitFor("Area Number:  2")) << s.Text();
+  ASSERT_NO_FATAL_FAILURE(EditArea2(s));
   ASSERT_TRUE(s.WaitFor("(*) NO")) << s.Text();
 
   const auto beeps = std::count(s.Output().begin(), s.Output().end(), '\a');
@@ -226,28 +244,15 @@ TEST(EightBitLocale, Latin1ShowsWhatItHoldsAndTypingMapsBack) {
   ASSERT_TRUE(s.WaitFor(" 2. Caf\u00E9 X")) << s.Text();
   s.Alt('x');
   ASSERT_EQ(s.WaitExit(), (pty::ExitStatus{false, 0})) << s.Text();
-  EXPECT_EQ(DescriptionOf(directory.Read("VIVUDUZ.DAT"), 2), "Caf\x82 X");
+  EXPECT_EQ(DescriptionOf(directory_.Read("VIVUDUZ.DAT"), 2), "Caf\x82 X");
 }
 
 // In the C locale a byte above 127 is no character of the locale: typed, it is refused with a
 // beep as a character the code page lacks is, never dropped without a word.
-TEST(EightBitLocale, InTheCLocaleAByteAbove127IsRefusedWithABeep) {
-  pty::TempDir directory;
-  const std::vector<std::uint8_t> board =
-      tools::MakeSampleBoard({.seed = 8, .count = 4, .odd = false});
-  directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
-  pty::Options options;
-  options.program = pty::BinaryPath("areaedit");
-  options.directory = directory.Path();
-  options.env = {{"LANG", "C"}, {"LC_ALL", "C"}};
-  options.latin1 = true;
-  pty::Session s(options);
+TEST_F(EightBitLocale, InTheCLocaleAByteAbove127IsRefusedWithABeep) {
+  pty::Session s(InLocale({{"LANG", "C"}, {"LC_ALL", "C"}}));
   ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
-  s.Key(Named::kEnter);
-  ASSERT_TRUE(s.WaitFor(" 2. ")) << s.Text();
-  s.Key(Named::kDown).Key(Named::kDown);
-  s.Alt('e');
-  ASSERT_TRUE(s.WaitFor("Area Number:  2")) << s.Text();
+  ASSERT_NO_FATAL_FAILURE(EditArea2(s));
 
   s.Key(Named::kTab).Send("Ab");
   ASSERT_TRUE(s.WaitFor("Ab ")) << s.Text();
@@ -263,7 +268,7 @@ TEST(EightBitLocale, InTheCLocaleAByteAbove127IsRefusedWithABeep) {
   ASSERT_TRUE(s.WaitFor(" 2. Abc")) << s.Text();
   s.Alt('x');
   ASSERT_EQ(s.WaitExit(), (pty::ExitStatus{false, 0})) << s.Text();
-  EXPECT_EQ(DescriptionOf(directory.Read("VIVUDUZ.DAT"), 2), "Abc");
+  EXPECT_EQ(DescriptionOf(directory_.Read("VIVUDUZ.DAT"), 2), "Abc");
 }
 
 }  // namespace
