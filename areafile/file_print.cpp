@@ -66,9 +66,9 @@ FilePrint PrintOfPart(FileServices& services, int fd, off_t from, off_t to) {
   constexpr std::size_t kBlock = 256 * kRecordSize;
   std::vector<std::uint8_t> block(std::min(kBlock, end - start));
   for (std::size_t at = start; at < end; at += kBlock) {
-    const std::size_t part = std::min(kBlock, end - at);
-    ReadFully(services, fd, block.data(), part, static_cast<off_t>(at));
-    AddRecords(print, block.data(), part, static_cast<long>(at / kRecordSize) + 1);
+    const std::size_t piece = std::min(kBlock, end - at);
+    ReadFully(services, fd, block.data(), piece, static_cast<off_t>(at));
+    AddRecords(print, block.data(), piece, static_cast<long>(at / kRecordSize) + 1);
   }
   return print;
 }

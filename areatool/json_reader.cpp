@@ -95,7 +95,7 @@ struct Fault {
 // The fault the parser reported, in this program's words, at the byte where it starts. `end` is
 // the offset after the last byte the parser read (past the text's end when it read the end),
 // `token` the bytes of the token it was reading, its control characters written <U+XXXX>, and
-// `what` the parser's own message, whose parts name the fault's kind.
+// `what` the parser's own message, whose words name the fault's kind.
 class FaultReading {
  public:
   FaultReading(std::string_view text, std::size_t end, std::string_view token,
@@ -135,7 +135,7 @@ class FaultReading {
     return {offset, std::move(text)};
   }
 
-  // A token where the grammar wants another: what was wanted, from the part of the text the
+  // A token where the grammar wants another: what was wanted, from the stretch of the text the
   // parser was reading.
   Fault Unexpected() const {
     std::size_t offset = text_.size();
@@ -159,10 +159,10 @@ class FaultReading {
   }
 
   bool Context(std::string_view context) const {
-    std::string part = "while parsing ";
-    part += context;
-    part += " - ";
-    return what_.find(part) != std::string_view::npos;
+    std::string marker = "while parsing ";
+    marker += context;
+    marker += " - ";
+    return what_.find(marker) != std::string_view::npos;
   }
 
   // A fault inside a token, as the lexer found it.

@@ -211,7 +211,7 @@ BENCHMARK(BM_StartupToTheAboutWindow)
     ->UseManualTime();
 
 // The start of a process that does nothing, /bin/true, in a pseudo-terminal of its own, to its
-// end: the part of the start-up that any program takes.
+// end: the share of the start-up that any program takes.
 void BM_StartOfAProcessThatDoesNothing(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();

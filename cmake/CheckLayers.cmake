@@ -46,9 +46,9 @@ endfunction()
 
 set(faults)
 foreach(rule IN LISTS rules)
-  string(REPLACE ":" ";" parts "${rule}")
-  list(GET parts 0 folder)
-  list(GET parts 1 forbidden)
+  string(REPLACE ":" ";" rule_fields "${rule}")
+  list(GET rule_fields 0 folder)
+  list(GET rule_fields 1 forbidden)
   string(REPLACE "," "|" forbidden "${forbidden}")
   file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
        ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
