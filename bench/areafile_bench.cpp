@@ -231,9 +231,5 @@ int main(int argc, char** argv) {
   for (const auto& [name, fn] : benchmarks) {
     benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime();
   }
-  benchmark::Initialize(&argc, argv);
-  bench::CollectingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return bench::PrintFigures(reporter, kFigures) ? 0 : 1;
+  return bench::RunAndPrintFigures(argc, argv, kFigures);
 }

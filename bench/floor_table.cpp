@@ -267,4 +267,12 @@ bool PrintFigures(const CollectingReporter& reporter, std::span<const Figure> fi
   return PrintTable(rows);
 }
 
+int RunAndPrintFigures(int argc, char** argv, std::span<const Figure> figures) {
+  benchmark::Initialize(&argc, argv);
+  CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return PrintFigures(reporter, figures) ? 0 : 1;
+}
+
 }  // namespace bench

@@ -117,4 +117,8 @@ bool PrintTable(std::span<const TableRow> rows);
 // PrintTable.
 bool PrintFigures(const CollectingReporter& reporter, std::span<const Figure> figures);
 
+// A benchmark program's main after its benchmarks are registered: runs those the command line
+// names, then prints the table of `figures`. The exit status: 0 when every budget was met.
+int RunAndPrintFigures(int argc, char** argv, std::span<const Figure> figures);
+
 }  // namespace bench

@@ -221,9 +221,5 @@ int main(int argc, char** argv) {
   std::string interleave = "--benchmark_enable_random_interleaving=true";
   arguments.insert(arguments.begin() + 1, interleave.data());
   int count = static_cast<int>(arguments.size());
-  benchmark::Initialize(&count, arguments.data());
-  bench::CollectingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return bench::PrintFigures(reporter, figures) ? 0 : 1;
+  return bench::RunAndPrintFigures(count, arguments.data(), figures);
 }

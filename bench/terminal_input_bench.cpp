@@ -265,9 +265,5 @@ constexpr bench::Figure kFigures[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::CollectingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return bench::PrintFigures(reporter, kFigures) ? 0 : 1;
+  return bench::RunAndPrintFigures(argc, argv, kFigures);
 }
