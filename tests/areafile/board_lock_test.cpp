@@ -256,18 +256,7 @@ TEST_F(BoardLockTest, AnOpeningOfANameReplacedAgainAndAgainFailsClearly) {
 TEST_F(BoardLockTest, AReaderCompletesTheExchangeOfAKilledWriterAndReadsEveryAreaOnce) {
   const std::vector<FileAreaRecord> areas = Areas({"f", "e", "d", "c", "b", "a"});
   WriteBoard(areas);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // The redo record is the first write of the exchange, its two records the next two: the
-    // kill comes between those.
-    TriggerServices services(
-        3, [] { ::raise(SIGKILL); }, true);
-    AreaFile::OpenAreaFile(services)->SortAreas();
-    _exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(WIFSIGNALED(SortKilledInsideTheFirstExchange()));
   ASSERT_TRUE(Exists((std::string(kAreaFileName) + ".REDO").c_str()));
 
   auto reader = AreaFile::OpenAreaFileAt(kAreaFileName, SystemFileServices(), BoardAccess::kReader);

@@ -160,17 +160,7 @@ TEST_F(OutsideChangeTest, AChangeMadeWhileTheProgramWritesIsNoticed) {
 // exchange, and those writes are the program's own.
 TEST_F(OutsideChangeTest, CompletingAnExchangeAtTheOpeningIsNoChange) {
   WriteBoard(Areas({"f", "e", "d", "c", "b", "a"}));
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // The redo record is the exchange's first write; the kill comes before its second record.
-    TriggerServices services(
-        3, [] { ::raise(SIGKILL); }, true);
-    AreaFile::OpenAreaFile(services)->SortAreas();
-    _exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(WIFSIGNALED(SortKilledInsideTheFirstExchange()));
   ASSERT_TRUE(Exists(RedoPathFor(kAreaFileName).c_str()));
   const std::vector<std::uint8_t> left = FileBytes();
   auto file = AreaFile::OpenAreaFile();

@@ -2,10 +2,12 @@
 #include "support.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -324,6 +326,21 @@ std::vector<std::uint8_t> Apply(std::vector<std::uint8_t> bytes,
               bytes.begin() + static_cast<std::ptrdiff_t>(write.offset));
   }
   return bytes;
+}
+
+int SortKilledInsideTheFirstExchange() {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // The redo record is the exchange's first write, its two records the next two: the kill
+    // comes between those.
+    TriggerServices services(
+        3, [] { ::raise(SIGKILL); }, true);
+    AreaFile::OpenAreaFile(services)->SortAreas();
+    _exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
 }
 
 }  // namespace areafile::testing

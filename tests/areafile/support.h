@@ -195,6 +195,11 @@ class TriggerServices : public ForwardingServices {
   std::size_t seen_ = 0;
 };
 
+// Sorts the board in the current directory in a child process that is killed inside the first
+// exchange, after its redo record and the first of its two records are written and before the
+// second; returns the child's wait status (signalled by SIGKILL when the kill came).
+int SortKilledInsideTheFirstExchange();
+
 // Applies writes to the VIVUDUZ.DAT bytes they were made on.
 std::vector<std::uint8_t> Apply(std::vector<std::uint8_t> bytes,
                                 const std::vector<ForwardingServices::Write>& writes,
