@@ -60,7 +60,7 @@ class CsvReader {
 
   void Read() {
     // A byte-order mark some spreadsheet programs put first is not part of the header.
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = skipped_ = 3;
+    if (text_.starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
     const std::string other =
         NotCommaSeparated(text_.substr(pos_, text_.find_first_of("\r\n", pos_) - pos_));
     if (!other.empty()) {
@@ -92,7 +92,7 @@ class CsvReader {
 
   // Placed in the text after a byte-order mark, as its columns are counted.
   void Fail(std::size_t offset, std::string text) {
-    const TextPlace place = PlaceIn(text_.substr(skipped_), offset - skipped_);
+    const TextPlace place = PlaceIn(text_, offset);
     problems_.push_back({.at = offset,
                          .text = "not valid CSV: " + std::move(text),
                          .shows_place = true,
@@ -268,7 +268,6 @@ class CsvReader {
   const RowSink& sink_;
   std::vector<Problem>& problems_;
   std::size_t pos_ = 0;
-  std::size_t skipped_ = 0;  // the byte-order mark's
   bool failed_ = false;
   bool header_read_ = false;
   bool tail_in_header_ = true;

@@ -414,9 +414,8 @@ void ReadJson(std::string_view text, const RowSink& sink, std::vector<Problem>& 
   Json::sax_parse(CountingIterator(text.data(), read),
                   CountingIterator(text.data() + text.size(), read), &events);
   if (const std::optional<Fault>& fault = events.TheFault()) {
-    // Placed in the text after a byte-order mark, which is no character of its first line.
-    const std::size_t skipped = text.starts_with("\xEF\xBB\xBF") && fault->offset >= 3 ? 3 : 0;
-    const TextPlace place = PlaceIn(text.substr(skipped), fault->offset - skipped);
+    // PlaceIn counts no column for a byte-order mark before the first line.
+    const TextPlace place = PlaceIn(text, fault->offset);
     problems.push_back({.at = fault->offset,
                         .text = fault->text,
                         .shows_place = true,

@@ -33,7 +33,11 @@ TextPlace TextPosition::PlaceAt(std::size_t offset) {
   place.line = LineAt(offset);
   // The line starts after the last line break before the offset.
   const std::size_t last_break = text_.substr(0, offset).find_last_of("\r\n");
-  const std::size_t line_start = last_break == std::string_view::npos ? 0 : last_break + 1;
+  std::size_t line_start = last_break == std::string_view::npos ? 0 : last_break + 1;
+  // A byte-order mark at the start of the text is no character of its first line.
+  if (line_start == 0 && offset >= kByteOrderMark.size() && text_.starts_with(kByteOrderMark)) {
+    line_start = kByteOrderMark.size();
+  }
   // Every byte that does not continue a UTF-8 character starts one.
   for (std::size_t k = line_start; k < offset; ++k) {
     if (!codepage::IsUtf8Continuation(static_cast<std::uint8_t>(text_[k]))) ++place.column;

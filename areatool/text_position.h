@@ -7,6 +7,9 @@
 
 namespace areatool {
 
+// The UTF-8 byte-order mark that some programs put before a text; no column counts it.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Counted in std::size_t, which no text in memory can overflow.
 struct TextPlace {
   std::size_t line = 1;

@@ -26,6 +26,7 @@
 #include "areatool/json_format.h"
 #include "areatool/json_reader.h"
 #include "areatool/message_text.h"
+#include "areatool/text_position.h"
 
 namespace areatool {
 namespace {
@@ -147,7 +148,7 @@ int Export(const Options& options, const ToolStreams& streams, areafile::FileSer
 Format ImportFormatOf(const Options& options, std::string_view text) {
   const Format named = ImportFormat(options);
   if (options.format || named == Format::kJson) return named;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   const bool json = first != std::string_view::npos && (text[first] == '[' || text[first] == '{');
   return json ? Format::kJson : Format::kCsv;

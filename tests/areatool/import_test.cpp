@@ -503,11 +503,13 @@ TEST_F(Import, AProblemInJsonOnOneLineNamesItsAreaAndColumn) {
   const auto column = [&](const char* name) {
     return std::to_string(text.find(std::string("\"") + name + "\"", second) + 1);
   };
-  ExpectRefused("in.json", text,
-                {"in.json:1:" + column("AccessLevel") +
-                     ": area 2: column AccessLevel: 40000 is outside -32768 ... 32767",
-                 "in.json:1:" + column("Colour") +
-                     ": area 2: column Colour: not a field of the area record"});
+  const std::vector<std::string> problems = {
+      "in.json:1:" + column("AccessLevel") +
+          ": area 2: column AccessLevel: 40000 is outside -32768 ... 32767",
+      "in.json:1:" + column("Colour") + ": area 2: column Colour: not a field of the area record"};
+  ExpectRefused("in.json", text, problems);
+  // A byte-order mark before the text moves no column.
+  ExpectRefused("in.json", "\xEF\xBB\xBF" + text, problems);
 }
 
 TEST_F(Import, AMemberGivenTwiceIsReportedAtItsSecondLine) {
