@@ -20,20 +20,11 @@ std::string TailToHex(const AreaValues& values) {
   return hex;
 }
 
-namespace {
-
-// The value of a hex digit of either case; -1 for any other character.
-int HexDigitValue(char c) {
-  return codepage::AsciiHexValue(c);
-}
-
-}  // namespace
-
 bool TailFromHex(std::string_view digits, std::span<std::uint8_t> bytes) {
   if (digits.size() != 2 * bytes.size()) return false;
   for (std::size_t k = 0; k < bytes.size(); ++k) {
-    const int high = HexDigitValue(digits[2 * k]);
-    const int low = HexDigitValue(digits[2 * k + 1]);
+    const int high = codepage::AsciiHexValue(digits[2 * k]);
+    const int low = codepage::AsciiHexValue(digits[2 * k + 1]);
     if (high < 0 || low < 0) return false;
     bytes[k] = static_cast<std::uint8_t>(high * 16 + low);
   }

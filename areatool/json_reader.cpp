@@ -12,6 +12,7 @@
 
 #include "areatool/message_text.h"
 #include "areatool/text_position.h"
+#include "codepage/ascii.h"
 #include "codepage/codepage.h"
 
 namespace areatool {
@@ -67,10 +68,6 @@ std::string InQuotes(std::string_view text) {
   return quoted;
 }
 
-bool IsLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // What stands at `offset`, as a message names it: a word shows whole (tru, nul, NaN).
 std::string Found(std::string_view text, std::size_t offset) {
   if (offset >= text.size()) return "the end of the text";
@@ -81,7 +78,7 @@ std::string Found(std::string_view text, std::size_t offset) {
     return InQuotes(text.substr(offset, length == 0 ? 1 : length));
   }
   std::size_t end = offset;
-  while (end < text.size() && IsLetter(text[end]))
+  while (end < text.size() && codepage::IsAsciiLetter(text[end]))
     ++end;
   return InQuotes(text.substr(offset, std::max(end, offset + 1) - offset));
 }
@@ -225,9 +222,8 @@ class FaultReading {
   // it to `last` continue it, else `last` itself.
   std::size_t SequenceStart(std::size_t last) const {
     for (std::size_t back = 1; back <= 3 && back <= last; ++back) {
-      const auto byte = static_cast<unsigned char>(text_[last - back]);
-      if (byte >= 0xC0) return last - back;
-      if (byte < 0x80) break;
+      const auto byte = static_cast<std::uint8_t>(text_[last - back]);
+      if (!codepage::IsUtf8Continuation(byte)) return byte >= 0xC0 ? last - back : last;
     }
     return last;
   }
@@ -236,7 +232,7 @@ class FaultReading {
   // before it begin one of them.
   std::size_t LiteralStart(std::size_t last) const {
     std::size_t start = last;
-    while (start > 0 && IsLetter(text_[start - 1]))
+    while (start > 0 && codepage::IsAsciiLetter(text_[start - 1]))
       --start;
     const std::string_view letters = text_.substr(start, last - start);
     for (const std::string_view word : {"true", "false", "null"}) {
