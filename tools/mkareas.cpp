@@ -3,9 +3,6 @@
 //
 //   mkareas [--seed S] [--odd] [--count N] [--force] FILE
 //   mkareas -h | --help | --version
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -88,31 +85,20 @@ int main(int argc, char** argv) {
   if (file == nullptr) return Usage("FILE is missing");
 
   const std::vector<std::uint8_t> bytes = tools::MakeSampleBoard(options);
-  // A board's real VIVUDUZ.DAT is never replaced by a sample without --force: the file is made
-  // only when no entry of that name exists (a link to one included).
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (force ? O_TRUNC : O_EXCL);
-  const int out = open(file, flags, 0666);
-  if (out < 0 && errno == EEXIST) {
+  // A board's real VIVUDUZ.DAT is never replaced by a sample without --force: "x" makes the
+  // file only when no entry of that name exists (a link to one included).
+  std::FILE* out = std::fopen(file, force ? "wb" : "wbx");
+  if (out == nullptr && errno == EEXIST) {
     std::fprintf(stderr, "mkareas: %s already exists; --force replaces it\n", file);
     return 1;
   }
-  if (out < 0) {
+  if (out == nullptr) {
     std::fprintf(stderr, "mkareas: %s: %s\n", file, std::strerror(errno));
     return 1;
   }
-  std::size_t done = 0;
-  int write_error = 0;
-  while (done < bytes.size() && write_error == 0) {
-    const ssize_t wrote = write(out, bytes.data() + done, bytes.size() - done);
-    if (wrote > 0) {
-      done += static_cast<std::size_t>(wrote);
-    } else if (wrote == 0 || errno != EINTR) {
-      write_error = wrote == 0 ? EIO : errno;
-    }
-  }
-  if (close(out) != 0 || write_error != 0) {
-    std::fprintf(stderr, "mkareas: %s: %s\n", file,
-                 std::strerror(write_error ? write_error : errno));
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  if (std::fclose(out) != 0 || !written) {
+    std::fprintf(stderr, "mkareas: %s: %s\n", file, std::strerror(errno));
     return 1;
   }
   return 0;
