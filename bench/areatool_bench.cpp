@@ -92,11 +92,6 @@ double PeakMemory(const std::vector<std::string>& args) {
   return kilobytes < 0 ? -1 : kilobytes / 1024;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 std::vector<char> FileBytes(const char* name) {
   std::ifstream in(name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -132,7 +127,7 @@ double ReadAndWriteFloor(std::size_t output) {
     WriteFile("floor.txt", out.data(), out.size(), false);
     times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
   }
-  return Median(times);
+  return bench::Median(times);
 }
 
 // The floor of an import: the text read in one call, the new file written in one call, flushed,
@@ -150,7 +145,7 @@ double ImportFloor(const char* text_name, const std::vector<std::uint8_t>& board
     ::close(dir);
     times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
   }
-  return Median(times);
+  return bench::Median(times);
 }
 
 // python3's parse alone of the two exports, each the mean of a few runs: the seconds of the csv
@@ -202,7 +197,7 @@ int main() {
     for (int run = 0; run < kRuns; ++run)
       times.push_back(RunAreatool(command.args, "out.txt"));
     const double floor = ReadAndWriteFloor(FileBytes("out.txt").size());
-    rows.push_back(bench::TimeRow(command.title, Median(times), floor, 0, kBudgetMs));
+    rows.push_back(bench::TimeRow(command.title, bench::Median(times), floor, 0, kBudgetMs));
     const double peak = command.args.front() == "export" ? PeakMemory(command.args) : -1;
     if (peak > 0) {
       bench::TableRow row{.title = std::string(command.title) + ", peak memory"};
@@ -227,7 +222,7 @@ int main() {
     const double floor = ImportFloor(name.c_str(), board);
     const std::string title = std::string("areatool import ") +
                               (format == std::string("csv") ? "CSV" : "JSON") + ", 32767 areas";
-    rows.push_back(bench::TimeRow(title.c_str(), Median(times), floor, 0, kBudgetMs));
+    rows.push_back(bench::TimeRow(title.c_str(), bench::Median(times), floor, 0, kBudgetMs));
   }
   rows.insert(rows.end(), memory.begin(), memory.end());
   double csv = 0;

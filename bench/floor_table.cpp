@@ -187,7 +187,6 @@ void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
       const double mean = run.real_accumulated_time / static_cast<double>(run.iterations);
-      seconds[run.run_name.function_name] = mean;
       repetitions[run.run_name.function_name].push_back(mean);
     }
   }
@@ -206,13 +205,13 @@ std::string Milliseconds(double seconds) {
   return Format("%.2f ms", seconds * 1e3);
 }
 
+}  // namespace
+
 double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   const std::size_t middle = times.size() / 2;
   return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
 }
-
-}  // namespace
 
 TableRow TimeRow(const char* title, double seconds, double floor_seconds, double goal,
                  double budget_ms) {

@@ -76,12 +76,11 @@ std::vector<std::pair<int, int>> SortExchanges(std::vector<std::uint8_t> board);
 void SortMemoryFloor(int fd, const std::uint8_t* records, int count,
                      std::span<const std::pair<int, int>> exchanges);
 
-// Keeps the mean real time of every benchmark, in seconds, and the time of each of its
-// repetitions, besides printing as usual.
+// Keeps the real time of each repetition of every benchmark, in seconds, besides printing as
+// usual.
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override;
-  std::map<std::string, double> seconds;
   std::map<std::string, std::vector<double>> repetitions;
 };
 
@@ -103,6 +102,9 @@ struct TableRow {
   std::string budget{};
   std::string verdict{};
 };
+
+// The middle one of `times` (the mean of the two middle ones of an even count).
+double Median(std::vector<double> times);
 
 // The line of a figure of `seconds` beside a floor of `floor_seconds` (none when negative).
 TableRow TimeRow(const char* title, double seconds, double floor_seconds, double goal,
