@@ -30,9 +30,6 @@ constexpr int AsciiHexValue(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-constexpr bool IsAsciiHexDigit(char c) {
-  return AsciiHexValue(c) >= 0;
-}
 
 // A visible character or the blank of ASCII (0x20 to 0x7E), whose byte is the same in the code
 // page, in UTF-8 and in every terminal's character set.

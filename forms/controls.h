@@ -211,7 +211,6 @@ class CommandButton : public Control {
 class MenuEntry : public Control {
  public:
   MenuEntry(ControlContext& context, const ControlLayout& layout, Color window_fore);
-  bool Enabled() const { return enabled_; }
 
   bool CanFocus() const override { return true; }
   bool IsTabStop() const override { return enabled_ && Control::IsTabStop(); }

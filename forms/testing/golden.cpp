@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "codepage/codepage.h"
+#include "forms/testing/scripted_backend.h"
 
 namespace forms::testing {
 namespace {
@@ -34,7 +34,7 @@ std::vector<std::string> Lines(const std::string& text) {
 std::string ScreenDump(const Screen& screen) {
   std::string dump;
   for (int row = 0; row < Screen::kRows; ++row)
-    dump += codepage::CodePageToUtf8(screen.RowBytes(row)) + '\n';
+    dump += RowText(screen, row) + '\n';
   dump += "colours\n";
   for (int row = 0; row < Screen::kRows; ++row) {
     for (int col = 0; col < Screen::kCols; ++col) {
@@ -54,7 +54,11 @@ std::string CompareWithGolden(const Screen& screen, const std::filesystem::path&
   const std::string dump = ScreenDump(screen);
   if (UpdateRequested()) {
     std::filesystem::create_directories(golden.parent_path());
-    std::ofstream(golden, std::ios::binary) << dump;
+    std::ofstream out(golden, std::ios::binary);
+    out << dump;
+    out.close();
+    // A golden that could not be written fails the run rather than passing without a file.
+    if (!out) return "could not write the golden file " + golden.string() + "\n";
     return {};
   }
   std::ifstream in(golden, std::ios::binary);

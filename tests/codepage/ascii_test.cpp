@@ -27,21 +27,19 @@ TEST(Ascii, FoldsOnlyAsciiLetters) {
 // Digits and letters of ASCII only, whatever the locale: no byte above 0x7F is one.
 TEST(Ascii, CharacterClassesAreAsciiOnes) {
   std::string digits;
-  std::string hex;
   std::string letters;
   for (int b = 0; b < 256; ++b) {
     const auto c = static_cast<char>(b);
     if (codepage::IsAsciiDigit(c)) digits += c;
-    if (codepage::IsAsciiHexDigit(c)) hex += c;
     if (codepage::IsAsciiLetter(c)) letters += c;
   }
   EXPECT_EQ(digits, "0123456789");
-  EXPECT_EQ(hex, "0123456789ABCDEFabcdef");
   EXPECT_EQ(letters, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   EXPECT_EQ(codepage::AsciiHexValue('7'), 7);
   EXPECT_EQ(codepage::AsciiHexValue('b'), 11);
   EXPECT_EQ(codepage::AsciiHexValue('F'), 15);
   EXPECT_EQ(codepage::AsciiHexValue('g'), -1);
+  EXPECT_EQ(codepage::AsciiHexValue('\xE1'), -1);
 }
 
 TEST(Ascii, PrintableAndControlCharacters) {
