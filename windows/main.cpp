@@ -139,6 +139,11 @@ void Save(ProgramState& state) {
     return;
   }
   if (!SaveEditor(state)) return;
+  // A file cut below CurrentArea gets the area as its new last one: a slot first, so that the
+  // area counts, and every later command and the rewrite at Exit keep it.
+  if (state.CurrentArea > state.AreaCount()) {
+    state.Areas().Run<&AreaFile::InsertAreaSlot>(state.CurrentArea);
+  }
   state.Areas().Run<&AreaFile::WriteArea>(state.CurrentArea, state.EditorRecord);
 }
 

@@ -148,6 +148,31 @@ TEST_F(ChangedOutside, ASaveAfterAChangeKeepsTheTypingAndSaveAgainWritesIt) {
   }
 }
 
+// A file that another program cut below the area being edited: Save again adds the area as the
+// file's new last one, which the list shows and the rewrite at Exit keeps.
+TEST_F(ChangedOutside, SaveAgainOnAFileCutBelowTheAreaAddsItAtTheEnd) {
+  WriteBoard(NumberedAreas(3));
+  auto& p = OpenList();
+  SelectLine(3);
+  p.Key("A-e");
+  Retype(editor::kDescription, "Typed here");
+  const std::vector<Area> shorter = {{.description = "Zeta"}, {.description = "Alpha"}};
+  WriteFile("NEW.DAT", BoardBytes(shorter));
+  std::rename("NEW.DAT", "VIVUDUZ.DAT");
+  p.Key("A-s");
+  ASSERT_TRUE(ShowsMessage(kChangedTitle, kSaveLines)) << p.Text();
+  p.Key("Enter").Key("A-s");
+  std::vector<Area> saved = shorter;
+  saved.push_back(NumberedAreas(3)[2]);
+  saved.back().description = "Typed here";
+  EXPECT_EQ(Board(), BoardBytes(saved));
+  p.Key("A-x");
+  ExpectListed(saved);
+  p.Key("A-x");
+  ASSERT_TRUE(p.Finished());
+  EXPECT_EQ(Board(), BoardBytes(saved));
+}
+
 // Each command that did not run is named, and Swap, whose chosen areas named lines of the old
 // list, asks for them again.
 TEST_F(ChangedOutside, TheBoxNamesTheCommandThatWasNotDone) {
