@@ -37,8 +37,8 @@ void ReadAgain(const std::uint8_t*& record) {
   asm volatile("" : "+r"(record));
 }
 
-// Whether record `a` sorts before record `b`, where the quick test did not decide it (a's first
-// word sorts before b's or equals it, or a's value is shorter than a word): both are read again.
+// Whether record `a` sorts before record `b`, where the masked first words did not decide it
+// (a's sorts before b's or equals it): both are read again.
 // Out of line, so that the scan's steps stay short.
 [[gnu::noinline]] bool SortsBeforeAfterAll(const std::uint8_t* a, const std::uint8_t* b) {
   return DescriptionLess(a, b);
@@ -46,8 +46,9 @@ void ReadAgain(const std::uint8_t*& record) {
 
 // The first record from j on whose key sorts before record m's, or count + 1, with records
 // 1 ... count read in place. Both records of every comparison are read from the mapping. In the
-// common case (the record's first word sorts after m's) a comparison is two words and a length
-// read and two branches, four a step, so that the reads of many records are under way at once.
+// common case (the record's masked first word sorts after m's) a comparison is two words, two
+// length bytes and their masks, and one branch, four a step, so that the reads of many records
+// are under way at once.
 int NextSmallerInPlace(const std::uint8_t* records, int count, int m, int j) {
   constexpr int kStep = 4;
   const std::uint8_t* smallest = RecordAt(records, m);

@@ -31,7 +31,6 @@ void Describe(const struct stat& st, FileInfo& info) {
   info.group = st.st_gid;
   info.device = st.st_dev;
   info.inode = st.st_ino;
-  info.changed = st.st_ctim;
 }
 
 int Result(long rc) {

@@ -28,11 +28,9 @@ struct FileInfo {
   mode_t mode = 0;  // permission bits
   uid_t owner = 0;
   gid_t group = 0;
-  // Which file it is, and when its contents or attributes last changed: another program's
-  // change shows in one of these or in the size.
+  // Which file it is: another file under the name has other ones.
   dev_t device = 0;
   ino_t inode = 0;
-  timespec changed{};
 };
 
 class FileServices {

@@ -2,14 +2,11 @@
 // A program that takes no lock (a hex editor, a DOS program on a shared folder) changes the
 // board while the list is open: the next command does not act on the old area numbers; the
 // areas are read again, and Exit asks before it rewrites the file.
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "tests/windows/session.h"
 #include "windows/listarea.h"
@@ -46,25 +43,13 @@ const std::vector<std::string> kExitLines = {"VIVUDUZ.DAT was changed by another
                                              "Rewrite it as it is now and end?",
                                              "(No reads its areas again.)"};
 
-timespec ChangeTime(const char* name) {
-  struct stat st {};
-  ::stat(name, &st);
-  return st.st_ctim;
-}
-
-// Writes the bytes over VIVUDUZ.DAT in place, as a plain program does, until the file's
-// change time shows it (the clock of the file system may be coarser than a test).
+// Writes the bytes over VIVUDUZ.DAT in place, as a plain program does: the editor tells the
+// change by the file's length and bytes, whatever its times say.
 void WriteInPlace(const Bytes& bytes) {
-  const timespec before = ChangeTime("VIVUDUZ.DAT");
-  for (;;) {
-    std::FILE* file = std::fopen("VIVUDUZ.DAT", "r+b");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    const timespec after = ChangeTime("VIVUDUZ.DAT");
-    if (after.tv_sec != before.tv_sec || after.tv_nsec != before.tv_nsec) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  std::FILE* file = std::fopen("VIVUDUZ.DAT", "r+b");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
 }
 
 struct OutsideChange {
