@@ -163,11 +163,15 @@ void Alpha(ProgramState& state) {
   RefreshAreaList(state);
 }
 
-// Exit: the file is rewritten to hold exactly the areas in use, and the program ends.
+// Exit: the file is rewritten to hold exactly the areas in use, and the program ends. A board
+// removed or renamed away while the program held it is put back under its name by the same
+// rewrite, and the operator is told so before the end.
 void Exit(ProgramState& state) {
   ChooseCurrentArea(state);
+  const bool name_gone = state.Areas().Run<&AreaFile::NameGone>();
   state.Areas().Run<&AreaFile::RewriteAreaFile>();
   state.CloseFile();
+  if (name_gone) Tell(state, kNameGoneText, kChangedTitle);
   EndProgram();
 }
 
@@ -273,19 +277,8 @@ bool ChangedOutside(ProgramState& state, int index) {
   return true;
 }
 
-// Exit on a board removed or renamed away while the program holds it: the rewrite puts every
-// area back under the name, and the operator is told so before the end.
-bool ExitWithTheNameGone(ProgramState& state, int index) {
-  if (index != list::kExit.index || !state.Areas().Run<&AreaFile::NameGone>()) return false;
-  ChooseCurrentArea(state);
-  state.Areas().Run<&AreaFile::RewriteAreaFile>();
-  state.CloseFile();
-  Tell(state, kNameGoneText, kChangedTitle);
-  EndProgram();
-}
-
 void ListCommandClick(ProgramState& state, int index) {
-  if (ChangedOutside(state, index) || ExitWithTheNameGone(state, index)) return;
+  if (ChangedOutside(state, index)) return;
   kListCommands.at(static_cast<std::size_t>(index)).action(state);
 }
 
