@@ -108,10 +108,6 @@ bool SameFile(const FileInfo& a, const FileInfo& b) {
   return a.device == b.device && a.inode == b.inode;
 }
 
-std::string BaseName(const std::string& path) {
-  return path.substr(path.find_last_of('/') + 1);
-}
-
 // The descriptor of a file being opened, closed on every way out of the opening unless it is
 // handed to the AreaFile.
 class OpeningFile {
@@ -160,7 +156,7 @@ void LockTheFile(FileServices& services, int fd, const std::string& path, BoardA
   if (access == BoardAccess::kReader) return board_lock::BeginRead(services, fd, notice);
   BoardHolder holder;
   if (!board_lock::LockWriterSession(services, fd, holder))
-    throw BoardInUse(BaseName(path), holder);
+    throw BoardInUse(FileNameOf(path), holder);
 }
 
 // What the name says of the locked file.
@@ -188,7 +184,7 @@ void CompleteLeftExchange(FileServices& services, const std::string& path, int f
   if (rc == ENOENT) return;
   Check(rc);
   // One that this program cannot have made is reported before any wait for the records.
-  CheckSideFile(redo_path, redo, BaseName(path), board);
+  CheckSideFile(redo_path, redo, FileNameOf(path), board);
   // A reader lets go of its shared hold first: two readers each waiting to make theirs
   // exclusive would wait for ever.
   if (access == BoardAccess::kReader) board_lock::EndMove(services, fd);
@@ -234,7 +230,7 @@ std::unique_ptr<AreaFile> AreaFile::OpenPath(FileServices& services, const std::
     file->CountAreas(access);
     return file;
   }
-  throw Failure::WithText(BaseName(path) + " was replaced by another file " +
+  throw Failure::WithText(FileNameOf(path) + " was replaced by another file " +
                           std::to_string(kAttempts) +
                           " times while it was being opened; end the program that replaces it");
 }

@@ -10,6 +10,7 @@
 
 #include "areafile/failure.h"
 #include "areafile/file_calls.h"
+#include "areafile/file_location.h"
 #include "areafile/side_file.h"
 #include "signals/signals.h"
 
@@ -138,7 +139,7 @@ PendingRedo CompletePendingExchange(FileServices& services, const std::string& a
   RedoBytes bytes{};
   bool whole = false;
   FileInfo redo;
-  const std::string board_name = area_path.substr(area_path.find_last_of('/') + 1);
+  const std::string board_name = FileNameOf(area_path);
   if (!ReadRedo(services, path, board_name, board, bytes, whole, redo)) return PendingRedo::kNone;
 
   const signals::Hold hold;

@@ -64,6 +64,10 @@ std::string LocateAreaFile(FileServices& services) {
   return Resolve(services, entry, info);
 }
 
+std::string FileNameOf(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
+
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";

@@ -27,6 +27,8 @@ std::string ResolveAreaFile(FileServices& services, const std::string& path, Fil
 
 // The directory that holds `path` ("." for a bare name).
 std::string DirectoryOf(const std::string& path);
+// The name of the file at `path`, the file's own name ("VIVUDUZ.DAT" of "board/VIVUDUZ.DAT").
+std::string FileNameOf(const std::string& path);
 // `name` in the directory that holds `path` (the bare name for a bare path).
 std::string BesidePath(const std::string& path, const char* name);
 

@@ -30,7 +30,7 @@ void RemoveStaleScratch(FileServices& services, const std::string& scratch,
   Check(rc);
   if (info.directory) return;
   if (board != nullptr) {
-    CheckSideFileOwner(scratch, info, target.substr(target.find_last_of('/') + 1), *board);
+    CheckSideFileOwner(scratch, info, FileNameOf(target), *board);
   }
   rc = RetryingInterrupted([&] { return services.Remove(scratch.c_str()); });
   if (rc != ENOENT) Check(rc);
@@ -86,7 +86,7 @@ int CreateScratch(FileServices& services, const std::string& target, const FileI
   }
   // Built by appending: GCC 12 warns falsely (-Wrestrict) of a literal put before a string.
   std::string own(1, '.');
-  own += target.substr(target.find_last_of('/') + 1);
+  own += FileNameOf(target);
   own += '.';
   own += std::to_string(::getpid());
   own += '.';
