@@ -103,8 +103,7 @@ volatile std::sig_atomic_t g_prompt_raw = 0;
 
 extern "C" void app_console_on_crash(int signal_number) {
   if (g_prompt_raw != 0) tcsetattr(STDIN_FILENO, TCSANOW, &g_prompt_saved);
-  signal(signal_number, SIG_DFL);
-  raise(signal_number);
+  signals::EndByDefaultAction(signal_number);
 }
 
 }  // namespace

@@ -62,22 +62,14 @@ extern "C" void areaedit_on_end_signal(int signal_number) {
 
 extern "C" void areaedit_on_crash_signal(int signal_number) {
   forms::TerminalBackend::RestoreTerminal();
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
+  signals::EndByDefaultAction(signal_number);
 }
 
 // After the orderly end of a run that an end signal ended (the terminal handed back, the
 // records a Remove left cut), the process ends by that signal with its default action, so that
 // the parent (a shell, a supervisor) sees how it ended, as 128 + the signal's number in a shell.
 void EndByTheSignal() {
-  const int signal_number = g_end_signal;
-  if (signal_number == 0) return;
-  std::signal(signal_number, SIG_DFL);
-  sigset_t just_that;
-  sigemptyset(&just_that);
-  sigaddset(&just_that, signal_number);
-  sigprocmask(SIG_UNBLOCK, &just_that, nullptr);
-  std::raise(signal_number);
+  if (g_end_signal != 0) signals::EndByDefaultAction(g_end_signal);
 }
 
 }  // namespace

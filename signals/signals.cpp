@@ -72,4 +72,13 @@ void InstallHandlers(Handler on_end, Handler on_crash) noexcept {
   });
 }
 
+void EndByDefaultAction(int signal_number) noexcept {
+  ::signal(signal_number, SIG_DFL);
+  sigset_t just_that;
+  sigemptyset(&just_that);
+  sigaddset(&just_that, signal_number);
+  sigprocmask(SIG_UNBLOCK, &just_that, nullptr);
+  ::raise(signal_number);
+}
+
 }  // namespace signals

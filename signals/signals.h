@@ -72,6 +72,11 @@ class Hold {
   sigset_t previous_;
 };
 
+// Ends the process by `signal_number` with its default action, as if no handler had been
+// installed, so that the parent sees how it ended (128 + the number in a shell). Safe in a
+// signal handler; returns only for a signal whose default action does not end the process.
+void EndByDefaultAction(int signal_number) noexcept;
+
 using Handler = void (*)(int);
 
 // Installs `on_end` for every end signal (calls it interrupts are restarted), `on_crash` for

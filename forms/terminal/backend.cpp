@@ -372,8 +372,7 @@ extern "C" void forms_terminal_on_end_request(int) {
 
 extern "C" void forms_terminal_on_crash(int signal_number) {
   TerminalBackend::RestoreTerminal();
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
+  signals::EndByDefaultAction(signal_number);
 }
 
 }  // namespace
