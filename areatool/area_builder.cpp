@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "areafile/area_file.h"
@@ -13,7 +14,6 @@
 #include "areatool/field_text.h"
 #include "areatool/message_text.h"
 #include "areatool/number_text.h"
-#include "areatool/text_position.h"
 #include "codepage/ascii.h"
 
 namespace areatool {
@@ -92,41 +92,28 @@ bool NumberOf(const Cell& cell, std::size_t field, RowCheck& check, std::int16_t
   return true;
 }
 
-// Whether every byte of the text is printable ASCII, which is the same in UTF-8 and in the code
-// page, byte for byte.
-bool IsPrintableAscii(std::string_view text) {
-  return std::ranges::all_of(
-      text, [](char c) { return codepage::IsPrintableAscii(static_cast<unsigned char>(c)); });
-}
-
-// The code-page bytes of a text cell, without the blanks at its start, into `text`: the cell's
-// own text when it is printable ASCII, as nearly every value is, else its conversion, kept in
-// `converted`. The Save trims blanks at both ends before it keeps the capacity: without the
-// blanks at its end too, the text must fit.
-bool StringOf(const Cell& cell, std::size_t field, std::size_t capacity, std::string& converted,
-              RowCheck& check, std::string_view& text) {
+// The code-page bytes of a text cell, without the blanks at its start; none after reporting
+// why it is not such a text. The Save trims blanks at both ends before it keeps the capacity:
+// without the blanks at its end too, the text must fit.
+std::optional<std::string> StringOf(const Cell& cell, std::size_t field, std::size_t capacity,
+                                    RowCheck& check) {
   if (cell.type != Type::kText) {
     check.Report(field, Shown(cell) + " is not a text");
-    return false;
+    return std::nullopt;
   }
-  std::string_view bytes = cell.text;
-  if (!IsPrintableAscii(bytes)) {
-    FieldBytes conversion = Utf8ToField(cell.text);
-    if (!conversion.problem.empty()) {
-      check.Report(field, conversion.problem);
-      return false;
-    }
-    converted = std::move(conversion.bytes);
-    bytes = converted;
+  FieldBytes conversion = Utf8ToField(cell.text);
+  if (!conversion.problem.empty()) {
+    check.Report(field, conversion.problem);
+    return std::nullopt;
   }
-  text = WithoutLeadingBlanks(bytes);
+  std::string text(WithoutLeadingBlanks(conversion.bytes));
   const std::size_t length = WithoutTrailingBlanks(text).size();
   if (length > capacity) {
     check.Report(field, Counted(length, "character") + ", more than the " +
                             std::to_string(capacity) + " the field holds");
-    return false;
+    return std::nullopt;
   }
-  return true;
+  return text;
 }
 
 bool FlagOf(const Cell& cell, std::size_t field, RowCheck& check, std::uint8_t& flag) {
@@ -228,25 +215,21 @@ void AddLevel(RowCheck& check, std::size_t field, FileAreaRecord& record) {
   }
 }
 
-void AddDescription(RowCheck& check, std::string& converted, FileAreaRecord& record) {
+void AddDescription(RowCheck& check, FileAreaRecord& record) {
   const Cell* cell = check.Given(kDescription);
-  std::string_view text;
-  if (cell == nullptr || !StringOf(*cell, kDescription, areafile::layout::kDescriptionCapacity,
-                                   converted, check, text)) {
-    return;
+  if (cell == nullptr) return;
+  if (const auto text =
+          StringOf(*cell, kDescription, areafile::layout::kDescriptionCapacity, check)) {
+    StoreDescription(*text, record.Description());
   }
-  StoreDescription(text, record.Description());
 }
 
-void AddPath(RowCheck& check, std::size_t field, std::string& converted,
-             areafile::PascalString path) {
+void AddPath(RowCheck& check, std::size_t field, areafile::PascalString path) {
   const Cell* cell = check.Given(field);
-  std::string_view text;
-  if (cell == nullptr ||
-      !StringOf(*cell, field, areafile::layout::kPathCapacity, converted, check, text)) {
-    return;
+  if (cell == nullptr) return;
+  if (const auto text = StringOf(*cell, field, areafile::layout::kPathCapacity, check)) {
+    StorePath(*text, path);
   }
-  StorePath(text, path);
 }
 
 void AddFlag(RowCheck& check, std::size_t k, FileAreaRecord& record) {
@@ -271,9 +254,9 @@ void AreaBuilder::Add(const ImportRow& row) {
   FileAreaRecord record;
   // In the order of the fields, the order of the problems of one row.
   AddLevel(check, kAccessLevel, record);
-  AddDescription(check, converted_, record);
-  AddPath(check, kFilePath, converted_, record.FilePath());
-  AddPath(check, kUploadPath, converted_, record.UploadPath());
+  AddDescription(check, record);
+  AddPath(check, kFilePath, record.FilePath());
+  AddPath(check, kUploadPath, record.UploadPath());
   for (std::size_t k = 0; k < kFlagOrder.size(); ++k)
     AddFlag(check, k, record);
   for (std::size_t k = 0; k < areafile::layout::kPrivilegedSecurityCount; ++k)
@@ -317,34 +300,20 @@ void AreaBuilder::ResolveTails(MissingTails missing, std::span<const FileAreaRec
 
 void AreaBuilder::NameAreasSharingLines(std::string_view text,
                                         std::vector<Problem>& problems) const {
-  // Each problem of an area with the index of its area's start, and the starts of that area
-  // and of the areas before and after it, whose lines are counted in one pass.
-  std::vector<std::pair<Problem*, std::size_t>> of_areas;
-  std::vector<std::size_t> offsets;
+  // Two areas share a line when no line break stands between their starts (which follow the
+  // text's order).
+  const auto same_line = [&](std::size_t earlier, std::size_t later) {
+    const std::size_t from = starts_[earlier].at;
+    return text.substr(from, starts_[later].at - from).find_first_of("\r\n") ==
+           std::string_view::npos;
+  };
   for (Problem& problem : problems) {
     const auto start = std::ranges::lower_bound(starts_, problem.area, {}, &AreaStart::number);
     if (problem.area == 0 || start == starts_.end() || start->number != problem.area) continue;
     const auto k = static_cast<std::size_t>(start - starts_.begin());
-    of_areas.emplace_back(&problem, k);
-    for (std::size_t n = k == 0 ? 0 : k - 1; n <= k + 1 && n < starts_.size(); ++n)
-      offsets.push_back(starts_[n].at);
-  }
-  if (of_areas.empty()) return;
-  std::ranges::sort(offsets);
-  offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
-  TextPosition position(text);
-  std::vector<std::size_t> lines;
-  for (const std::size_t offset : offsets)
-    lines.push_back(position.LineAt(offset));
-  const auto line_of = [&](std::size_t k) {
-    const auto at = std::ranges::lower_bound(offsets, starts_[k].at);
-    return lines[static_cast<std::size_t>(at - offsets.begin())];
-  };
-  for (const auto& [problem, k] : of_areas) {
-    const std::size_t line = line_of(k);
-    if ((k > 0 && line_of(k - 1) == line) || (k + 1 < starts_.size() && line_of(k + 1) == line)) {
-      problem->names_area = true;
-      problem->shows_place = true;
+    if ((k > 0 && same_line(k - 1, k)) || (k + 1 < starts_.size() && same_line(k, k + 1))) {
+      problem.names_area = true;
+      problem.shows_place = true;
     }
   }
 }

@@ -54,7 +54,6 @@ class AreaBuilder {
   std::vector<std::size_t> tailless_;
   std::size_t tailless_rows_ = 0;
   std::size_t first_tailless_at_ = 0;
-  std::string converted_;  // the code-page bytes of the last string that was not ASCII
 };
 
 }  // namespace areatool
