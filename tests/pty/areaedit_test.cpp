@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +38,15 @@ pty::Options OnAFiveAreaBoard(const pty::TempDir& directory) {
   const std::vector<std::uint8_t> board = tools::MakeSampleBoard({.seed = 11, .count = 5});
   directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
   return pty::EditorIn(directory);
+}
+
+// The environment that leaves crash signals to the program's own handlers: the sanitizers'
+// would report the fault instead.
+std::vector<std::pair<std::string, std::string>> WithTheProgramsCrashHandlers() {
+  const std::string off =
+      "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:"
+      "handle_abort=0";
+  return {{"ASAN_OPTIONS", off}, {"UBSAN_OPTIONS", off}};
 }
 
 // The editor, run by the shell with the file size limited to four blocks of 512 bytes, on an
@@ -220,13 +228,7 @@ TEST(AreaEditSession, CrashSignalsRestoreTheTerminalAndTheFileSizeSignalIsIgnore
     pty::TempDir directory;
     directory.Write("VIVUDUZ.DAT", std::string(board.begin(), board.end()));
     pty::Options options = pty::EditorIn(directory);
-    // The sanitizers' own handlers would report the fault instead; the program's are tested.
-    options.env = {{"ASAN_OPTIONS",
-                    "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
-                    "handle_sigill=0:handle_abort=0"},
-                   {"UBSAN_OPTIONS",
-                    "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
-                    "handle_sigill=0:handle_abort=0"}};
+    options.env = WithTheProgramsCrashHandlers();
     pty::Session s(options);
     ASSERT_TRUE(s.WaitFor("Pimlo's File Editor")) << s.Text();
     const auto raw = s.TerminalLineMode();
@@ -280,41 +282,28 @@ TEST(AreaEditSession, AFailureIsReportedAfterTheScreenAndWaitsForAFreshKey) {
   EXPECT_EQ(directory.Read("VIVUDUZ.DAT"), original);
 }
 
-// The editor a shell runs: the shell's only child.
-pid_t ChildOf(pid_t shell) {
-  std::ifstream children("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) +
-                         "/children");
-  pid_t child = 0;
-  children >> child;
-  return child;
-}
-
 // A crash signal while the prompt waits ends the process by that signal with the console's
 // mode (echo, line editing) back as it was before the prompt.
 TEST(AreaEditSession, ACrashSignalAtThePromptRestoresTheConsoleMode) {
   for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS}) {
     SCOPED_TRACE(strsignal(signal));
     pty::TempDir directory;
-    pty::Options options = EditorOnAFullBoard(directory,
-                                              "; echo status=$?; stty -a | tr -s ' ;' '\\n\\n' | "
-                                              "grep -x -e '-*icanon' -e '-*echo' | tr '\\n' ' '");
-    options.env = {{"ASAN_OPTIONS",
-                    "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
-                    "handle_sigill=0:handle_abort=0"},
-                   {"UBSAN_OPTIONS",
-                    "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
-                    "handle_sigill=0:handle_abort=0"}};
+    pty::Options options = EditorOnAFullBoard(directory);
+    options.env = WithTheProgramsCrashHandlers();
     pty::Session s(options);
     ASSERT_TRUE(ReachTheAddAreaWarning(s)) << s.Text();
     s.Key(Named::kEnter);
     ASSERT_TRUE(s.WaitFor("Press any key to return to system")) << s.Text();
-    const pid_t editor = ChildOf(s.Pid());
-    ASSERT_GT(editor, 0);
-    kill(editor, signal);
-    ASSERT_TRUE(s.WaitFor("status=" + std::to_string(128 + signal))) << s.Text();
-    ASSERT_TRUE(s.WaitFor("icanon echo")) << s.Text();
-    EXPECT_FALSE(s.Shows("-icanon")) << s.Text();
-    EXPECT_FALSE(s.Shows("-echo ")) << s.Text();
+    const auto waiting = s.TerminalLineMode();
+    ASSERT_TRUE(waiting.has_value());
+    EXPECT_FALSE(waiting->echo || waiting->line_editing) << "the prompt waits for one key";
+    kill(s.Pid(), signal);
+    const auto status = s.WaitExit();
+    ASSERT_TRUE(status.has_value()) << s.Text();
+    EXPECT_EQ(*status, (pty::ExitStatus{true, signal}));
+    const auto handed_back = s.TerminalLineMode();
+    ASSERT_TRUE(handed_back.has_value());
+    EXPECT_TRUE(handed_back->echo && handed_back->line_editing) << "echo and line editing again";
   }
 }
 
